@@ -1,0 +1,2 @@
+// Entry point: the windowed game, or the headless runner with --headless.
+int main() { return 0; }
