@@ -1,0 +1,170 @@
+// The engine: object creation and removal, finding, the frame loop and its order.
+//
+// One frame (Engine::frame), in this order:
+//   1. clocks advance            2. input (subsystems deliver pointer events)
+//   3. start pass                4. physics steps: fixed_update, then the world step
+//   5. start pass                6. update
+//   7. routine resumes           8. late_update
+//   9. deferred removals        10. scene change, if one was asked for
+//  11. drawing (subsystems)
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+/// Hooks through which physics, presentation and the runner join the frame.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void on_input() {}
+  /// Before the components' fixed_update of a physics step.
+  virtual void on_before_fixed_step(float /*step*/) {}
+  /// The world step itself (after fixed_update).
+  virtual void on_fixed_step(float /*step*/) {}
+  virtual void on_after_update() {}
+  virtual void on_draw() {}
+  /// The running scene is about to be torn down.
+  virtual void on_scene_unload() {}
+  /// A new scene has been built and started.
+  virtual void on_scene_loaded() {}
+};
+
+struct RoutineScheduler;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time time;
+  SceneManager scenes;
+
+  // -- objects --------------------------------------------------------------------------
+  /// Creates a switched-on object in the running scene (under `parent` if given).
+  Object* create_object(std::string name, Object* parent = nullptr);
+  /// Creates a template: lives with the scene, never runs, only copied.
+  Object* create_template(std::string name, Object* parent = nullptr);
+  /// Deep copy of `original` and its children, named name + "(Clone)", switched on or off as
+  /// the original's own switch says. References inside the original point inside the copy.
+  Object* instantiate(const Object* original, Object* parent = nullptr);
+  Object* instantiate(const Object* original, Vec3 position, Quat rotation, Object* parent = nullptr);
+  /// Removes the object and its children at the end of the frame (or after `delay` seconds
+  /// of game time).
+  void destroy(Object* o, float delay = 0);
+  /// Removes a component at the end of the frame.
+  void destroy(Component* c);
+  /// Keeps a root object (and its children) across scene loads.
+  void dont_destroy_on_load(Object* o);
+
+  /// First switched-on object with this name, or nullptr.
+  Object* find(std::string_view name) const;
+  Object* find_with_tag(std::string_view tag) const;
+  std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+  /// First enabled component of type T on a switched-on object.
+  template <class T>
+  T* find_object_of_type() const;
+  template <class T>
+  std::vector<T*> find_objects_of_type() const;
+  /// Every live object of the running scene and the kept ones (templates excluded).
+  void for_each_object(const std::function<void(Object*)>& fn) const;
+
+  /// Defers awake/enable of objects made inside the scope until it closes, so that fields set
+  /// after add<T>() are in place when awake runs. Scene builders run inside one.
+  class BuildScope {
+   public:
+    BuildScope();
+    ~BuildScope();
+  };
+
+  // -- frame ----------------------------------------------------------------------------
+  /// Runs one whole frame with `real_dt` seconds of real time since the previous one.
+  void frame(double real_dt);
+  void add_subsystem(Subsystem* s);
+  void remove_subsystem(Subsystem* s);
+  /// Sends application pause (true) or resume (false) to every live component.
+  void send_application_pause(bool paused);
+  void send_application_quit();
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+  /// Destroys every object, templates and kept ones included (tests and shutdown).
+  void reset();
+
+  // internal hooks used by Object and Component
+  void on_component_attached(Component* c);
+  void on_enable_changed(Component* c);
+  void activate_hierarchy(Object* o);
+  void deactivate_hierarchy(Object* o);
+  bool is_building() const { return build_depth_ > 0; }
+  RoutineScheduler& routines() { return *routines_; }
+  int current_scene_serial() const { return scenes.serial_; }
+
+ private:
+  Object* new_object(std::string name, Object* parent, bool is_template);
+  Object* clone_tree(const Object* src, Object* parent, bool top);
+  void run_start_pass();
+  void process_removals(bool all);
+  void destroy_now(Object* o);
+  void destroy_tree(Object* o);
+  void change_scene_if_asked();
+  void unload_scene();
+  void build_scene(int index);
+  void end_build();
+  void register_live(Component* c);
+  void unregister(Component* c);
+  void compact_lists();
+
+  std::vector<Subsystem*> subsystems_;
+  std::vector<Component*> list_;  // every awoken component, in order of awakening
+  std::vector<Ref<Component>> start_queue_;
+  struct Removal {
+    ObjectRef obj;
+    double at;
+  };
+  std::vector<Removal> removals_;
+  std::vector<Ref<Component>> component_removals_;
+  std::vector<ObjectRef> pending_awake_;
+  RoutineScheduler* routines_;
+  int build_depth_ = 0;
+  bool list_dirty_ = false;
+  bool quit_requested_ = false;
+};
+
+/// The one engine of the process.
+Engine& engine();
+
+template <class T>
+T* Engine::find_object_of_type() const {
+  T* found = nullptr;
+  for_each_object([&](Object* o) {
+    if (found || !o->active_in_hierarchy()) return;
+    for (T* t : o->get_all<T>())
+      if (t->enabled()) {
+        found = t;
+        return;
+      }
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> Engine::find_objects_of_type() const {
+  std::vector<T*> out;
+  for_each_object([&](Object* o) {
+    if (!o->active_in_hierarchy()) return;
+    for (T* t : o->get_all<T>())
+      if (t->enabled()) out.push_back(t);
+  });
+  return out;
+}
+
+}  // namespace eng
