@@ -1,0 +1,232 @@
+// Immediate 2D painter over SDL_RenderGeometry, with anti-aliased (soft) edges.
+//
+// Coordinates: pixels of the render target, origin at the BOTTOM-LEFT corner, y up — the
+// same convention as eng::screen() points and pointer events, so interface code never
+// flips. Angles are degrees, counter-clockwise from +x. A Rect is (x, y) = its bottom-left
+// corner plus width and height.
+//
+// Everything drawn goes through the current transform (push_transform, translate, rotate,
+// scale); clip rectangles are axis-aligned in target pixels (a transformed clip uses its
+// bounding box). Edges get a one-pixel fringe fading to transparent, computed after the
+// transform, so edges stay one pixel soft at any scale.
+//
+// Shapes are batched into one vertex buffer and sent when the texture or the clip changes
+// or at end(); buffers keep their capacity, so a steady frame allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+class TextSystem;
+
+struct Rect {
+  float x = 0, y = 0;  ///< bottom-left corner
+  float w = 0, h = 0;
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), w(w_), h(h_) {}
+  /// Rectangle of size `size` centred on `c`.
+  static constexpr Rect centered(Vec2 c, Vec2 size) {
+    return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
+  }
+  constexpr float left() const { return x; }
+  constexpr float right() const { return x + w; }
+  constexpr float bottom() const { return y; }
+  constexpr float top() const { return y + h; }
+  constexpr Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+  constexpr Vec2 size() const { return {w, h}; }
+  constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  constexpr bool operator==(const Rect&) const = default;
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+enum class LineCap { Butt, Round };
+
+/// A fill: one colour, or a linear blend from colour `a` at point `from` to colour `b` at
+/// point `to` (clamped beyond the ends). Points are in the same coordinates as the shape.
+/// The blend is evaluated at the shape's vertices, so it is exact when the two points lie on
+/// or outside the shape's extent along the gradient (the usual case: use vertical() or
+/// horizontal() with the shape's own box).
+struct Paint {
+  Color a, b;
+  Vec2 from, to;
+  bool gradient = false;
+
+  Paint() = default;
+  Paint(Color c) : a(c), b(c) {}  // NOLINT: implicit on purpose, a colour is a paint
+  static Paint linear(Vec2 from, Color a, Vec2 to, Color b);
+  /// Bottom colour at the box's bottom edge, top colour at its top edge.
+  static Paint vertical(const Rect& box, Color bottom, Color top);
+  static Paint horizontal(const Rect& box, Color left, Color right);
+  Color at(Vec2 p) const;
+};
+
+struct TextStyle {
+  float size = 40;  ///< font pixel size (em height); scaled by the current transform
+  Color color{1, 1, 1, 1};
+  HAlign halign = HAlign::Center;
+  VAlign valign = VAlign::Middle;
+  /// Break lines at spaces to fit the box width ("\n" always breaks).
+  bool wrap = false;
+};
+
+class Painter;
+/// A drawn picture: paints itself with `p` into `box` (painter coordinates). Interface
+/// images show pictures where another engine would show a bitmap.
+using Picture = std::function<void(Painter& p, const Rect& box)>;
+
+class Painter {
+ public:
+  Painter() = default;
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  /// Starts drawing onto `r`, whose output is width × height pixels. Resets transform,
+  /// clip and opacity. `text` may be null (texts are then skipped).
+  void begin(SDL_Renderer* r, int width, int height, TextSystem* text = nullptr);
+  /// Sends what is batched to the renderer (also done by end(), clip and texture changes).
+  void flush();
+  void end();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  TextSystem* text_system() const { return text_; }
+
+  // -- state ------------------------------------------------------------------------------
+  void push_transform();
+  void pop_transform();
+  void translate(Vec2 d);
+  /// Rotates later drawing by `degrees` counter-clockwise about the current origin.
+  void rotate(float degrees);
+  void scale(Vec2 s);
+  void scale(float s) { scale(Vec2{s, s}); }
+  /// Maps a painter point through the current transform (still bottom-left, y up).
+  Vec2 transform_point(Vec2 p) const;
+  /// Average length a unit of painter space covers in pixels under the current transform.
+  float transform_scale() const;
+
+  /// Restricts drawing to `r` intersected with the current clip, until pop_clip().
+  void push_clip(const Rect& r);
+  void pop_clip();
+  /// The current clip in target pixels (bottom-left origin); the whole target if none.
+  Rect clip_rect() const;
+
+  /// Multiplies the alpha of everything drawn until pop_opacity() (nests multiplicatively).
+  void push_opacity(float alpha);
+  void pop_opacity();
+  float opacity() const { return opacity_; }
+
+  // -- filled shapes ----------------------------------------------------------------------
+  void fill_rect(const Rect& r, const Paint& p);
+  /// Rounded box; radius is clamped to half the shorter side. Rotation is about its centre.
+  void fill_rounded_rect(const Rect& r, float radius, const Paint& p, float rotation_deg = 0);
+  void fill_circle(Vec2 c, float radius, const Paint& p);
+  void fill_ellipse(Vec2 c, Vec2 radii, const Paint& p, float rotation_deg = 0);
+  /// Convex polygon, either winding.
+  void fill_polygon(const Vec2* pts, int n, const Paint& p);
+  void fill_polygon(std::initializer_list<Vec2> pts, const Paint& p);
+  /// Pie slice from start to end angle (counter-clockwise when end > start); a sweep of
+  /// 360 or more is a full disc. Radial fill amounts use this.
+  void fill_pie(Vec2 c, float radius, float start_deg, float end_deg, const Paint& p);
+  /// Band of `thickness` centred on the circle of `radius`.
+  void fill_ring(Vec2 c, float radius, float thickness, const Paint& p);
+  /// Part of a ring from start to end angle.
+  void fill_arc(Vec2 c, float radius, float thickness, float start_deg, float end_deg,
+                const Paint& p, LineCap cap = LineCap::Butt);
+
+  // -- lines and outlines (centred on the path) --------------------------------------------
+  void line(Vec2 a, Vec2 b, float width, const Paint& p, LineCap cap = LineCap::Round);
+  void polyline(const Vec2* pts, int n, float width, const Paint& p, bool closed = false,
+                LineCap cap = LineCap::Round);
+  void polyline(std::initializer_list<Vec2> pts, float width, const Paint& p, bool closed = false,
+                LineCap cap = LineCap::Round);
+  void stroke_rect(const Rect& r, float width, const Paint& p);
+  void stroke_rounded_rect(const Rect& r, float radius, float width, const Paint& p,
+                           float rotation_deg = 0);
+  void stroke_circle(Vec2 c, float radius, float width, const Paint& p);
+  void stroke_ellipse(Vec2 c, Vec2 radii, float width, const Paint& p, float rotation_deg = 0);
+  void stroke_polygon(const Vec2* pts, int n, float width, const Paint& p);
+
+  // -- low level (painter coordinates, per-vertex colours) --------------------------------
+  /// Fills a polygon every point of which is visible from pts[0] (convex polygons, pie
+  /// slices). Colours are per point.
+  void fill_fan(const Vec2* pts, const Color* colors, int n);
+  /// Fills the band between two paths of n points each (`a` one side, `b` the other), soft
+  /// on both sides; `closed` joins the last points back to the first.
+  void fill_band(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n, bool closed);
+  /// Number of segments that approximate a circle of `radius_px` target pixels smoothly.
+  static int circle_segments(float radius_px);
+
+  // -- text, pictures and textures --------------------------------------------------------
+  /// Draws UTF-8 text ("\n" breaks lines) aligned inside `box`. Text may overflow the box.
+  void draw_text(std::string_view text, const Rect& box, const TextStyle& style);
+  /// Size in painter units the text would take (before the current transform).
+  Vec2 measure_text(std::string_view text, float size, float wrap_width = 0) const;
+  /// Calls the picture with this painter and the box.
+  void draw_picture(const Picture& pic, const Rect& box);
+  /// Draws a texture stretched over `dst`, tinted (multiplied) by `tint`.
+  void draw_texture(SDL_Texture* tex, const Rect& dst, Color tint = Color{1, 1, 1, 1});
+
+  // -- statistics (since begin) -----------------------------------------------------------
+  int triangle_count() const { return stat_triangles_; }
+  int batch_count() const { return stat_batches_; }
+
+ private:
+  struct Affine {  // device = [a c e; b d f] * painter
+    float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+  };
+  struct Vertex {  // same layout as SDL_Vertex
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+  };
+  struct ClipBox {
+    int x0, y0, x1, y1;  // device pixels, top-left origin
+  };
+
+  void set_texture(SDL_Texture* t);
+  void apply_clip();
+  int push_vertex(Vec2 device, Color c, float alpha_scale = 1.0f);
+  void fan_device(const Vec2* dev, const Color* cols, int n);
+  void band_device(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n, bool closed);
+  void stroke_device(const Vec2* dev, const Color* cols, int n, float width_px, bool closed, LineCap cap);
+  void cap_device(Vec2 c, Vec2 dir, float half_w, Color col, float alpha_scale);
+  void paint_colors(const Vec2* pts, int n, const Paint& p);
+  void to_device(const Vec2* pts, int n);
+  void ellipse_points(Vec2 c, Vec2 radii, float rotation_deg, float start_deg, float sweep_deg,
+                      int segs, std::vector<Vec2>& out) const;
+  void rounded_rect_points(const Rect& r, float radius, float rotation_deg, std::vector<Vec2>& out) const;
+
+  SDL_Renderer* renderer_ = nullptr;
+  TextSystem* text_ = nullptr;
+  int width_ = 0, height_ = 0;
+  Affine xf_;
+  std::vector<Affine> xf_stack_;
+  std::vector<ClipBox> clip_stack_;
+  std::vector<float> opacity_stack_;
+  float opacity_ = 1;
+  SDL_Texture* texture_ = nullptr;
+
+  std::vector<Vertex> verts_;
+  std::vector<int> indices_;
+  // scratch, reused every call
+  std::vector<Vec2> pts_, pts2_, dev_, dev2_, norm_;
+  std::vector<Color> cols_, cols2_;
+
+  int stat_triangles_ = 0;
+  int stat_batches_ = 0;
+};
+
+}  // namespace eng
