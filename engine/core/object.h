@@ -53,6 +53,12 @@ struct ObjectRef {
   void reset() { *this = ObjectRef(); }
 };
 
+namespace detail {
+struct CloneMap {
+  std::unordered_map<uint32_t, ObjectRef> map;
+};
+}  // namespace detail
+
 // ---------------------------------------------------------------------------------------
 // Ref<T>: weak reference to a component, reads as none after its object is removed.
 template <class T>
