@@ -1,0 +1,8 @@
+#include "engine/core/engine.h"
+#include "game/scenes/scenes.h"
+
+namespace game {
+
+void build_endless_scene() {}
+
+}  // namespace game

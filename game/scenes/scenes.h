@@ -1,0 +1,13 @@
+// Every scene of the game with its build index and name, and the builders behind them.
+#pragma once
+
+namespace game {
+
+/// Adds the six scenes to the engine's scene manager: 0 "Startup", 1 "Levels", 2 "Endless",
+/// 3 "Preloader", 4 "Consent", 5 "Menu". Call once before the first load.
+void register_scenes();
+
+/// Builds the endless-mode scene into the running scene (called by the scene manager).
+void build_endless_scene();
+
+}  // namespace game
