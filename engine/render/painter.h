@@ -221,9 +221,12 @@ class Painter {
 
   std::vector<Vertex> verts_;
   std::vector<int> indices_;
-  // scratch, reused every call
-  std::vector<Vec2> pts_, pts2_, dev_, dev2_, norm_;
+  // Scratch, reused every call. Shapes: pts_/pts2_ (painter), dev_/dev2_ (device), cols_/
+  // cols2_. Strokes and fans have their own, so shapes can hand theirs on.
+  std::vector<Vec2> pts_, pts2_, dev_, dev2_;
   std::vector<Color> cols_, cols2_;
+  std::vector<Vec2> fan_norm_, dir_, side_a_, side_b_, join_pts_;
+  std::vector<Color> side_cols_, join_cols_;
 
   int stat_triangles_ = 0;
   int stat_batches_ = 0;
