@@ -1,2 +1,20 @@
 // Entry point: the windowed game, or the headless runner with --headless.
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+
+#include "app/options.h"
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+  app::Options o;
+  std::string err;
+  if (!app::parse_options(argc, argv, o, err)) {
+    std::fprintf(stderr, "updraft: %s\n%s", err.c_str(), app::usage());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(app::usage(), stdout);
+    return 0;
+  }
+  return o.headless ? app::run_headless(o) : app::run_window(o);
+}

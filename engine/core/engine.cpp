@@ -617,6 +617,13 @@ void Engine::build_scene(int index) {
   for (Subsystem* s : subsystems_) s->on_scene_loaded();
 }
 
+void Engine::load_scene_now(int index) {
+  if (index < 0 || index >= scenes.scene_count()) return;
+  scenes.pending_ = -1;
+  unload_scene();
+  build_scene(index);
+}
+
 void Engine::change_scene_if_asked() {
   SceneManager& sm = scenes;
   int target = -1;

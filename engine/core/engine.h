@@ -94,6 +94,8 @@ class Engine {
   /// Sends application pause (true) or resume (false) to every live component.
   void send_application_pause(bool paused);
   void send_application_quit();
+  /// Replaces the running scene right now (outside a frame only: runner start-up, tests).
+  void load_scene_now(int index);
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
   /// Destroys every object, templates and kept ones included (tests and shutdown).

@@ -1,0 +1,176 @@
+// Start-up shared by both faces, and the headless runner: scripted input, screenshots, dump.
+#include "app/runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/screen.h"
+#include "engine/store/store.h"
+#include "game/state/shared_values.h"
+#if __has_include("game/scenes/scenes.h")
+#include "game/scenes/scenes.h"
+#define UPDRAFT_HAVE_SCENES 1
+#endif
+#if __has_include("engine/ui/input.h")
+#include "engine/ui/input.h"
+#define UPDRAFT_HAVE_INPUT 1
+#endif
+
+namespace app {
+
+namespace {
+
+int resolve_scene(const std::string& s) {
+  if (s.empty()) return 0;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (!*end) return v >= 0 && v < eng::engine().scenes.scene_count() ? static_cast<int>(v) : -1;
+  return eng::engine().scenes.index_of(s);
+}
+
+[[maybe_unused]] eng::Vec2 to_screen(float x, float y) {
+  // Scripts use pixels from the top-left; the engine's screen points grow upward.
+  return {x, static_cast<float>(eng::screen().height) - y};
+}
+
+void feed(const InputEvent& e) {
+#ifdef UPDRAFT_HAVE_INPUT
+  eng::Input& in = eng::input();
+  static eng::Vec2 last;
+  switch (e.kind) {
+    case InputEvent::Press:
+      last = to_screen(e.x, e.y);
+      in.push_press(0, last);
+      break;
+    case InputEvent::Drag:
+      last = to_screen(e.x, e.y);
+      in.push_drag(0, last);
+      break;
+    case InputEvent::Release:
+      in.push_release(0, last);
+      break;
+    case InputEvent::Tap:
+      last = to_screen(e.x, e.y);
+      in.push_press(0, last);
+      in.push_release(0, last);
+      break;
+    case InputEvent::Click:
+      if (!in.click_object(e.name))
+        std::fprintf(stderr, "updraft: frame %ld: no switched-on interface element named '%s'\n", e.frame,
+                     e.name.c_str());
+      break;
+    case InputEvent::Back:
+      in.push_back();
+      break;
+  }
+#else
+  (void)e;
+#endif
+}
+
+nlohmann::json dump_json(long frames) {
+  nlohmann::json j;
+  j["frame"] = frames;
+  j["scene"] = {{"index", eng::engine().scenes.active_index()}, {"name", eng::engine().scenes.active_name()}};
+  nlohmann::json prefs = nlohmann::json::object();
+  for (const auto& e : eng::store().entries()) {
+    if (e.kind == eng::Store::Entry::Int)
+      prefs[e.key] = e.i;
+    else if (e.kind == eng::Store::Entry::Float)
+      prefs[e.key] = e.f;
+    else
+      prefs[e.key] = e.s;
+  }
+  j["prefs"] = prefs;
+  j["shared"] = dump_shared_values();
+  nlohmann::json objs = nlohmann::json::array();
+  eng::engine().for_each_object([&](eng::Object* o) {
+    if (!o->active_in_hierarchy()) return;
+    eng::Vec3 p = o->position();
+    objs.push_back({{"name", o->name}, {"tag", o->tag}, {"active", true}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
+  });
+  j["objects"] = objs;
+  return j;
+}
+
+}  // namespace
+
+bool start_game(const Options& o, std::string& err) {
+  if (!o.data_dir.empty()) eng::set_data_dir_override(o.data_dir);
+  eng::store().open(eng::store_path());
+  for (const PrefSetting& p : o.prefs) {
+    if (p.kind == "int")
+      eng::store().set_int(p.key, std::atoi(p.value.c_str()));
+    else if (p.kind == "float")
+      eng::store().set_float(p.key, static_cast<float>(std::atof(p.value.c_str())));
+    else
+      eng::store().set_string(p.key, p.value);
+  }
+  if (o.seed_set) eng::rng().seed_with(o.seed);
+#ifdef UPDRAFT_HAVE_SCENES
+  game::register_scenes();
+#endif
+  if (resolve_scene(o.scene) < 0) {
+    err = "unknown scene '" + o.scene + "'";
+    return false;
+  }
+  return true;
+}
+
+int run_headless(const Options& o) {
+  std::vector<InputEvent> script;
+  std::string err;
+  if (!o.input_file.empty()) {
+    std::ifstream f(o.input_file);
+    if (!f) {
+      std::fprintf(stderr, "updraft: cannot read input file '%s'\n", o.input_file.c_str());
+      return 2;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    if (!parse_input_script(ss.str(), o.input_file, script, err)) {
+      std::fprintf(stderr, "updraft: %s\n", err.c_str());
+      return 2;
+    }
+  }
+  eng::screen().width = o.screen_w;
+  eng::screen().height = o.screen_h;
+  if (!start_game(o, err)) {
+    std::fprintf(stderr, "updraft: %s\n", err.c_str());
+    return 2;
+  }
+  eng::Engine& e = eng::engine();
+  e.load_scene_now(resolve_scene(o.scene));
+  size_t next = 0;
+  for (long f = 0; f < o.frames; ++f) {
+    while (next < script.size() && script[next].frame <= f) feed(script[next++]);
+    e.frame(o.dt);
+    if (e.quit_requested()) break;
+  }
+  int rc = 0;
+  if (!o.dump_file.empty()) {
+    std::ofstream out(o.dump_file);
+    out << dump_json(o.frames).dump(2) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "updraft: cannot write dump file '%s'\n", o.dump_file.c_str());
+      rc = 1;
+    }
+  }
+  e.reset();
+  return rc;
+}
+
+int run_window(const Options& o) {
+  (void)o;
+  std::fprintf(stderr, "updraft: the window is not available in this build yet\n");
+  return 1;
+}
+
+}  // namespace app
