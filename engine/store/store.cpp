@@ -1,0 +1,453 @@
+#include "engine/store/store.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"  // 0 int, 1 float, 2 string
+    " value"
+    ") WITHOUT ROWID";
+
+// The mirror enum doubles as the stored kind number; keep them in step.
+static_assert(Store::Entry::Int == 0 && Store::Entry::Float == 1 && Store::Entry::String == 2);
+
+// SQLite's reasons can span lines (integrity reports); the message stays one line.
+std::string one_line(std::string s) {
+  for (char& c : s)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (s.size() > 160) s = s.substr(0, 157) + "...";
+  return s;
+}
+
+void report(const std::string& msg) {
+  std::fputs(("updraft: " + msg + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
+// Codes meaning "this file is not a sound settings database", as opposed to "we cannot
+// get at it right now" (locked, no permission, I/O error), which must never cost the file.
+bool is_damage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string timestamp_now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Renames a damaged file (and its write-ahead log, so the pair stays openable) out of the
+// way. Returns the new name, or "" with `err` set.
+std::string move_aside(const std::string& path, std::string& err) {
+  std::string base = path + ".damaged-" + timestamp_now();
+  std::string aside = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+    aside = base + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (ec) {
+    err = ec.message();
+    return "";
+  }
+  if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
+  // The shared-memory index holds no data; SQLite rebuilds it.
+  fs::remove(path + "-shm", ec);
+  return aside;
+}
+
+// Runs a statement that returns at most one text row (pragmas). Returns the SQLite code.
+int query_text(sqlite3* db, const char* sql, std::string* out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    if (out) {
+      const unsigned char* t = sqlite3_column_text(st, 0);
+      *out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+}  // namespace
+
+Store::~Store() { drop_connection(); }
+
+void Store::drop_connection() {
+  sqlite3_finalize(put_);
+  sqlite3_finalize(del_);
+  sqlite3_finalize(del_all_);
+  put_ = del_ = del_all_ = nullptr;
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void Store::close() {
+  drop_connection();
+  mirror_.clear();
+  path_.clear();
+}
+
+Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  auto fail = [&](int code) {
+    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    OpenResult r = is_damage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+    drop_connection();
+    return r;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(db_, 1);
+  // Another copy of the game may hold the file for a moment; wait rather than fail.
+  sqlite3_busy_timeout(db_, 2000);
+
+  // Checks come before any pragma that writes, so a damaged file is moved aside untouched.
+  std::string verdict;
+  if ((rc = query_text(db_, "PRAGMA quick_check", &verdict)) != SQLITE_OK) return fail(rc);
+  if (verdict != "ok") {
+    why = "integrity check: " + one_line(verdict);
+    drop_connection();
+    return OpenResult::Damaged;
+  }
+
+  // Table shape: nothing, or exactly our one table with its three columns.
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(
+      db_, "SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite_%'", -1,
+      &st, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  std::vector<std::string> tables;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return fail(rc);
+  if (!tables.empty()) {
+    bool shape_ok = tables.size() == 1 && tables[0] == "prefs";
+    if (shape_ok) {
+      static const char* const kCols[] = {"key", "kind", "value"};
+      rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &st,
+                              nullptr);
+      if (rc != SQLITE_OK) return fail(rc);
+      size_t n = 0;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        bool pk = sqlite3_column_int(st, 1) != 0;
+        if (n >= 3 || std::string_view(name ? name : "") != kCols[n] || pk != (n == 0))
+          shape_ok = false;
+        ++n;
+      }
+      sqlite3_finalize(st);
+      if (rc != SQLITE_DONE) return fail(rc);
+      shape_ok = shape_ok && n == 3;
+    }
+    if (!shape_ok) {
+      why = "not a settings file: unexpected tables";
+      drop_connection();
+      return OpenResult::Damaged;
+    }
+  }
+
+  // A read-only file is loaded by open() without writing anything.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    why = "the file is read-only";
+    drop_connection();
+    return OpenResult::Unavailable;
+  }
+  // WAL + NORMAL: a commit is in the OS before the call returns, so killing the process
+  // loses nothing; only a power cut can drop the last few writes.
+  if ((rc = query_text(db_, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
+  if ((rc = query_text(db_, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
+  if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc);
+  if ((rc = load_all()) != SQLITE_OK) return fail(rc);
+
+  const unsigned flags = SQLITE_PREPARE_PERSISTENT;
+  if ((rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+                               -1, flags, &put_, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, flags, &del_,
+                               nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, flags, &del_all_, nullptr)) !=
+          SQLITE_OK)
+    return fail(rc);
+  return OpenResult::Ok;
+}
+
+int Store::load_all() {
+  mirror_.clear();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  int skipped = 0;
+  std::string first_skipped;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    Value v;
+    switch (sqlite3_column_int(st, 1)) {
+      case Entry::Int: {
+        v.kind = Entry::Int;
+        sqlite3_int64 x = sqlite3_column_int64(st, 2);
+        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
+          if (skipped++ == 0) first_skipped = key;
+          continue;
+        }
+        v.i = static_cast<int>(x);
+        break;
+      }
+      case Entry::Float:
+        v.kind = Entry::Float;
+        // SQLite stores NaN as NULL.
+        v.f = sqlite3_column_type(st, 2) == SQLITE_NULL
+                  ? std::numeric_limits<float>::quiet_NaN()
+                  : static_cast<float>(sqlite3_column_double(st, 2));
+        break;
+      case Entry::String: {
+        v.kind = Entry::String;
+        const unsigned char* t = sqlite3_column_text(st, 2);
+        if (t) v.s.assign(reinterpret_cast<const char*>(t),
+                          static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+        break;
+      }
+      default:
+        if (skipped++ == 0) first_skipped = key;
+        continue;
+    }
+    mirror_.emplace(std::move(key), std::move(v));
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) {
+    mirror_.clear();
+    return rc;
+  }
+  if (skipped > 0)
+    // Left in the file untouched; the game sees those keys as absent until it writes them.
+    report("ignored " + std::to_string(skipped) + " unreadable saved setting(s) in " + path_ +
+           " (first: \"" + first_skipped + "\")");
+  return SQLITE_OK;
+}
+
+void Store::load_read_only(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return;
+  // A WAL file in a folder we cannot write cannot make its shared-memory index, so plain
+  // read-only opening fails; "immutable" reads the file as it lies instead.
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  const std::string attempts[] = {path, uri + "?immutable=1"};
+  for (const std::string& name : attempts) {
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK &&
+        load_all() == SQLITE_OK) {
+      drop_connection();
+      return;
+    }
+    drop_connection();
+  }
+  mirror_.clear();
+}
+
+bool Store::open(const std::string& path) {
+  close();
+  path_ = path;
+  std::string why;
+  OpenResult r = try_open(path, why);
+  if (r == OpenResult::Ok) return true;
+
+  if (r == OpenResult::Damaged) {
+    std::string err;
+    std::string aside = move_aside(path, err);
+    if (aside.empty()) {
+      report("the saved settings in " + path + " are damaged (" + why +
+             ") and could not be moved aside (" + err +
+             "); settings last for this run only");
+      return false;
+    }
+    std::string why2;
+    if (try_open(path, why2) == OpenResult::Ok) {
+      report("the saved settings in " + path + " were damaged (" + why + "); kept them as " +
+             aside + " and started afresh");
+      return true;
+    }
+    mirror_.clear();
+    report("the saved settings in " + path + " were damaged (" + why + "); kept them as " +
+           aside + ", but a new file cannot be made (" + why2 +
+           "); settings last for this run only");
+    return false;
+  }
+
+  // Unavailable: leave the file alone, but still show the player what it holds.
+  if (mirror_.empty()) load_read_only(path);
+  report("cannot write the saved settings " + path + " (" + why +
+         "); settings last for this run only");
+  return false;
+}
+
+bool Store::step_write(sqlite3_stmt* st, const char* what) {
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  if (rc == SQLITE_DONE) return true;
+  // Said once: a full disk would otherwise print on every coin.
+  if (!write_error_reported_) {
+    write_error_reported_ = true;
+    report(std::string("could not save a setting (") + what + ") in " + path_ + ": " +
+           sqlite3_errmsg(db_) + "; the change lasts for this run only");
+  }
+  return false;
+}
+
+void Store::write(std::string_view key, const Value& v) {
+  if (db_) {
+    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(put_, 2, v.kind);
+    switch (v.kind) {
+      case Entry::Int: sqlite3_bind_int(put_, 3, v.i); break;
+      case Entry::Float: sqlite3_bind_double(put_, 3, v.f); break;
+      case Entry::String:
+        sqlite3_bind_text(put_, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
+        break;
+    }
+    step_write(put_, "write");
+  }
+  auto it = mirror_.find(key);
+  if (it == mirror_.end())
+    mirror_.emplace(std::string(key), v);
+  else
+    it->second = v;
+}
+
+void Store::set_int(std::string_view key, int v) {
+  Value val;
+  val.kind = Entry::Int;
+  val.i = v;
+  write(key, val);
+}
+
+void Store::set_float(std::string_view key, float v) {
+  Value val;
+  val.kind = Entry::Float;
+  val.f = v;
+  write(key, val);
+}
+
+void Store::set_string(std::string_view key, std::string_view v) {
+  Value val;
+  val.kind = Entry::String;
+  val.s.assign(v.data(), v.size());
+  write(key, val);
+}
+
+void Store::delete_key(std::string_view key) {
+  if (db_) {
+    sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    step_write(del_, "delete");
+  }
+  auto it = mirror_.find(key);
+  if (it != mirror_.end()) mirror_.erase(it);
+}
+
+void Store::delete_all() {
+  if (db_) step_write(del_all_, "delete all");
+  mirror_.clear();
+}
+
+int Store::get_int(std::string_view key, int def) const {
+  auto it = mirror_.find(key);
+  return it != mirror_.end() && it->second.kind == Entry::Int ? it->second.i : def;
+}
+
+float Store::get_float(std::string_view key, float def) const {
+  auto it = mirror_.find(key);
+  return it != mirror_.end() && it->second.kind == Entry::Float ? it->second.f : def;
+}
+
+std::string Store::get_string(std::string_view key, std::string_view def) const {
+  auto it = mirror_.find(key);
+  if (it != mirror_.end() && it->second.kind == Entry::String) return it->second.s;
+  return std::string(def);
+}
+
+bool Store::has_key(std::string_view key) const { return mirror_.find(key) != mirror_.end(); }
+
+std::vector<Store::Entry> Store::entries() const {
+  std::vector<Entry> out;
+  out.reserve(mirror_.size());
+  for (const auto& [k, v] : mirror_) out.push_back(Entry{k, v.kind, v.i, v.f, v.s});
+  return out;
+}
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+namespace {
+std::string& data_dir_override() {
+  static std::string dir;
+  return dir;
+}
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+}  // namespace
+
+void set_data_dir_override(const std::string& dir) { data_dir_override() = dir; }
+
+std::string data_dir() {
+  std::string dir = data_dir_override();
+  if (dir.empty()) dir = env("UPDRAFT_DATA_DIR");
+  if (dir.empty()) {
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    std::string xdg = env("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg[0] == '/') dir = xdg + "/updraft";
+  }
+  if (dir.empty()) {
+    std::string home = env("HOME");
+    dir = home.empty() ? std::string("updraft-data") : home + "/.local/share/updraft";
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::string store_path() {
+  std::string dir = data_dir();
+  std::error_code ec;
+  fs::create_directories(dir, ec);  // a failure shows up when the store opens
+  return dir + "/prefs.db";
+}
+
+}  // namespace eng
