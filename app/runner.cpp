@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
+#include "engine/platform/run_config.h"
 #include "engine/store/store.h"
 #include "game/state/shared_values.h"
 #if __has_include("game/scenes/scenes.h")
@@ -114,6 +115,8 @@ bool start_game(const Options& o, std::string& err) {
       eng::store().set_string(p.key, p.value);
   }
   if (o.seed_set) eng::rng().seed_with(o.seed);
+  eng::run_config().headless = o.headless;
+  eng::run_config().ads_mode = o.ads;
 #ifdef UPDRAFT_HAVE_SCENES
   game::register_scenes();
 #endif

@@ -1,0 +1,20 @@
+// How this process was started, for services that behave differently under the runner.
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+struct RunConfig {
+  bool headless = false;
+  /// Rewarded videos: "ready" (load after a short delay), "none" (never ready) or "instant"
+  /// (always ready and finishing at once).
+  std::string ads_mode = "ready";
+};
+
+inline RunConfig& run_config() {
+  static RunConfig c;
+  return c;
+}
+
+}  // namespace eng
