@@ -1,0 +1,1 @@
+#include "game/levels/LevelsManager.h"

@@ -1,0 +1,35 @@
+#include "game/state/saved_keys.h"
+
+#include <cctype>
+
+#include "engine/store/store.h"
+
+namespace keys {
+
+// Indices are appended in plain decimal: no leading zeros, no separator.
+std::string boughtBalloon(int i) { return "bought[" + std::to_string(i) + "]"; }
+std::string boughtTool(int i) { return "bought" + std::to_string(i); }
+std::string toolsAdsWatchCount(int i) { return "toolsAdsWatchCount" + std::to_string(i); }
+std::string BoughtLoc(int i) { return "BoughtLoc" + std::to_string(i); }
+std::string NewLevel(int n) { return "NewLevel" + std::to_string(n); }
+std::string LevStars(int n) { return "LevStars" + std::to_string(n); }
+std::string isNewInformation(int i) { return "isNewInformation[" + std::to_string(i) + "]"; }
+
+int langNum_for_device(std::string_view code) {
+  // Only the language part counts: "uk_UA" and "uk-UA" are Ukrainian.
+  std::string lang;
+  for (char c : code) {
+    if (c == '_' || c == '-' || c == '.' || c == '@') break;
+    lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return lang == "ru" || lang == "uk" || lang == "be" ? 0 : 1;
+}
+
+int load(const IntKey& k) { return eng::store().get_int(k.name, k.absent); }
+float load(const FloatKey& k) { return eng::store().get_float(k.name, k.absent); }
+std::string load(const StringKey& k) { return eng::store().get_string(k.name, k.absent); }
+void save(const IntKey& k, int v) { eng::store().set_int(k.name, v); }
+void save(const FloatKey& k, float v) { eng::store().set_float(k.name, v); }
+void save(const StringKey& k, std::string_view v) { eng::store().set_string(k.name, v); }
+
+}  // namespace keys

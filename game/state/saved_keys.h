@@ -1,0 +1,129 @@
+// Every key the game keeps in the saved-settings store, with the value an absent key stands
+// for. Names are the key strings themselves, so a grep for a key finds its constant.
+//
+// load()/save() read and write with the absent value built in. A reader that must tell
+// "absent" from "stored as the absent value" asks eng::store().has_key() first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace keys {
+
+template <class T>
+struct Key {
+  const char* name;
+  T absent;
+  constexpr operator std::string_view() const { return name; }
+};
+using IntKey = Key<int>;
+using FloatKey = Key<float>;
+using StringKey = Key<const char*>;
+
+// ---- Settings and first-start state ----
+
+/// Absent: chosen from the device language (langNum_for_device) and written at once.
+inline constexpr IntKey langNum{"langNum", 1};
+/// The settings panel writes 0.5 when it first starts; sound sources read it plainly and
+/// would get 0 before that, but the menu always starts the panel before any run.
+inline constexpr FloatKey soundsVolume{"soundsVolume", 0.5f};
+inline constexpr FloatKey musicVolume{"musicVolume", 0.5f};  // not written back
+inline constexpr FloatKey sensitivityRatio{"sensitivityRatio", 1.85f};  // not written back
+/// 0 attached to the finger, 1 anywhere on screen. The settings panel and the endless
+/// steering test has_key and use 1; the menu start reads it plainly (0).
+inline constexpr IntKey controlSetNum{"controlSetNum", 1};
+inline constexpr IntKey tutorWasShown{"tutorWasShown", 0};
+inline constexpr IntKey ctrlSelectTime{"ctrlSelectTime", 0};
+/// Written by the consent screen: 1 once answered, either way.
+inline constexpr IntKey result_gdpr{"result_gdpr", 0};
+
+/// 0 for Russian, Ukrainian and Belarusian, 1 for anything else. Takes a language code
+/// ("ru", "uk_UA", "be-BY"; any case); an empty or unknown code gives English.
+int langNum_for_device(std::string_view language_code);
+
+// ---- Coins, shop and choices ----
+
+inline constexpr IntKey intCristals{"intCristals", 0};
+inline constexpr IntKey ballNum{"ballNum", 0};
+inline constexpr int kBalloonCount = 22;  // balloon 0 is always owned and has no key
+inline constexpr int kFirstBoughtBalloon = 1, kLastBoughtBalloon = 21;
+/// "bought[i]", balloon i owned (0/1).
+std::string boughtBalloon(int i);
+/// Videos watched toward balloons 18, 19, 20 and 21.
+inline constexpr IntKey clockBallAdsWatchCount{"clockBallAdsWatchCount", 0};
+inline constexpr IntKey cloudBallAdsWatchCount{"cloudBallAdsWatchCount", 0};
+inline constexpr IntKey planetBallAdsWatchCount{"planetBallAdsWatchCount", 0};
+inline constexpr IntKey planetGreenBallAdsWatchCount{"planetGreenBallAdsWatchCount", 0};
+
+inline constexpr IntKey instrumentNum{"instrumentNum", 0};
+inline constexpr int kToolCount = 5;  // tool 0 is always owned and has no key
+inline constexpr int kFirstBoughtTool = 1, kLastBoughtTool = 4;
+/// "bought" + i with no brackets, tool i owned (0/1). Lives beside the balloon keys.
+std::string boughtTool(int i);
+inline constexpr int kVideoToolCount = 3;  // tools 1, 2 and 4, in that order
+/// "toolsAdsWatchCount" + i, i = 0 … 2.
+std::string toolsAdsWatchCount(int i);
+
+inline constexpr IntKey locNum{"locNum", 0};
+inline constexpr int kLocationCount = 6;  // locations 0 and 5 are always owned
+inline constexpr int kFirstBoughtLoc = 1, kLastBoughtLoc = 4;
+/// "BoughtLoc" + i, location i owned (0/1).
+std::string BoughtLoc(int i);
+/// Videos watched toward location 4.
+inline constexpr IntKey forestLocAdsWatchCount{"forestLocAdsWatchCount", 0};
+
+// ---- Endless-mode records ----
+
+inline constexpr IntKey maxScore{"maxScore", 0};
+inline constexpr IntKey playedCount{"playedCount", 0};  // whole minutes
+inline constexpr IntKey KilledByNeedleTotal{"KilledByNeedleTotal", 0};
+inline constexpr IntKey KilledByFireballTotal{"KilledByFireballTotal", 0};
+inline constexpr IntKey KilledByBirdTotal{"KilledByBirdTotal", 0};
+inline constexpr IntKey KilledBirdCountTotal{"KilledBirdCountTotal", 0};
+/// Best of one run: written only when beaten.
+inline constexpr IntKey KilledBirdMaxCountInOneGame{"KilledBirdMaxCountInOneGame", 0};
+inline constexpr IntKey YSFCountTotal{"YSFCountTotal", 0};
+/// Best of one run: written only when beaten.
+inline constexpr IntKey YSFCountInOneGame{"YSFCountInOneGame", 0};
+inline constexpr IntKey BallKickBonusCount{"BallKickBonusCount", 0};
+
+// ---- Levels mode ----
+
+inline constexpr int kLevelCount = 15;
+/// The reader tests has_key; absent means only level 0 is playable.
+inline constexpr IntKey UnlockedLevels{"UnlockedLevels", 1};
+/// "NewLevel" + n, n = 0 … 14: level n has been opened (0/1).
+std::string NewLevel(int n);
+/// "LevStars" + n: best star count of level n, written only when beaten.
+std::string LevStars(int n);
+inline constexpr IntKey LMTutorShow{"LMTutorShow", 0};
+inline constexpr IntKey LMReturnTutorShow{"LMReturnTutorShow", 0};
+
+// ---- Notices and the timed gift ----
+
+inline constexpr int kFirstNotice = 1, kLastNotice = 13;
+/// "isNewInformation[i]", i = 1 … 13: the unlock notice for balloon i was shown (0/1).
+std::string isNewInformation(int i);
+inline constexpr IntKey giftReady{"giftReady", 0};
+/// The gift timer tests has_key("timer"): absence starts a new 8-hour wait.
+inline constexpr FloatKey timer{"timer", 0.f};
+inline constexpr FloatKey hours{"hours", 0.f};
+inline constexpr FloatKey minutes{"minutes", 0.f};
+inline constexpr FloatKey seconds{"seconds", 0.f};
+/// Local date and time of the gift timer's last start-up, pause or quit. Absent: no
+/// elapsed time is counted.
+inline constexpr StringKey LastSession{"LastSession", ""};
+/// One fixed pattern for writing and parsing LastSession (strftime/strptime style). Not the
+/// device's culture: a changed phone language must not make the saved text unreadable.
+inline constexpr const char* LastSessionPattern = "%Y-%m-%d %H:%M:%S";
+
+// ---- reading and writing with the absent value built in ----
+
+int load(const IntKey& k);
+float load(const FloatKey& k);
+std::string load(const StringKey& k);
+void save(const IntKey& k, int v);
+void save(const FloatKey& k, float v);
+void save(const StringKey& k, std::string_view v);
+
+}  // namespace keys
