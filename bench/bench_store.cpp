@@ -1,0 +1,142 @@
+// Saved-settings store: cost of a durable write and of a read.
+//
+// Writes go to a real file in a temporary folder (UPDRAFT_BENCH_DIR picks another disk).
+// Besides the mean per iteration, each write benchmark times every call on its own and
+// reports the median and the 99th percentile as counters: one slow write is a dropped
+// frame, so the tail matters as much as the middle.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store/store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BenchDir {
+  fs::path path;
+  BenchDir() {
+    const char* base = std::getenv("UPDRAFT_BENCH_DIR");
+    std::string tmpl =
+        ((base && *base ? fs::path(base) : fs::temp_directory_path()) / "updraft-bench-XXXXXX")
+            .string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string file() const { return (path / "prefs.db").string(); }
+};
+
+// Runs `op(i)` once per iteration, timing each call on its own.
+template <class Op>
+void timed_writes(benchmark::State& state, Op op) {
+  std::vector<double> us;
+  us.reserve(1 << 16);
+  int i = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    op(i++);
+    auto t1 = std::chrono::steady_clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  std::sort(us.begin(), us.end());
+  if (!us.empty()) {
+    state.counters["p50_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[us.size() * 99 / 100];
+    state.counters["max_us"] = us.back();
+  }
+}
+
+// A store holding roughly what a player's file holds after a while.
+void fill_typical(eng::Store& s) {
+  for (int i = 1; i <= 21; ++i) s.set_int("bought[" + std::to_string(i) + "]", i % 2);
+  for (int n = 0; n < 15; ++n) {
+    s.set_int("NewLevel" + std::to_string(n), 1);
+    s.set_int("LevStars" + std::to_string(n), n % 4);
+  }
+  s.set_float("sensitivityRatio", 1.85f);
+  s.set_float("soundsVolume", 0.5f);
+  s.set_string("LastSession", "2026-12-01 08:15:42");
+  s.set_int("intCristals", 250);
+}
+
+void BM_StoreSetInt(benchmark::State& state) {
+  BenchDir dir;
+  eng::Store s;
+  if (!s.open(dir.file())) return state.SkipWithError("cannot open store");
+  fill_typical(s);
+  // The coin balance: the same key, rewritten on every pickup.
+  timed_writes(state, [&](int i) { s.set_int("intCristals", i); });
+}
+BENCHMARK(BM_StoreSetInt)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StoreSetIntNewKey(benchmark::State& state) {
+  BenchDir dir;
+  eng::Store s;
+  if (!s.open(dir.file())) return state.SkipWithError("cannot open store");
+  fill_typical(s);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 100000; ++i) keys.push_back("k" + std::to_string(i));
+  timed_writes(state, [&](int i) { s.set_int(keys[static_cast<size_t>(i) % keys.size()], i); });
+}
+BENCHMARK(BM_StoreSetIntNewKey)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StoreSetString(benchmark::State& state) {
+  BenchDir dir;
+  eng::Store s;
+  if (!s.open(dir.file())) return state.SkipWithError("cannot open store");
+  fill_typical(s);
+  timed_writes(state, [&](int i) {
+    s.set_string("LastSession", i % 2 ? "2026-12-01 08:15:42" : "2026-12-01 16:15:43");
+  });
+}
+BENCHMARK(BM_StoreSetString)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StoreGetInt(benchmark::State& state) {
+  eng::Store s;  // reads never touch the file, so memory shows the same cost
+  fill_typical(s);
+  for (auto _ : state) benchmark::DoNotOptimize(s.get_int("LevStars7"));
+}
+BENCHMARK(BM_StoreGetInt);
+
+void BM_StoreGetIntAbsent(benchmark::State& state) {
+  eng::Store s;
+  fill_typical(s);
+  for (auto _ : state) benchmark::DoNotOptimize(s.get_int("UnlockedLevels", 1));
+}
+BENCHMARK(BM_StoreGetIntAbsent);
+
+void BM_StoreGetString(benchmark::State& state) {
+  eng::Store s;
+  fill_typical(s);
+  for (auto _ : state) benchmark::DoNotOptimize(s.get_string("LastSession"));
+}
+BENCHMARK(BM_StoreGetString);
+
+// Start-up cost: open with the integrity check and load every key.
+void BM_StoreOpen(benchmark::State& state) {
+  BenchDir dir;
+  {
+    eng::Store s;
+    if (!s.open(dir.file())) return state.SkipWithError("cannot open store");
+    fill_typical(s);
+  }
+  for (auto _ : state) {
+    eng::Store s;
+    benchmark::DoNotOptimize(s.open(dir.file()));
+  }
+}
+BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
