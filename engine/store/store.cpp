@@ -186,7 +186,8 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
   if ((rc = load_all()) != SQLITE_OK) return fail(rc);
 
   const unsigned flags = SQLITE_PREPARE_PERSISTENT;
-  if ((rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+  if ((rc = sqlite3_prepare_v3(db_,
+                               "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
                                -1, flags, &put_, nullptr)) != SQLITE_OK ||
       (rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, flags, &del_,
                                nullptr)) != SQLITE_OK ||
@@ -204,7 +205,12 @@ int Store::load_all() {
   int skipped = 0;
   std::string first_skipped;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+    const unsigned char* k = sqlite3_column_text(st, 0);
+    if (!k) {
+      ++skipped;  // only a hand-edited file has a key of NULL
+      continue;
+    }
+    std::string key(reinterpret_cast<const char*>(k),
                     static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     Value v;
     switch (sqlite3_column_int(st, 1)) {

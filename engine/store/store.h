@@ -58,7 +58,7 @@ class Store {
 
  private:
   struct Value {
-    Entry::Kind kind;
+    Entry::Kind kind = Entry::Int;
     int i = 0;
     float f = 0.f;
     std::string s;
