@@ -19,10 +19,10 @@
 #include "game/scenes/scenes.h"
 #define UPDRAFT_HAVE_SCENES 1
 #endif
-#if __has_include("engine/ui/input.h")
+#include "engine/render/presentation.h"
 #include "engine/ui/input.h"
-#define UPDRAFT_HAVE_INPUT 1
-#endif
+
+#include <SDL.h>
 
 namespace app {
 
@@ -42,7 +42,6 @@ int resolve_scene(const std::string& s) {
 }
 
 void feed(const InputEvent& e) {
-#ifdef UPDRAFT_HAVE_INPUT
   eng::Input& in = eng::input();
   static eng::Vec2 last;
   switch (e.kind) {
@@ -71,9 +70,6 @@ void feed(const InputEvent& e) {
       in.push_back();
       break;
   }
-#else
-  (void)e;
-#endif
 }
 
 nlohmann::json dump_json(long frames) {
@@ -150,14 +146,31 @@ int run_headless(const Options& o) {
     return 2;
   }
   eng::Engine& e = eng::engine();
+  eng::Presentation& view = eng::presentation();
+  if (!o.screenshots.empty()) {
+    if (!view.init_headless(o.screen_w, o.screen_h)) {
+      std::fprintf(stderr, "updraft: cannot start headless drawing: %s\n", SDL_GetError());
+      return 1;
+    }
+    // Frames are drawn only where a screenshot is asked for; runs stay fast.
+    e.remove_subsystem(&view);
+  }
   e.load_scene_now(resolve_scene(o.scene));
   size_t next = 0;
+  int rc = 0;
   for (long f = 0; f < o.frames; ++f) {
     while (next < script.size() && script[next].frame <= f) feed(script[next++]);
     e.frame(o.dt);
+    for (const Screenshot& s : o.screenshots) {
+      if (s.frame != f) continue;
+      view.draw_frame();
+      if (!view.save_screenshot(s.path)) {
+        std::fprintf(stderr, "updraft: cannot write screenshot '%s'\n", s.path.c_str());
+        rc = 1;
+      }
+    }
     if (e.quit_requested()) break;
   }
-  int rc = 0;
   if (!o.dump_file.empty()) {
     std::ofstream out(o.dump_file);
     out << dump_json(o.frames).dump(2) << "\n";
@@ -167,13 +180,40 @@ int run_headless(const Options& o) {
     }
   }
   e.reset();
+  view.shutdown();
   return rc;
 }
 
 int run_window(const Options& o) {
-  (void)o;
-  std::fprintf(stderr, "updraft: the window is not available in this build yet\n");
-  return 1;
+  eng::Presentation& view = eng::presentation();
+  if (!view.init_window(o.window_w, o.window_h)) {
+    std::fprintf(stderr, "updraft: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::string err;
+  if (!start_game(o, err)) {
+    std::fprintf(stderr, "updraft: %s\n", err.c_str());
+    view.shutdown();
+    return 2;
+  }
+  eng::Engine& e = eng::engine();
+  e.load_scene_now(resolve_scene(o.scene));
+  uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t last = SDL_GetPerformanceCounter();
+  // One frame per turn of this loop; the engine never blocks (the browser build drives it too).
+  while (view.pump_events() && !e.quit_requested()) {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+    last = now;
+    e.frame(dt);
+    int fps = e.time.target_frame_rate > 0 ? e.time.target_frame_rate : 60;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+    double wait = 1.0 / fps - spent;
+    if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+  }
+  e.reset();
+  view.shutdown();
+  return 0;
 }
 
 }  // namespace app
