@@ -1,0 +1,64 @@
+// Interface images: a coloured shape or a drawn sprite, optionally only partly filled.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/ui/canvas.h"
+
+namespace eng::ui {
+
+/// A drawn picture that can be tinted: paints itself into `box` with the painter, its
+/// colours multiplied by `tint` (alpha included).
+struct Sprite {
+  std::string name;
+  std::function<void(Painter& p, const Rect& box, Color tint)> draw;
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+SpriteRef make_sprite(std::string name, std::function<void(Painter&, const Rect&, Color)> draw);
+/// From an untinted picture: the tint's alpha fades it, its colour is ignored.
+SpriteRef make_sprite(std::string name, Picture picture);
+/// Multiplies two colours channel by channel (tinting).
+inline Color tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+enum class ImageShape { Rect, RoundedRect, Circle };
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+/// Where the filled part starts: Horizontal uses Left/Right, Vertical Bottom/Top, Radial
+/// any (the angle the sweep starts from).
+enum class FillOrigin { Left, Right, Bottom, Top };
+
+class Image : public Behaviour<Image>, public Graphic {
+ public:
+  Color color{1, 1, 1, 1};
+  ImageShape shape = ImageShape::Rect;
+  float corner_radius = 24;  ///< RoundedRect, local units
+  /// Drawn instead of the shape when set, tinted by `color`.
+  SpriteRef sprite;
+  Color outline_color{0, 0, 0, 0};
+  float outline_width = 0;  ///< local units; 0 = none
+  /// Vertical two-colour blend: `color` at the bottom, this at the top, when gradient is on.
+  bool gradient = false;
+  Color gradient_top{1, 1, 1, 1};
+
+  FillMethod fill_method = FillMethod::None;
+  float fill_amount = 1;  ///< 0..1
+  FillOrigin fill_origin = FillOrigin::Left;
+  bool fill_clockwise = true;  ///< Radial only
+
+  bool raycast_target = true;
+  /// Multiplied into `color` while a button presses it (set by Button).
+  Color state_tint{1, 1, 1, 1};
+
+  void set_fill_amount(float f) { fill_amount = clampf(f, 0, 1); }
+
+  void draw_graphic(Painter& p, const Rect& box, float alpha) override;
+  bool is_raycast_target() const override { return raycast_target; }
+};
+
+/// The polygon (centre first) of the part of `box` swept from `start_deg` by `sweep_deg`
+/// (counter-clockwise when positive), for radial fills of boxes.
+void radial_box_polygon(const Rect& box, float start_deg, float sweep_deg, std::vector<Vec2>& out);
+
+}  // namespace eng::ui

@@ -1,0 +1,29 @@
+// Interface texts: UTF-8 strings in the game's bold face, "\n" breaks lines.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/canvas.h"
+
+namespace eng::ui {
+
+class Text : public Behaviour<Text>, public Graphic {
+ public:
+  std::string text;
+  float font_size = 60;  ///< em height, local units (canvas units at scale 1)
+  Color color{1, 1, 1, 1};
+  HAlign halign = HAlign::Center;
+  VAlign valign = VAlign::Middle;
+  /// Breaks lines at spaces to fit the rect's width.
+  bool wrap = false;
+  /// A copy drawn behind, offset by shadow_offset local units, when its alpha is above 0.
+  Color shadow_color{0, 0, 0, 0};
+  Vec2 shadow_offset{4, -4};
+  /// Labels let presses through to what is under them unless switched on.
+  bool raycast_target = false;
+
+  void draw_graphic(Painter& p, const Rect& box, float alpha) override;
+  bool is_raycast_target() const override { return raycast_target; }
+};
+
+}  // namespace eng::ui
