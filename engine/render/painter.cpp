@@ -303,7 +303,8 @@ void Painter::cap_device(Vec2 c, Vec2 dir, float half_w, Color col, float alpha_
   float r_in = std::max(half_w - kFringe * 0.5f, 0.0f), r_out = half_w + kFringe * 0.5f;
   int segs = std::max(circle_segments(half_w) / 2, 4);
   int base = static_cast<int>(verts_.size());
-  push_vertex(c, col, alpha_scale);
+  // The centre sits half a pixel back inside the band so the seam has no T-junction gaps.
+  push_vertex(c - dir * (kFringe * 0.5f), col, alpha_scale);
   for (int i = 0; i <= segs; ++i) {
     float t = kPi * static_cast<float>(i) / segs;
     Vec2 v = nrm * std::cos(t) + dir * std::sin(t);
@@ -579,6 +580,13 @@ void Painter::polyline(const Vec2* pts, int n, float width, const Paint& p, bool
   paint_colors(pts, n, p);
   to_device(pts, n);
   stroke_device(dev_.data(), cols_.data(), n, width * transform_scale(), closed, cap);
+}
+
+void Painter::stroke_colored(const Vec2* pts, const Color* colors, int n, float width, bool closed,
+                             LineCap cap) {
+  if (n < 2) return;
+  to_device(pts, n);
+  stroke_device(dev_.data(), colors, n, width * transform_scale(), closed, cap);
 }
 
 void Painter::polyline(std::initializer_list<Vec2> pts, float width, const Paint& p, bool closed,

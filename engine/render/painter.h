@@ -165,6 +165,9 @@ class Painter {
   /// Fills the band between two paths of n points each (`a` one side, `b` the other), soft
   /// on both sides; `closed` joins the last points back to the first.
   void fill_band(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n, bool closed);
+  /// Strokes a path with per-point colours; width in painter units.
+  void stroke_colored(const Vec2* pts, const Color* colors, int n, float width, bool closed,
+                      LineCap cap = LineCap::Round);
   /// Number of segments that approximate a circle of `radius_px` target pixels smoothly.
   static int circle_segments(float radius_px);
 

@@ -1,0 +1,562 @@
+// Cameras, world drawing, the painter and cached text, checked on headless frames.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/painter.h"
+#include "engine/render/presentation.h"
+#include "engine/render/shape.h"
+#include "engine/render/text.h"
+
+using namespace eng;
+
+namespace {
+
+struct ScreenSize {
+  int w, h;
+};
+const ScreenSize kScreens[] = {{1080, 1920}, {540, 960}, {1920, 1080}, {720, 1600}};
+
+Camera* make_camera(const char* name, const char* tag, Vec3 pos, bool ortho, float fov_or_size,
+                    Vec3 euler = {}) {
+  Object* o = engine().create_object(name);
+  o->tag = tag;
+  o->set_position(pos);
+  o->set_euler_angles(euler);
+  auto* c = o->add<Camera>();
+  c->orthographic = ortho;
+  if (ortho)
+    c->orthographic_size = fov_or_size;
+  else
+    c->field_of_view = fov_or_size;
+  return c;
+}
+
+void expect_near3(Vec3 a, Vec3 b, float tol, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, tol) << what;
+  EXPECT_NEAR(a.y, b.y, tol) << what;
+  EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+class RenderCamera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine().reset();
+    saved_ = screen();
+  }
+  void TearDown() override {
+    engine().reset();
+    screen() = saved_;
+  }
+  Screen saved_;
+};
+
+TEST_F(RenderCamera, ScreenToWorldAndBackForBothCamerasAndAspects) {
+  struct Cam {
+    const char* what;
+    bool ortho;
+    float fov_or_size;
+    Vec3 pos, euler;
+  };
+  const Cam cams[] = {
+      {"perspective 45", false, 45.019696f, {0, 12, -30}, {}},
+      {"perspective rolled", false, 60, {3, -2, -15}, {0, 0, 0.8f}},
+      {"orthographic touch", true, 20.371412f, {0, 5, -10}, {}},
+      {"orthographic tilted", true, 7.5f, {-4, 1, 2}, {10, 20, 5}},
+  };
+  const Vec3 screen_points[] = {{0, 0, 5}, {540, 960, 10}, {1080, 1920, 30}, {12.5f, 1700, 0.5f}, {300, 80, -5}};
+  for (const ScreenSize& s : kScreens) {
+    screen() = Screen{s.w, s.h};
+    for (const Cam& cd : cams) {
+      Camera* c = make_camera(cd.what, "Untagged", cd.pos, cd.ortho, cd.fov_or_size, cd.euler);
+      for (Vec3 sp : screen_points) {
+        if (!cd.ortho && sp.z <= 0) continue;  // behind a perspective camera: no image
+        Vec3 scaled{sp.x * s.w / 1080.0f, sp.y * s.h / 1920.0f, sp.z};
+        std::string what = std::string(cd.what) + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
+        Vec3 w = c->screen_to_world_point(scaled);
+        expect_near3(c->world_to_screen_point(w), scaled, 0.02f, what + " screen->world->screen");
+        Vec3 v = c->screen_to_viewport_point(scaled);
+        expect_near3(c->viewport_to_world_point(v), w, 1e-3f, what + " viewport agrees");
+        // The ray through the screen point passes through the world point.
+        Ray r = c->screen_point_to_ray(scaled);
+        Vec3 along = r.origin + r.direction * (w - r.origin).dot(r.direction);
+        expect_near3(along, w, 2e-3f * std::max(1.0f, sp.z), what + " ray");
+      }
+      const Vec3 world_points[] = {{0, 0, 0}, {9.5f, 20, 0}, {-10, -3, 4}};
+      for (Vec3 wp : world_points) {
+        Vec3 sp = c->world_to_screen_point(wp);
+        if (!cd.ortho && sp.z <= 0) continue;
+        expect_near3(c->screen_to_world_point(sp), wp, 2e-3f, std::string(cd.what) + " world->screen->world");
+      }
+      engine().destroy(c->object());
+      engine().frame(0.01);
+    }
+  }
+}
+
+TEST_F(RenderCamera, EdgesOfTheViewMatchSizeAndFieldOfView) {
+  for (const ScreenSize& s : kScreens) {
+    screen() = Screen{s.w, s.h};
+    float a = static_cast<float>(s.h) / s.w;
+    // Touch camera sized as the game sizes it: 20.371412 units across the width.
+    Camera* touch = make_camera("Touch", "Untagged", {0, 7, -10}, true, a * 10.185706f);
+    Vec3 left = touch->screen_to_world_point({0, 0, 10});
+    Vec3 right = touch->screen_to_world_point({static_cast<float>(s.w), static_cast<float>(s.h), 10});
+    EXPECT_NEAR(right.x - left.x, 20.371412f, 1e-3f);
+    EXPECT_NEAR(right.y - left.y, 2 * a * 10.185706f, 1e-3f);
+    EXPECT_NEAR(left.z, 0, 1e-5f);
+    Vec3 mid = touch->screen_to_world_point({s.w * 0.5f, s.h * 0.5f, 0});
+    expect_near3(mid, {0, 7, -10}, 1e-4f, "centre");
+    // Orthographic: depth changes nothing on screen.
+    EXPECT_NEAR(touch->world_to_screen_point({3, 2, 50}).x, touch->world_to_screen_point({3, 2, -5}).x, 1e-3f);
+
+    Camera* main = make_camera("Main", "MainCamera", {0, 0, -20}, false, a * 22.509848f);
+    float half = 20 * std::tan(a * 22.509848f * 0.5f * kDeg2Rad);
+    Vec3 top = main->world_to_screen_point({0, half, 0});
+    EXPECT_NEAR(top.y, s.h, 0.05f);
+    EXPECT_NEAR(top.x, s.w * 0.5f, 1e-3f);
+    EXPECT_NEAR(top.z, 20, 1e-4f);
+    Vec3 side = main->world_to_screen_point({half * s.w / s.h, 0, 0});
+    EXPECT_NEAR(side.x, s.w, 0.05f);
+    // Further is smaller and closer to the centre.
+    Vec3 near_p = main->world_to_screen_point({2, 2, 0});
+    Vec3 far_p = main->world_to_screen_point({2, 2, 20});
+    EXPECT_NEAR(far_p.x - s.w * 0.5f, (near_p.x - s.w * 0.5f) * 0.5f, 0.05f);
+    EXPECT_NEAR(main->pixels_per_unit(40), main->pixels_per_unit(20) * 0.5f, 1e-3f);
+    EXPECT_EQ(Camera::main(), main);
+    engine().reset();
+  }
+}
+
+TEST_F(RenderCamera, MainIsTheEnabledCameraOnASwitchedOnMainCameraObject) {
+  EXPECT_EQ(Camera::main(), nullptr);
+  Camera* other = make_camera("Touch", "Untagged", {}, true, 5);
+  EXPECT_EQ(Camera::main(), nullptr);
+  Camera* a = make_camera("A", "MainCamera", {}, false, 60);
+  Camera* b = make_camera("B", "MainCamera", {}, false, 60);
+  EXPECT_EQ(Camera::main(), a);
+  a->set_enabled(false);
+  EXPECT_EQ(Camera::main(), b);
+  b->object()->set_active(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  a->set_enabled(true);
+  EXPECT_EQ(Camera::main(), a);
+  // A copy of a camera is a camera of its own.
+  Object* copy = engine().instantiate(a->object());
+  a->object()->set_active(false);
+  EXPECT_EQ(Camera::main(), copy->get<Camera>());
+  engine().destroy(copy);
+  engine().frame(0.01);
+  EXPECT_EQ(Camera::main(), nullptr);
+  (void)other;
+}
+
+// ---------------------------------------------------------------------------------------
+// Headless frames
+
+const Color kBg = Color::rgba8(40, 60, 90);
+const Color kRed = Color::rgba8(230, 30, 40);
+const Color kBlue = Color::rgba8(20, 60, 220);
+
+bool close_to(Color a, Color b, float tol = 0.03f) {
+  return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+std::string describe(Color c) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%d, %d, %d)", static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+                static_cast<int>(c.b * 255 + 0.5f));
+  return buf;
+}
+
+#define EXPECT_PIXEL(pt, col) \
+  EXPECT_TRUE(close_to(presentation().pixel(pt), col)) << "at (" << (pt).x << ", " << (pt).y << ") got " \
+                                                        << describe(presentation().pixel(pt))
+
+class RenderFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine().reset();
+    saved_ = screen();
+    ASSERT_TRUE(presentation().init_headless(200, 300));
+  }
+  void TearDown() override {
+    engine().reset();
+    presentation().shutdown();
+    screen() = saved_;
+  }
+  // Orthographic main camera showing 30 units of height: 10 pixels per unit, world origin
+  // at pixel (100, 150).
+  Camera* ortho_camera() {
+    Camera* c = make_camera("Main Camera", "MainCamera", {0, 0, -10}, true, 15);
+    c->background_color = kBg;
+    return c;
+  }
+  ShapeRenderer* shape_at(const char* name, Vec3 pos) {
+    Object* o = engine().create_object(name);
+    o->set_position(pos);
+    return o->add<ShapeRenderer>();
+  }
+  Screen saved_;
+};
+
+TEST_F(RenderFrame, SmallSceneHasItsColoursAtKnownPointsAndInThePng) {
+  ortho_camera();
+  shape_at("Red", {-4, 6, 0})->circle(4, kRed);               // centre (60, 210), radius 20 px
+  shape_at("Blue", {3, -6, 0})->box({6, 3}, 0.5f, kBlue);     // (100..160, 75..105)
+  engine().frame(1.0 / 45);
+
+  EXPECT_PIXEL(Vec2(60, 210), kRed);
+  EXPECT_PIXEL(Vec2(60 + 17, 210), kRed);
+  EXPECT_PIXEL(Vec2(60 + 23, 210), kBg);
+  EXPECT_PIXEL(Vec2(60, 210 - 23), kBg);
+  EXPECT_PIXEL(Vec2(130, 90), kBlue);
+  EXPECT_PIXEL(Vec2(102, 77), kBlue);
+  EXPECT_PIXEL(Vec2(98, 90), kBg);
+  EXPECT_PIXEL(Vec2(130, 108), kBg);
+  EXPECT_PIXEL(Vec2(5, 295), kBg);
+  // The circle's edge is soft: a pixel straddling it is a blend of both colours.
+  bool blended = false;
+  for (int x = 78; x <= 82; ++x) {
+    Color c = presentation().pixel(Vec2(static_cast<float>(x), 210));
+    if (!close_to(c, kRed, 0.1f) && !close_to(c, kBg, 0.1f)) blended = true;
+  }
+  EXPECT_TRUE(blended);
+
+  std::string path = ::testing::TempDir() + "render_small_scene.png";
+  ASSERT_TRUE(presentation().save_screenshot(path));
+  SDL_Surface* png = IMG_Load(path.c_str());
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->w, 200);
+  EXPECT_EQ(png->h, 300);
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  auto at = [&](int x, int y_up) {
+    uint32_t v = static_cast<uint32_t*>(conv->pixels)[(conv->h - 1 - y_up) * (conv->pitch / 4) + x];
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(v, conv->format, &r, &g, &b, &a);
+    return Color::rgba8(r, g, b, a);
+  };
+  EXPECT_TRUE(close_to(at(60, 210), kRed));
+  EXPECT_TRUE(close_to(at(130, 90), kBlue));
+  EXPECT_TRUE(close_to(at(5, 5), kBg));
+  SDL_FreeSurface(conv);
+  SDL_FreeSurface(png);
+}
+
+TEST_F(RenderFrame, DepthSortsBackToFrontThenOrderThenSwitchOn) {
+  ortho_camera();
+  const Color green = Color::rgba8(30, 200, 60);
+  const Color yellow = Color::rgba8(250, 220, 30);
+  // Made front to back: the far one must still end up behind.
+  shape_at("Near", {0, 0, 0})->circle(4, kRed);
+  shape_at("Far", {0, 0, 3})->circle(8, green);
+  // Equal depth: the higher order is on top whatever the creation order.
+  ShapeRenderer* top = shape_at("Top", {-6, -8, 0});
+  top->box({3, 3}, 0, yellow);
+  top->order = 2;
+  shape_at("Bottom", {-6, -8, 0})->box({4, 4}, 0, kBlue);
+  // Equal depth and order: later switched on is on top.
+  shape_at("First", {6, -8, 0})->box({3, 3}, 0, kBlue);
+  shape_at("Second", {6, -8, 0})->box({3, 3}, 0, yellow);
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(100, 150), kRed);
+  EXPECT_PIXEL(Vec2(100 + 30, 150), green);
+  EXPECT_PIXEL(Vec2(40, 70), yellow);
+  EXPECT_PIXEL(Vec2(40 + 18, 70), kBlue);
+  EXPECT_PIXEL(Vec2(160, 70), yellow);
+}
+
+TEST_F(RenderFrame, SharedMaterialRecoloursEveryUserAtOnce) {
+  ortho_camera();
+  auto wall = Material::make(kBlue);
+  ShapeRenderer* left = shape_at("WallL", {-7, 0, 0});
+  left->box({2, 20}, 0, Color{1, 1, 1, 1});
+  left->material = wall;
+  ShapeRenderer* right = shape_at("WallR", {7, 0, 0});
+  right->box({2, 20}, 0, Color{1, 1, 1, 1});
+  right->material = wall;
+  // A part that ignores the material keeps its own colour.
+  right->circle(1, kRed).material_use = MaterialUse::Ignore;
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(30, 120), kBlue);
+  EXPECT_PIXEL(Vec2(170, 120), kBlue);
+  EXPECT_PIXEL(Vec2(170, 150), kRed);
+
+  wall->color = kRed;
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(30, 120), kRed);
+  EXPECT_PIXEL(Vec2(170, 120), kRed);
+
+  // own_material() detaches one renderer only.
+  right->own_material().color = kBlue;
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(30, 120), kRed);
+  EXPECT_PIXEL(Vec2(170, 120), kBlue);
+}
+
+TEST_F(RenderFrame, PerspectiveMakesFurtherShapesSmallerAndCloserToTheCentre) {
+  Camera* cam = make_camera("Main Camera", "MainCamera", {0, 0, -10}, false, 60);
+  cam->background_color = kBg;
+  // Focal length: 150 / tan(30°) ≈ 259.8 pixels per unit at depth 1.
+  shape_at("Near", {2, 0, 0})->circle(1, kRed);    // x ≈ 100 + 51.96, radius ≈ 13 px
+  shape_at("Far", {-2, 0, 10})->circle(1, kBlue);  // x ≈ 100 − 25.98, radius ≈ 6.5 px
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(152, 150), kRed);
+  EXPECT_PIXEL(Vec2(152 + 11, 150), kRed);
+  EXPECT_PIXEL(Vec2(152 + 16, 150), kBg);
+  EXPECT_PIXEL(Vec2(74, 150), kBlue);
+  EXPECT_PIXEL(Vec2(74 + 5, 150), kBlue);
+  EXPECT_PIXEL(Vec2(74 + 9, 150), kBg);
+  // Behind the camera: nothing drawn.
+  shape_at("Behind", {0, 0, -20})->circle(30, kRed);
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(100, 250), kBg);
+}
+
+TEST_F(RenderFrame, ObjectTransformMovesRotatesAndScalesItsParts) {
+  ortho_camera();
+  ShapeRenderer* r = shape_at("Bar", {0, 0, 0});
+  r->box({8, 1}, 0, kRed, {4, 0});  // a bar from the origin to the right
+  Object* o = r->object();
+  o->set_euler_angles({0, 0, 90});  // now points up
+  o->set_local_scale({0.5f, 1, 1});
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(100, 150 + 18), kRed);
+  EXPECT_PIXEL(Vec2(100 + 20, 150), kBg);
+  EXPECT_PIXEL(Vec2(100, 150 + 45), kBg);  // half length after the scale
+  // Children follow their parent.
+  Object* child = engine().create_object("Dot", o);
+  child->set_local_position({6, 0, 0});
+  child->add<ShapeRenderer>()->circle(2, kBlue);
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(100, 150 + 30), kBlue);
+}
+
+TEST_F(RenderFrame, OverlaysDrawAfterTheWorldInTheirOrder) {
+  ortho_camera();
+  shape_at("Red", {0, 0, 0})->box({20, 30}, 0, kRed);
+  std::vector<int> calls;
+  int late = presentation().add_overlay(5, [&](Painter& p) {
+    calls.push_back(5);
+    p.fill_rect({0, 0, 100, 100}, kBlue);
+  });
+  int early = presentation().add_overlay(-1, [&](Painter& p) {
+    calls.push_back(-1);
+    p.fill_rect({0, 0, 200, 100}, Color{1, 1, 1, 1});
+  });
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(calls, (std::vector<int>{-1, 5}));
+  EXPECT_PIXEL(Vec2(50, 50), kBlue);
+  EXPECT_PIXEL(Vec2(150, 50), (Color{1, 1, 1, 1}));
+  EXPECT_PIXEL(Vec2(150, 150), kRed);
+  presentation().remove_overlay(late);
+  calls.clear();
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(calls, (std::vector<int>{-1}));
+  EXPECT_PIXEL(Vec2(50, 50), (Color{1, 1, 1, 1}));
+  presentation().remove_overlay(early);
+}
+
+TEST_F(RenderFrame, NoMainCameraClearsToBlack) {
+  make_camera("Touch", "Untagged", {}, true, 5)->background_color = kRed;
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(100, 150), (Color{0, 0, 0, 1}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Painter
+
+class RenderPainter : public RenderFrame {
+ protected:
+  // Draws one frame with `fn` as the only overlay over a black background.
+  template <class F>
+  void paint(F fn) {
+    int id = presentation().add_overlay(0, [&](Painter& p) { fn(p); });
+    presentation().draw_frame();
+    presentation().remove_overlay(id);
+  }
+};
+
+TEST_F(RenderPainter, OriginIsBottomLeftAndShapesLandWhereAsked) {
+  const Color white{1, 1, 1, 1};
+  paint([&](Painter& p) {
+    p.fill_rect({10, 10, 20, 20}, kRed);                  // bottom-left corner
+    p.fill_circle({150, 250}, 20, kBlue);                 // near the top right
+    p.fill_rounded_rect({60, 120, 80, 40}, 12, white);    // rounded corners
+    p.fill_polygon({{20, 200}, {60, 200}, {40, 240}}, kRed);
+    p.line({100, 20}, {190, 20}, 6, white);
+  });
+  EXPECT_PIXEL(Vec2(20, 20), kRed);
+  EXPECT_PIXEL(Vec2(20, 280), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(150, 250), kBlue);
+  EXPECT_PIXEL(Vec2(100, 140), white);
+  EXPECT_PIXEL(Vec2(61, 121), (Color{0, 0, 0, 1}));  // cut away by the corner radius
+  EXPECT_PIXEL(Vec2(40, 210), kRed);
+  EXPECT_PIXEL(Vec2(25, 235), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(150, 20), white);
+  EXPECT_PIXEL(Vec2(191, 20), white);  // round cap beyond the end point
+  EXPECT_PIXEL(Vec2(195, 20), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(150, 25), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(RenderPainter, ClipOpacityTransformAndGradient) {
+  paint([&](Painter& p) {
+    p.push_clip({0, 0, 100, 300});
+    p.fill_rect({50, 250, 100, 40}, kRed);  // right half clipped away
+    p.pop_clip();
+    p.push_opacity(0.5f);
+    p.fill_rect({0, 0, 50, 50}, Color{1, 1, 1, 1});
+    p.pop_opacity();
+    p.push_transform();
+    p.translate({150, 150});
+    p.rotate(90);
+    p.fill_rect({0, -5, 40, 10}, kBlue);  // +x turned into +y
+    p.pop_transform();
+    p.fill_rect({0, 60, 200, 40}, Paint::horizontal({0, 60, 200, 40}, kRed, kBlue));
+  });
+  EXPECT_PIXEL(Vec2(75, 270), kRed);
+  EXPECT_PIXEL(Vec2(125, 270), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(25, 25), (Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_PIXEL(Vec2(150, 180), kBlue);
+  EXPECT_PIXEL(Vec2(180, 150), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(2, 80), kRed);
+  EXPECT_PIXEL(Vec2(198, 80), kBlue);
+  EXPECT_PIXEL(Vec2(100, 80), lerp(kRed, kBlue, 0.5f));
+}
+
+TEST_F(RenderPainter, RingsArcsAndPies) {
+  const Color white{1, 1, 1, 1};
+  paint([&](Painter& p) {
+    p.fill_ring({50, 250}, 30, 10, white);
+    p.fill_pie({150, 250}, 30, 0, 90, kRed);  // upper-right quarter only
+    p.fill_arc({100, 100}, 40, 10, 180, 360, kBlue, LineCap::Butt);  // lower half
+  });
+  EXPECT_PIXEL(Vec2(50 + 30, 250), white);
+  EXPECT_PIXEL(Vec2(50, 250), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(50, 250 + 40), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(160, 260), kRed);
+  EXPECT_PIXEL(Vec2(140, 260), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(160, 240), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(100, 60), kBlue);
+  EXPECT_PIXEL(Vec2(100, 140), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(RenderPainter, TextIsDrawnInsideItsBoxWithAlignment) {
+  paint([&](Painter& p) {
+    p.draw_text("HH", {0, 200, 200, 100}, TextStyle{40, Color{1, 1, 1, 1}, HAlign::Left, VAlign::Top});
+    p.draw_text("Жук", {0, 0, 200, 100}, TextStyle{40, kRed, HAlign::Right, VAlign::Bottom});
+  });
+  auto lit_in = [](Rect r, Color want) {
+    for (int y = static_cast<int>(r.y); y < r.top(); ++y)
+      for (int x = static_cast<int>(r.x); x < r.right(); ++x)
+        if (close_to(presentation().pixel(Vec2(static_cast<float>(x), static_cast<float>(y))), want, 0.1f)) return true;
+    return false;
+  };
+  EXPECT_TRUE(lit_in({0, 250, 60, 50}, Color{1, 1, 1, 1}));
+  EXPECT_FALSE(lit_in({140, 200, 60, 100}, Color{1, 1, 1, 1}));
+  EXPECT_FALSE(lit_in({0, 200, 60, 40}, Color{1, 1, 1, 1}));
+  EXPECT_TRUE(lit_in({120, 0, 80, 50}, kRed));
+  EXPECT_FALSE(lit_in({0, 0, 80, 100}, kRed));
+}
+
+// ---------------------------------------------------------------------------------------
+// Text cache
+
+class RenderText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_TRUE(text_.init());
+    text_.set_renderer(renderer_);
+  }
+  void TearDown() override {
+    text_.shutdown();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  TextSystem text_;
+};
+
+TEST_F(RenderText, UnchangedTextIsRasterisedOnce) {
+  struct Step {
+    const char* text;
+    int size, wrap;
+    HAlign align;
+    int renders_after;
+  };
+  const Step steps[] = {
+      {"Score: 12", 40, 0, HAlign::Center, 1},
+      {"Score: 12", 40, 0, HAlign::Center, 1},  // same again: cached
+      {"Score: 13", 40, 0, HAlign::Center, 2},  // new string
+      {"Score: 12", 48, 0, HAlign::Center, 3},  // new size
+      {"Score: 12", 40, 0, HAlign::Left, 4},    // new alignment
+      {"Score: 12", 40, 100, HAlign::Center, 5},  // new wrap width
+      {"Score: 12", 40, 0, HAlign::Center, 5},
+  };
+  for (const Step& s : steps) {
+    const TextSystem::Image* img = text_.get(s.text, s.size, s.wrap, s.align);
+    ASSERT_NE(img, nullptr);
+    EXPECT_NE(img->texture, nullptr);
+    EXPECT_EQ(text_.render_count(), s.renders_after) << s.text << " " << s.size;
+  }
+  // Measuring does not rasterise.
+  text_.measure("Only measured", 40);
+  EXPECT_EQ(text_.render_count(), 5);
+}
+
+TEST_F(RenderText, ColourChangesThroughThePainterDoNotRasteriseAgain) {
+  Painter p;
+  for (int frame = 0; frame < 5; ++frame) {
+    p.begin(renderer_, 64, 64, &text_);
+    p.draw_text("Рекорд 7", {0, 0, 64, 64}, TextStyle{20, Color{frame * 0.2f, 1, 1, 1}});
+    p.end();
+    text_.end_frame();
+  }
+  EXPECT_EQ(text_.render_count(), 1);
+}
+
+TEST_F(RenderText, UnusedEntriesAreEvictedAndRenderedAgainWhenNeeded) {
+  text_.get("gone soon", 30, 0, HAlign::Center);
+  text_.get("kept", 30, 0, HAlign::Center);
+  for (int i = 0; i < 200; ++i) {
+    text_.get("kept", 30, 0, HAlign::Center);
+    text_.end_frame(60);
+  }
+  EXPECT_EQ(text_.cache_size(), 1u);
+  EXPECT_EQ(text_.render_count(), 2);
+  text_.get("gone soon", 30, 0, HAlign::Center);
+  EXPECT_EQ(text_.render_count(), 3);
+}
+
+TEST_F(RenderText, MeasuresLinesBreaksAndWrapping) {
+  Vec2 one = text_.measure("Mission", 40);
+  Vec2 two = text_.measure("Mission\nMission", 40);
+  EXPECT_GT(one.x, 40);
+  EXPECT_FLOAT_EQ(two.x, one.x);
+  EXPECT_FLOAT_EQ(two.y, 2.0f * text_.line_height(40));
+  EXPECT_FLOAT_EQ(one.y, static_cast<float>(text_.line_height(40)));
+  // Wrapping breaks at spaces to stay inside the width.
+  Vec2 wrapped = text_.measure("climb fast through six rows", 40, 260);
+  EXPECT_LE(wrapped.x, 260);
+  EXPECT_GE(wrapped.y, 2.0f * text_.line_height(40));
+  // Cyrillic has glyphs (not zero width).
+  EXPECT_GT(text_.measure("Купить", 40).x, 60);
+  const TextSystem::Image* img = text_.get("Mission\nMission", 40, 0, HAlign::Center);
+  EXPECT_EQ(img->width, static_cast<int>(two.x));
+  EXPECT_EQ(img->height, static_cast<int>(two.y));
+  EXPECT_EQ(text_.measure("", 40).x, 0);
+}
+
+}  // namespace
