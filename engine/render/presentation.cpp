@@ -9,15 +9,13 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape.h"
+#include "engine/ui/input.h"
 
 #if __has_include("engine/physics/particles.h")
 #include "engine/physics/particles.h"
 #define UPDRAFT_HAS_PARTICLES 1
 #endif
-#if __has_include("engine/ui/input.h")
-#include "engine/ui/input.h"
-#define UPDRAFT_HAS_INPUT 1
-#endif
+
 
 namespace eng {
 
@@ -136,22 +134,6 @@ int Presentation::finger_slot(long long finger_id, bool create) {
   touches_.push_back({finger_id, id});
   return id;
 }
-
-#ifndef UPDRAFT_HAS_INPUT
-// Until the input layer is part of the build, window events are only drained.
-namespace {
-struct NoInput {
-  void push_press(int, Vec2) {}
-  void push_drag(int, Vec2) {}
-  void push_release(int, Vec2) {}
-  void push_back() {}
-};
-NoInput& input() {
-  static NoInput n;
-  return n;
-}
-}  // namespace
-#endif
 
 bool Presentation::pump_events() {
   SDL_Event ev;
