@@ -1,9 +1,12 @@
-// Kick bonuses held.
-// For now only the values it shares with other components.
+// Kick bonuses held, loaded when the endless scene starts.
 #pragma once
 
-class BonusesScripts {
+#include "engine/core/object.h"
+
+class BonusesScripts : public eng::Behaviour<BonusesScripts> {
  public:
-  /// Mirror of "BallKickBonusCount". Loaded when the endless scene starts.
+  /// Mirror of "BallKickBonusCount": +1 per pickup, -1 per kick.
   static inline int BallKickBonusCount = 0;
+
+  void start() override;
 };

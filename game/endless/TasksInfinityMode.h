@@ -1,9 +1,19 @@
-// Endless-mode missions and in-run rewards.
-// For now only the values it shares with other components.
+// Endless-mode missions and in-run rewards, on the main camera.
+// For now: the plus-coin message that coin pickups show, and the counters' loads and
+// set-backs at scene start, which the burst's records rely on.
 #pragma once
 
-class TasksInfinityMode {
+#include "engine/core/object.h"
+
+namespace eng::ui {
+class Text;
+}
+
+class TasksInfinityMode : public eng::Behaviour<TasksInfinityMode> {
  public:
+  /// The plus-coin message; its object carries a default animation.
+  eng::Ref<eng::ui::Text> plusCristalsText;
+
   /// Mission totals, mirrors of their keys, in declaration order. Loaded when the endless
   /// scene starts.
   static inline int playedCount = 0;
@@ -24,4 +34,6 @@ class TasksInfinityMode {
   static inline int scoreWithKick = 0;
   /// Points since the last score reward. 0 when the endless scene starts.
   static inline int cristForScore = 0;
+
+  void start() override;
 };
