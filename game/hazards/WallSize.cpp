@@ -1,0 +1,1 @@
+#include "game/hazards/WallSize.h"
