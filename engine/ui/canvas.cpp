@@ -6,6 +6,7 @@
 
 #include "engine/anim/alpha.h"
 #include "engine/core/screen.h"
+#include "engine/render/presentation.h"
 
 namespace eng::ui {
 
@@ -44,15 +45,16 @@ void unregister(Canvas* c) {
 }
 }  // namespace
 
-std::vector<Canvas*> canvases() {
-  std::vector<Entry> r = registry();
-  std::stable_sort(r.begin(), r.end(), [](const Entry& a, const Entry& b) {
+const std::vector<Canvas*>& canvases() {
+  static std::vector<Entry> sorted;
+  static std::vector<Canvas*> out;  // reused: a steady frame allocates nothing
+  sorted = registry();
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
     if (a.canvas->sort_order != b.canvas->sort_order) return a.canvas->sort_order < b.canvas->sort_order;
     return a.serial < b.serial;
   });
-  std::vector<Canvas*> out;
-  out.reserve(r.size());
-  for (const Entry& e : r)
+  out.clear();
+  for (const Entry& e : sorted)
     if (e.canvas->object() && e.canvas->object()->active_in_hierarchy()) out.push_back(e.canvas);
   return out;
 }
@@ -152,7 +154,7 @@ Object* raycast_in(Object* root, Vec2 screen) {
 }
 
 Object* raycast(Vec2 screen) {
-  std::vector<Canvas*> cs = canvases();
+  const std::vector<Canvas*>& cs = canvases();
   for (size_t i = cs.size(); i-- > 0;)
     if (Object* h = raycast_in(cs[i]->object(), screen)) return h;
   return nullptr;
@@ -219,6 +221,7 @@ void draw_all(Painter& p) {
   for (Canvas* c : canvases()) {
     c->refresh();
     Object* root = c->object();
+    sync_tree(root);
     draw_tree(p, root, base * parent_world(root), inherited_alpha(root->parent()));
   }
 }
@@ -226,7 +229,10 @@ void draw_all(Painter& p) {
 // ---------------------------------------------------------------------------------------
 // Presentation hook
 void ensure_overlay() {
-  // SEAM: registers draw_all with the presentation's overlay hook once that lands.
+  static bool added = false;
+  if (added) return;
+  added = true;
+  presentation().add_overlay(kInterfaceOverlayOrder, [](Painter& p) { draw_all(p); });
 }
 
 }  // namespace eng::ui

@@ -76,13 +76,11 @@ class Canvas : public Behaviour<Canvas> {
 
  private:
   float scale_ = 1;
-  uint64_t enabled_serial_ = 0;
-  friend std::vector<Canvas*> canvases();
 };
 
 // ---------------------------------------------------------------------------------------
-/// Switched-on canvases, bottom first.
-std::vector<Canvas*> canvases();
+/// Switched-on canvases, bottom first. The list is rebuilt by the next call.
+const std::vector<Canvas*>& canvases();
 /// Layout pass: refreshes canvases and keeps anchored positions after size changes.
 void layout_all();
 /// Topmost switched-on object under the screen point whose graphic is a raycast target
@@ -92,6 +90,8 @@ Object* raycast(Vec2 screen);
 Object* raycast_in(Object* root, Vec2 screen);
 /// Draws every canvas (the presentation's overlay calls this after the world).
 void draw_all(Painter& p);
+/// Overlay order of the interface pass (other overlays may go under or over it).
+constexpr int kInterfaceOverlayOrder = 100;
 /// Registers the interface pass with the presentation once (safe to call repeatedly).
 void ensure_overlay();
 

@@ -65,6 +65,8 @@ void Image::draw_graphic(Painter& p, const Rect& box, float alpha) {
   float amount = clampf(fill_amount, 0, 1);
   if (fill_method != FillMethod::None && amount <= 0) return;
 
+  // A radius of exactly half the short side leaves seams in translucent fills: keep under it.
+  float radius = std::max(0.0f, std::min(corner_radius, 0.5f * std::min(box.w, box.h) * 0.995f));
   auto draw_whole = [&](const Rect& b) {
     if (sprite && sprite->draw) {
       sprite->draw(p, b, c);
@@ -72,7 +74,7 @@ void Image::draw_graphic(Painter& p, const Rect& box, float alpha) {
     }
     switch (shape) {
       case ImageShape::Rect: p.fill_rect(b, paint); break;
-      case ImageShape::RoundedRect: p.fill_rounded_rect(b, corner_radius, paint); break;
+      case ImageShape::RoundedRect: p.fill_rounded_rect(b, radius, paint); break;
       case ImageShape::Circle: p.fill_ellipse(b.center(), b.size() * 0.5f, paint); break;
     }
   };
@@ -128,7 +130,7 @@ void Image::draw_graphic(Painter& p, const Rect& box, float alpha) {
     oc.a *= alpha;
     switch (shape) {
       case ImageShape::Rect: p.stroke_rect(box, outline_width, oc); break;
-      case ImageShape::RoundedRect: p.stroke_rounded_rect(box, corner_radius, outline_width, oc); break;
+      case ImageShape::RoundedRect: p.stroke_rounded_rect(box, radius, outline_width, oc); break;
       case ImageShape::Circle: p.stroke_ellipse(box.center(), box.size() * 0.5f, outline_width, oc); break;
     }
   }

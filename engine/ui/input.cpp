@@ -177,7 +177,7 @@ void Input::press(const Event& e) {
 void Input::move(const Event& e) {
   Finger* f = find(e.id);
   if (!f || !f->down) return;
-  Vec2 delta = e.pos - f->last_pos;
+  Vec2 delta = e.pos - f->pos;
   f->last_pos = f->pos;
   f->pos = e.pos;
   position_ = e.pos;
@@ -213,7 +213,8 @@ void Input::release(const Event& e) {
   f->down = false;
   released_ = true;
   position_ = e.pos;
-  PointerEvent pe{e.id, e.pos, f->press_pos, e.pos - f->last_pos};
+  // The movement itself was reported by the drag just sent.
+  PointerEvent pe{e.id, e.pos, f->press_pos, {}};
   Finger fc = *f;  // callbacks may push fingers
 
   send(fc.press_target, Kind::Up, pe);
