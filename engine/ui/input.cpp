@@ -12,12 +12,15 @@ Object* default_world_pick(Vec2 screen);  // world_pick.cpp
 
 Input& input() {
   static Input* in = [] {
+    Engine& e = engine();  // made first, so that it outlives the input
     static Input i;
-    engine().add_subsystem(&i);
+    e.add_subsystem(&i);
     return &i;
   }();
   return *in;
 }
+
+Input::~Input() { engine().remove_subsystem(this); }
 
 // ---------------------------------------------------------------------------------------
 // Dispatch helpers

@@ -31,6 +31,8 @@ namespace eng {
 
 class Input : public Subsystem {
  public:
+  Input() = default;
+  ~Input() override;
   // -- queue (window layer, runner, tests) ---------------------------------------------
   /// Finger `id` goes down at a screen point (pixels, origin bottom-left, y up).
   void push_press(int id, Vec2 screen);
