@@ -47,9 +47,9 @@ float tri(float ph) {  // phase in cycles
   float f = ph - std::floor(ph);
   return 4.0f * std::fabs(f - 0.5f) - 1.0f;
 }
-float pulse(float ph, float width) {
+float pulse(float ph, float width) {  // without its mean, so narrow pulses add no offset
   float f = ph - std::floor(ph);
-  return f < width ? 1.0f : -1.0f;
+  return (f < width ? 1.0f : -1.0f) - (2.0f * width - 1.0f);
 }
 float saw(float ph) {
   float f = ph - std::floor(ph);
@@ -219,6 +219,10 @@ void sweep(Buf& b, float t0, float len, float v, Hz hz, Env env) {
 }
 
 std::shared_ptr<AudioClip> finish(std::string_view name, Buf& b, float peak, bool loop = false) {
+  double mean = 0;
+  for (float v : b.s) mean += v;
+  mean /= std::max<size_t>(1, b.s.size());
+  for (float& v : b.s) v -= static_cast<float>(mean);
   if (!loop) fade_edges(b.s);
   normalize(b.s, peak);
   return AudioClip::from_float(std::string(name), std::move(b.s), kRate, 1);
