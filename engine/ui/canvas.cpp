@@ -7,6 +7,7 @@
 #include "engine/anim/alpha.h"
 #include "engine/core/screen.h"
 #include "engine/render/presentation.h"
+#include "engine/ui/input.h"
 
 namespace eng::ui {
 
@@ -232,6 +233,7 @@ void ensure_overlay() {
   static bool added = false;
   if (added) return;
   added = true;
+  input();  // the input step lays canvases out before it hit-tests
   presentation().add_overlay(kInterfaceOverlayOrder, [](Painter& p) { draw_all(p); });
 }
 

@@ -4,12 +4,8 @@
 #include <cmath>
 
 #include "engine/core/object.h"
-#include "engine/render/camera.h"
-
-#if __has_include("engine/physics/physics.h")
 #include "engine/physics/physics.h"
-#define UPDRAFT_HAS_PHYSICS 1
-#endif
+#include "engine/render/camera.h"
 
 namespace eng {
 
@@ -21,12 +17,7 @@ Object* default_world_pick(Vec2 screen) {
   float t = -ray.origin.z / ray.direction.z;
   if (t < 0) return nullptr;
   Vec3 p = ray.point(t);
-#ifdef UPDRAFT_HAS_PHYSICS
   return physics().overlap_point(Vec2{p.x, p.y}, true);
-#else
-  (void)p;  // no physics in this build yet: world presses find nothing
-  return nullptr;
-#endif
 }
 
 }  // namespace eng

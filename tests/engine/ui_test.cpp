@@ -9,6 +9,8 @@
 #include "engine/anim/alpha.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/presentation.h"
 #include "engine/ui/input.h"
 #include "engine/ui/widgets.h"
@@ -295,6 +297,27 @@ TEST_F(UITest, WorldColliderGetsPressEvenUnderAWidget) {
   frame();
   EXPECT_EQ(g_events, (Events{"touch.down", "world.down", "touch.begin", "touch.drag", "world.begin", "world.drag",
                               "touch.up", "touch.end", "world.up", "world.end"}));
+}
+
+TEST_F(UITest, PressOnWorldColliderThroughMainCamera) {
+  input().world_picker = nullptr;  // the real cast: main camera ray, z = 0 plane, physics
+  Object* cam = engine().create_object("Main Camera");
+  cam->tag = "MainCamera";
+  cam->set_position({0, 3, -10});
+  cam->add<Camera>()->field_of_view = 60;
+  Object* coin = engine().create_object("Coin");
+  coin->set_position({2, 1, 0});
+  coin->add<CircleCollider>()->set_radius(0.6f);
+  coin->add<Recorder>()->label = "coin";
+  frame(2);
+  Camera* c = Camera::main();
+  ASSERT_NE(c, nullptr);
+  Vec3 on = c->world_to_screen_point({2.3f, 1.2f, 0});
+  Vec3 off = c->world_to_screen_point({-2, 1, 0});
+  tap({off.x, off.y});
+  EXPECT_TRUE(g_events.empty());
+  tap({on.x, on.y});
+  EXPECT_EQ(g_events, (Events{"coin.down", "coin.up", "coin.click"}));
 }
 
 // ---------------------------------------------------------------------------------------
