@@ -191,7 +191,13 @@ void Input::move(const Event& e) {
     f->dragging = true;
     // The first drag event carries the whole movement since the press.
     pe.delta = e.pos - f->press_pos;
-    ObjectRef drag = f->drag_target, world = f->world;
+    ObjectRef drag = f->drag_target, world = f->world, pressed = f->press_target;
+    if (drag && drag != pressed) {
+      // Another widget takes the drag (a list around a button): the press ends here.
+      f->press_target.reset();
+      send(pressed, Kind::Up, pe);
+      f = find(e.id);
+    }
     send(drag, Kind::BeginDrag, pe);
     send(drag, Kind::Drag, pe);
     send(world, Kind::BeginDrag, pe);

@@ -10,7 +10,10 @@
 //  - moves: once the finger is more than drag_threshold() pixels from its press point, the
 //    drag target gets on_begin_drag and on_drag (both with the delta since the press, so
 //    the drag deltas add up to the whole movement), then on_drag for every later move.
-//  - release: on_pointer_up to the press target; on_pointer_click to it as well when the
+//    When the drag target is not the press target, the press target gets on_pointer_up
+//    at that moment and no click (a button inside a scroll view lets go when the list
+//    starts moving).
+//  - release: on_pointer_up to the press target (if it still has the press); on_pointer_click to it as well when the
 //    finger never left the threshold and is released over it; on_end_drag to the drag
 //    target if a drag began.
 //  - world: separately, the press is cast through the main camera onto the z = 0 plane and

@@ -253,9 +253,12 @@ TEST_F(UITest, DragStartingOnButtonInsideScrollViewScrollsAndDoesNotClick) {
   float x0 = sv->content_position().x;
   input().push_press(0, at(0, 0));
   frame();
+  Button* item = content->find_child("Item")->get<Button>();
+  EXPECT_TRUE(item->pressed());
   input().push_drag(0, at(-150, 0));
   frame();
   EXPECT_TRUE(sv->dragging());
+  EXPECT_FALSE(item->pressed());  // the list took over: the button lets go at once
   input().push_drag(0, at(-300, 0));
   input().push_release(0, at(-300, 0));
   frame();
