@@ -786,6 +786,33 @@ void Physics::deliver(const Event& e) {
   }
 }
 
+// Stays are the bulk of deliveries: no handles, straight from the live colliders.
+void Physics::deliver_stay(const Stay& s) {
+  auto alive = [&] { return s.a->serial_ == s.serial_a && s.b->serial_ == s.serial_b; };
+  for (int side = 0; side < 2; ++side) {
+    Collider* self = side == 0 ? s.a : s.b;
+    Object* other = (side == 0 ? s.b : s.a)->object();
+    for (int k = 0; k < 2; ++k) {
+      if (!alive()) return;
+      Object* r = self->object();
+      if (k == 1) {
+        BodyRec* br = self->body_;
+        if (!br || !br->rb || br->obj == r) break;
+        r = br->obj;
+      }
+      if (!r->active_in_hierarchy()) continue;
+      const auto& comps = r->components();
+      size_t n = comps.size();
+      for (size_t i = 0; i < n && i < comps.size(); ++i) {
+        Component* comp = comps[i].get();
+        if (!comp || !comp->is_active_and_enabled()) continue;
+        comp->on_trigger_stay(other);
+        if (!alive() || !r->active_in_hierarchy()) break;
+      }
+    }
+  }
+}
+
 void Physics::flush_exits() {
   while (!pending_exits_.empty()) {
     std::vector<Event> evs;
@@ -806,6 +833,8 @@ void Physics::on_fixed_step(float step) {
   manual_pass();
 
   std::vector<Event> evs;
+  evs.swap(delivering_);
+  evs.clear();
   for (uint64_t key : candidates_) {
     auto it = pair_index_.find(key);
     if (it == pair_index_.end()) continue;
@@ -824,11 +853,18 @@ void Physics::on_fixed_step(float step) {
   candidates_.clear();
   evs.insert(evs.end(), step_events_.begin(), step_events_.end());
   step_events_.clear();
+  std::vector<Stay> stays;
+  stays.swap(stays_);
+  stays.clear();
   for (const PairRec& pr : pairs_)
-    if (pr.trigger) evs.push_back(make_event(EventKind::Stay, pr.a, pr.b));
+    if (pr.trigger) stays.push_back({pr.a, pr.b, pr.a->serial_, pr.b->serial_});
   in_step_ = false;
   flush_exits();
   for (const Event& e : evs) deliver(e);
+  for (const Stay& st : stays) deliver_stay(st);
+  // Keep the buffers for the next step unless a callback stepped meanwhile.
+  if (delivering_.empty()) delivering_.swap(evs);
+  if (stays_.empty()) stays_.swap(stays);
 }
 
 void Physics::on_scene_unload() {

@@ -167,8 +167,14 @@ class Physics : public Subsystem {
   void manual_pass();
   void end_pairs_of(Collider* c, bool report);
   void flush_exits();
+  struct Stay {
+    Collider* a;
+    Collider* b;
+    uint32_t serial_a, serial_b;
+  };
   Event make_event(EventKind k, Collider* a, Collider* b) const;
   void deliver(const Event& e);
+  void deliver_stay(const Stay& s);
   void begin_pair(Collider* ca, Collider* cb, b2Contact* contact, bool manual);
   void end_contact(Collider* ca, Collider* cb);
   static uint64_t pair_key(const Collider* a, const Collider* b);
@@ -181,6 +187,8 @@ class Physics : public Subsystem {
   std::vector<uint64_t> candidates_;
   std::vector<Event> step_events_;
   std::vector<Event> pending_exits_;
+  std::vector<Event> delivering_;
+  std::vector<Stay> stays_;
   std::vector<Collider*> relink_;
   std::vector<b2Fixture*> scratch_fixtures_;
   Vec3 gravity_{0, -9.81f, 0};
