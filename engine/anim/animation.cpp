@@ -13,11 +13,16 @@ namespace eng {
 float ease(Ease e, float t) {
   t = clampf(t, 0, 1);
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InOut: return t * t * (3 - 2 * t);
-    case Ease::In: return t * t;
-    case Ease::Out: return 1 - (1 - t) * (1 - t);
-    case Ease::Step: return t >= 1 ? 1.0f : 0.0f;
+    case Ease::Linear:
+      return t;
+    case Ease::InOut:
+      return t * t * (3 - 2 * t);
+    case Ease::In:
+      return t * t;
+    case Ease::Out:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::Step:
+      return t >= 1 ? 1.0f : 0.0f;
   }
   return t;
 }
@@ -45,7 +50,8 @@ float AnimationClip::duration() const {
   return d;
 }
 
-AnimationClip& AnimationClip::track(TrackKind kind, std::initializer_list<Keyframe> keys, std::string path) {
+AnimationClip& AnimationClip::track(TrackKind kind, std::initializer_list<Keyframe> keys,
+                                    std::string path) {
   AnimationTrack tr;
   tr.kind = kind;
   tr.path = std::move(path);
@@ -56,8 +62,8 @@ AnimationClip& AnimationClip::track(TrackKind kind, std::initializer_list<Keyfra
   return *this;
 }
 
-AnimationClip& AnimationClip::alpha(std::initializer_list<std::pair<float, float>> keys, std::string path,
-                                    Ease e) {
+AnimationClip& AnimationClip::alpha(std::initializer_list<std::pair<float, float>> keys,
+                                    std::string path, Ease e) {
   AnimationTrack tr;
   tr.kind = TrackKind::Alpha;
   tr.path = std::move(path);
@@ -71,8 +77,11 @@ AnimationClip& AnimationClip::alpha(std::initializer_list<std::pair<float, float
 // ---------------------------------------------------------------------------------------
 // Animation
 Animation::Animation(const Animation& o)
-    : Behaviour<Animation>(o), clips(o.clips), default_clip(o.default_clip),
-      play_automatically(o.play_automatically), self_alpha_(o.self_alpha_) {}
+    : Behaviour<Animation>(o),
+      clips(o.clips),
+      default_clip(o.default_clip),
+      play_automatically(o.play_automatically),
+      self_alpha_(o.self_alpha_) {}
 
 AnimationClip& Animation::add_clip(std::string name, float length, WrapMode wrap) {
   AnimationClip c;
@@ -100,7 +109,8 @@ const AnimationClip* Animation::clip(std::string_view name) const {
 
 bool Animation::play() {
   if (clips.empty()) return false;
-  return play(default_clip.empty() ? std::string_view(clips.front().name) : std::string_view(default_clip));
+  return play(default_clip.empty() ? std::string_view(clips.front().name)
+                                   : std::string_view(default_clip));
 }
 
 bool Animation::play(std::string_view name) {
@@ -174,7 +184,9 @@ void Animation::apply(int ci, float t) {
     if (!o) continue;
     Vec3 v = tr.sample(t);
     switch (tr.kind) {
-      case TrackKind::Scale: o->set_local_scale(v); break;
+      case TrackKind::Scale:
+        o->set_local_scale(v);
+        break;
       case TrackKind::Position:
         o->set_local_position(v);
         break;
@@ -187,7 +199,9 @@ void Animation::apply(int ci, float t) {
         tg.wrote = true;
         break;
       }
-      case TrackKind::Rotation: o->set_local_euler_angles(v); break;
+      case TrackKind::Rotation:
+        o->set_local_euler_angles(v);
+        break;
       case TrackKind::Alpha:
         if (AlphaGroup* g = o->get<AlphaGroup>())
           g->alpha = v.x;
@@ -224,7 +238,9 @@ void Animation::late_update(float /*dt*/) {
         return;
       }
       break;
-    case WrapMode::Loop: t = static_cast<float>(std::fmod(time_, static_cast<double>(d))); break;
+    case WrapMode::Loop:
+      t = static_cast<float>(std::fmod(time_, static_cast<double>(d)));
+      break;
     case WrapMode::PingPong: {
       double m = std::fmod(time_, 2.0 * d);
       t = static_cast<float>(m <= d ? m : 2.0 * d - m);

@@ -6,7 +6,8 @@
 //
 //   auto* a = obj->add<eng::Animation>();
 //   a->add_clip("pulse", 0.6f, eng::WrapMode::Loop)
-//       .scale({{0, {1, 1, 1}}, {0.3f, {1.1f, 1.1f, 1}, eng::Ease::InOut}, {0.6f, {1, 1, 1}, eng::Ease::InOut}});
+//       .scale({{0, {1, 1, 1}}, {0.3f, {1.1f, 1.1f, 1}, eng::Ease::InOut}, {0.6f, {1, 1, 1},
+//       eng::Ease::InOut}});
 //   a->play("pulse");
 //
 // Sections: keys and tracks | clips | Animation | Animator
@@ -62,7 +63,7 @@ struct AnimationClip {
   std::string name;
   float length = 0;  ///< seconds at speed 1; 0 = the last key's time
   WrapMode wrap = WrapMode::Once;
-  float speed = 1;   ///< multiplies game time
+  float speed = 1;  ///< multiplies game time
   std::vector<AnimationTrack> tracks;
 
   float duration() const;

@@ -39,7 +39,9 @@ struct AudioClip {
 
   size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
   /// Length in seconds.
-  float duration() const { return sample_rate > 0 ? static_cast<float>(frames()) / sample_rate : 0; }
+  float duration() const {
+    return sample_rate > 0 ? static_cast<float>(frames()) / sample_rate : 0;
+  }
   /// Largest absolute sample.
   float peak() const;
   /// Root mean square of the samples.
@@ -48,8 +50,8 @@ struct AudioClip {
   /// From 16-bit signed PCM (interleaved).
   static std::shared_ptr<AudioClip> from_pcm16(std::string name, const int16_t* pcm, size_t count,
                                                int sample_rate, int channels);
-  static std::shared_ptr<AudioClip> from_float(std::string name, std::vector<float> samples, int sample_rate,
-                                               int channels = 1);
+  static std::shared_ptr<AudioClip> from_float(std::string name, std::vector<float> samples,
+                                               int sample_rate, int channels = 1);
 
   // Converted copy for the audio device, made when first played (engine/audio/audio_source.cpp).
   mutable void* device_chunk = nullptr;

@@ -31,15 +31,15 @@ float AudioClip::rms() const {
   return static_cast<float>(std::sqrt(sum / samples.size()));
 }
 
-std::shared_ptr<AudioClip> AudioClip::from_pcm16(std::string name, const int16_t* pcm, size_t count, int rate,
-                                                 int channels) {
+std::shared_ptr<AudioClip> AudioClip::from_pcm16(std::string name, const int16_t* pcm, size_t count,
+                                                 int rate, int channels) {
   std::vector<float> f(count);
   for (size_t i = 0; i < count; ++i) f[i] = pcm[i] / 32768.0f;
   return from_float(std::move(name), std::move(f), rate, channels);
 }
 
-std::shared_ptr<AudioClip> AudioClip::from_float(std::string name, std::vector<float> samples, int rate,
-                                                 int channels) {
+std::shared_ptr<AudioClip> AudioClip::from_float(std::string name, std::vector<float> samples,
+                                                 int rate, int channels) {
   auto c = std::make_shared<AudioClip>();
   c->name = std::move(name);
   c->samples = std::move(samples);
@@ -88,8 +88,8 @@ bool AudioDevice::prepare(const AudioClip& clip) {
   if (clip.device_chunk) return true;
   if (clip.samples.empty() || clip.channels <= 0) return false;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.channels), clip.sample_rate, format_,
-                        static_cast<Uint8>(channels_), freq_) < 0)
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.channels), clip.sample_rate,
+                        format_, static_cast<Uint8>(channels_), freq_) < 0)
     return false;
   size_t bytes = clip.samples.size() * sizeof(float);
   cvt.len = static_cast<int>(bytes);
@@ -136,7 +136,8 @@ void AudioDevice::pause(int ch, bool paused) {
 }
 
 bool AudioDevice::owns(int ch, uint32_t gen) const {
-  return open_ && ch >= 0 && ch < static_cast<int>(gens_.size()) && gens_[ch] == gen && Mix_Playing(ch);
+  return open_ && ch >= 0 && ch < static_cast<int>(gens_.size()) && gens_[ch] == gen &&
+         Mix_Playing(ch);
 }
 
 uint32_t AudioDevice::generation(int ch) const {

@@ -55,8 +55,12 @@ class AudioSource : public Behaviour<AudioSource> {
 
   AudioSource() = default;
   AudioSource(const AudioSource& o)
-      : Behaviour<AudioSource>(o), clip(o.clip), volume(o.volume), loop(o.loop),
-        play_on_awake(o.play_on_awake), mute(o.mute) {}
+      : Behaviour<AudioSource>(o),
+        clip(o.clip),
+        volume(o.volume),
+        loop(o.loop),
+        play_on_awake(o.play_on_awake),
+        mute(o.mute) {}
 
   /// Plays `clip` from its start (restarting it if it plays).
   void play();

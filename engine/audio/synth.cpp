@@ -135,7 +135,8 @@ void bell(Buf& b, float t0, float f, float v, float decay = 0.6f) {
   for (long i = 0; i < n; ++i) {
     float t = static_cast<float>(i) / kRate;
     float x = 0;
-    for (int k = 0; k < 4; ++k) x += amp[k] * std::sin(kTau * f * ratio[k] * t) * std::exp(-t / (decay * dec[k]));
+    for (int k = 0; k < 4; ++k)
+      x += amp[k] * std::sin(kTau * f * ratio[k] * t) * std::exp(-t / (decay * dec[k]));
     float att = t < 0.003f ? t / 0.003f : 1.0f;
     b.add(at(t0) + i, x * att * v);
   }
@@ -236,14 +237,19 @@ constexpr float kMusic = 0.7f;
 std::shared_ptr<AudioClip> pop(std::string_view name, float size) {
   Buf b(0.25f + 0.35f * size);
   Rng r(11 + static_cast<uint32_t>(size * 10));
-  noise_band(b, 0, 0.2f + 0.3f * size, 0.5f, 1.0f, r, [&](float t) { return 700 + 2600 * std::exp(-t / 0.03f); },
-             [&](float t) { return std::exp(-t / (0.03f + 0.06f * size)); });
-  sweep(b, 0, 0.2f + 0.2f * size, 0.9f, [&](float t) { return 70 + 260 * std::exp(-t / 0.025f) / (1 + size); },
-        [&](float t) { return std::exp(-t / (0.05f + 0.08f * size)); });
+  noise_band(
+      b, 0, 0.2f + 0.3f * size, 0.5f, 1.0f, r,
+      [&](float t) { return 700 + 2600 * std::exp(-t / 0.03f); },
+      [&](float t) { return std::exp(-t / (0.03f + 0.06f * size)); });
+  sweep(
+      b, 0, 0.2f + 0.2f * size, 0.9f,
+      [&](float t) { return 70 + 260 * std::exp(-t / 0.025f) / (1 + size); },
+      [&](float t) { return std::exp(-t / (0.05f + 0.08f * size)); });
   if (size > 0.5f) {  // rubber flaps of a big burst
     for (int k = 0; k < 3; ++k)
-      noise_band(b, 0.05f + 0.04f * k, 0.08f, 1.2f, 0.35f, r, [](float) { return 420.0f; },
-                 [](float t) { return std::exp(-t / 0.015f); });
+      noise_band(
+          b, 0.05f + 0.04f * k, 0.08f, 1.2f, 0.35f, r, [](float) { return 420.0f; },
+          [](float t) { return std::exp(-t / 0.015f); });
   }
   return finish(name, b, kFx);
 }
@@ -251,11 +257,15 @@ std::shared_ptr<AudioClip> pop(std::string_view name, float size) {
 std::shared_ptr<AudioClip> knock(std::string_view name, float low, float hardness) {
   Buf b(0.2f);
   Rng r(23);
-  sweep(b, 0, 0.2f, 1.0f, [&](float t) { return low * (1 + 0.2f * std::exp(-t / 0.01f)); },
-        [](float t) { return std::exp(-t / 0.04f); });
-  sweep(b, 0, 0.1f, 0.5f, [&](float) { return low * 2.37f; }, [](float t) { return std::exp(-t / 0.018f); });
-  noise_band(b, 0, 0.05f, 0.8f, hardness, r, [](float) { return 1400.0f; },
-             [](float t) { return std::exp(-t / 0.006f); });
+  sweep(
+      b, 0, 0.2f, 1.0f, [&](float t) { return low * (1 + 0.2f * std::exp(-t / 0.01f)); },
+      [](float t) { return std::exp(-t / 0.04f); });
+  sweep(
+      b, 0, 0.1f, 0.5f, [&](float) { return low * 2.37f; },
+      [](float t) { return std::exp(-t / 0.018f); });
+  noise_band(
+      b, 0, 0.05f, 0.8f, hardness, r, [](float) { return 1400.0f; },
+      [](float t) { return std::exp(-t / 0.006f); });
   return finish(name, b, kFx);
 }
 
@@ -263,9 +273,11 @@ std::shared_ptr<AudioClip> click(std::string_view name, bool select) {
   Buf b(select ? 0.1f : 0.06f);
   Rng r(31);
   auto tick = [&](float t0, float hz, float v) {
-    sweep(b, t0, 0.04f, v, [&](float) { return hz; }, [](float t) { return std::exp(-t / 0.007f); });
-    noise_band(b, t0, 0.02f, 1.0f, v * 0.4f, r, [&](float) { return hz * 1.5f; },
-               [](float t) { return std::exp(-t / 0.003f); });
+    sweep(
+        b, t0, 0.04f, v, [&](float) { return hz; }, [](float t) { return std::exp(-t / 0.007f); });
+    noise_band(
+        b, t0, 0.02f, 1.0f, v * 0.4f, r, [&](float) { return hz * 1.5f; },
+        [](float t) { return std::exp(-t / 0.003f); });
   };
   if (select) {
     tick(0, 1300, 0.8f);
@@ -276,8 +288,8 @@ std::shared_ptr<AudioClip> click(std::string_view name, bool select) {
   return finish(name, b, kFx);
 }
 
-std::shared_ptr<AudioClip> bells(std::string_view name, std::initializer_list<float> notes, float step, float decay,
-                                 float sparkle) {
+std::shared_ptr<AudioClip> bells(std::string_view name, std::initializer_list<float> notes,
+                                 float step, float decay, float sparkle) {
   float len = step * notes.size() + decay * 4;
   Buf b(len);
   int k = 0;
@@ -311,25 +323,29 @@ std::shared_ptr<AudioClip> coin() {
   return finish("coin", b, kFx * 0.9f);
 }
 
-std::shared_ptr<AudioClip> whoosh(std::string_view name, float len, float lo, float hi, uint32_t seed) {
+std::shared_ptr<AudioClip> whoosh(std::string_view name, float len, float lo, float hi,
+                                  uint32_t seed) {
   Buf b(len);
   Rng r(seed);
-  noise_band(b, 0, len, 0.9f, 1.0f, r,
-             [&](float t) { return lo + (hi - lo) * std::sin(3.14159f * t / len); },
-             [&](float t) {
-               float x = t / len;
-               return std::sin(3.14159f * x) * (0.8f + 0.2f * std::sin(kTau * 3.0f * t));
-             });
+  noise_band(
+      b, 0, len, 0.9f, 1.0f, r,
+      [&](float t) { return lo + (hi - lo) * std::sin(3.14159f * t / len); },
+      [&](float t) {
+        float x = t / len;
+        return std::sin(3.14159f * x) * (0.8f + 0.2f * std::sin(kTau * 3.0f * t));
+      });
   return finish(name, b, kFx);
 }
 
 std::shared_ptr<AudioClip> kick() {
   Buf b(0.45f);
   Rng r(53);
-  noise_band(b, 0, 0.4f, 0.8f, 0.9f, r, [](float t) { return 400 + 2600 * t / 0.4f; },
-             [](float t) { return std::sin(3.14159f * std::min(1.0f, t / 0.4f)); });
-  sweep(b, 0, 0.3f, 1.0f, [](float t) { return 40 + 60 * std::exp(-t / 0.05f); },
-        [](float t) { return std::exp(-t / 0.09f); });
+  noise_band(
+      b, 0, 0.4f, 0.8f, 0.9f, r, [](float t) { return 400 + 2600 * t / 0.4f; },
+      [](float t) { return std::sin(3.14159f * std::min(1.0f, t / 0.4f)); });
+  sweep(
+      b, 0, 0.3f, 1.0f, [](float t) { return 40 + 60 * std::exp(-t / 0.05f); },
+      [](float t) { return std::exp(-t / 0.09f); });
   return finish("kick", b, kFx);
 }
 
@@ -349,7 +365,8 @@ std::shared_ptr<AudioClip> lightning() {
     float t = static_cast<float>(i) / kRate;
     y += a * (r.next() - y);
     y2 += a * (y - y2);
-    float env = std::min(1.0f, t / 0.05f) * std::exp(-t / 0.5f) * (0.8f + 0.2f * std::sin(kTau * 4 * t));
+    float env =
+        std::min(1.0f, t / 0.05f) * std::exp(-t / 0.5f) * (0.8f + 0.2f * std::sin(kTau * 4 * t));
     b.add(at(0.03f) + i, y2 * 9.0f * env);
   }
   return finish("lightning", b, kFx);
@@ -383,17 +400,20 @@ std::shared_ptr<AudioClip> tool(std::string_view name, int kind) {
   Buf b(0.45f);
   Rng r(71 + kind);
   if (kind == 0) {  // add: a rising blip and a ding
-    sweep(b, 0, 0.18f, 0.8f, [](float t) { return 450 + 900 * t / 0.18f; },
-          [](float t) { return std::exp(-t / 0.08f); });
+    sweep(
+        b, 0, 0.18f, 0.8f, [](float t) { return 450 + 900 * t / 0.18f; },
+        [](float t) { return std::exp(-t / 0.08f); });
     bell(b, 0.09f, midi(84), 0.5f, 0.15f);
   } else if (kind == 1) {  // set: two confident notes
     bell(b, 0, midi(79), 0.8f, 0.12f);
     bell(b, 0.09f, midi(84), 1.0f, 0.18f);
   } else {  // delete: falling, a little crushed
-    sweep(b, 0, 0.25f, 0.8f, [](float t) { return 700 - 450 * t / 0.25f; },
-          [](float t) { return std::exp(-t / 0.09f); });
-    noise_band(b, 0, 0.2f, 0.9f, 0.4f, r, [](float) { return 900.0f; },
-               [](float t) { return std::exp(-t / 0.05f); });
+    sweep(
+        b, 0, 0.25f, 0.8f, [](float t) { return 700 - 450 * t / 0.25f; },
+        [](float t) { return std::exp(-t / 0.09f); });
+    noise_band(
+        b, 0, 0.2f, 0.9f, 0.4f, r, [](float) { return 900.0f; },
+        [](float t) { return std::exp(-t / 0.05f); });
   }
   return finish(name, b, kFx);
 }
@@ -429,7 +449,8 @@ struct Note {
 
 // Four bars of 4/4 that loop seamlessly: melody, bass, chord plucks, soft drums.
 std::shared_ptr<AudioClip> tune(std::string_view name, float bpm, const std::vector<Note>& melody,
-                                const float roots[4], const float chords[4][3], bool music_box, uint32_t seed) {
+                                const float roots[4], const float chords[4][3], bool music_box,
+                                uint32_t seed) {
   float beat = 60.0f / bpm;
   Buf b(16 * beat, true);
   b.s.resize(static_cast<size_t>(std::lround(16 * beat * kRate)));
@@ -458,10 +479,11 @@ std::shared_ptr<AudioClip> tune(std::string_view name, float bpm, const std::vec
 std::shared_ptr<AudioClip> tune_a() {
   // C – G – Am – F, bright lead.
   const std::vector<Note> m = {
-      {0, .5f, 76}, {.5f, .5f, 79}, {1, 1, 84}, {2, .5f, 83}, {2.5f, .5f, 84}, {3, 1, 79},
-      {4, .5f, 74}, {4.5f, .5f, 79}, {5, 1, 83}, {6, .5f, 81}, {6.5f, .5f, 83}, {7, 1, 79},
-      {8, .5f, 84}, {8.5f, .5f, 83}, {9, 1, 81}, {10, .5f, 76}, {10.5f, .5f, 81}, {11, 1, 84},
-      {12, .5f, 81}, {12.5f, .5f, 79}, {13, .5f, 77}, {13.5f, .5f, 81}, {14, 1.5f, 79}};
+      {0, .5f, 76},    {.5f, .5f, 79},   {1, 1, 84},      {2, .5f, 83},    {2.5f, .5f, 84},
+      {3, 1, 79},      {4, .5f, 74},     {4.5f, .5f, 79}, {5, 1, 83},      {6, .5f, 81},
+      {6.5f, .5f, 83}, {7, 1, 79},       {8, .5f, 84},    {8.5f, .5f, 83}, {9, 1, 81},
+      {10, .5f, 76},   {10.5f, .5f, 81}, {11, 1, 84},     {12, .5f, 81},   {12.5f, .5f, 79},
+      {13, .5f, 77},   {13.5f, .5f, 81}, {14, 1.5f, 79}};
   const float roots[4] = {48, 43, 45, 41};
   const float chords[4][3] = {{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69}};
   return tune("menu_tune_a", 120, m, roots, chords, false, 91);
@@ -470,10 +492,11 @@ std::shared_ptr<AudioClip> tune_a() {
 std::shared_ptr<AudioClip> tune_b() {
   // G – Em – C – D, music box.
   const std::vector<Note> m = {
-      {0, 1, 71}, {1, .5f, 74}, {1.5f, .5f, 79}, {2, .5f, 78}, {2.5f, .5f, 79}, {3, 1, 81},
-      {4, 1, 79}, {5, .5f, 76}, {5.5f, .5f, 71}, {6, 1, 76}, {7, 1, 79},
-      {8, .5f, 76}, {8.5f, .5f, 79}, {9, 1, 84}, {10, .5f, 83}, {10.5f, .5f, 81}, {11, 1, 79},
-      {12, .5f, 78}, {12.5f, .5f, 81}, {13, 1, 86}, {14, .5f, 84}, {14.5f, .5f, 81}, {15, 1, 78}};
+      {0, 1, 71},       {1, .5f, 74},     {1.5f, .5f, 79}, {2, .5f, 78},     {2.5f, .5f, 79},
+      {3, 1, 81},       {4, 1, 79},       {5, .5f, 76},    {5.5f, .5f, 71},  {6, 1, 76},
+      {7, 1, 79},       {8, .5f, 76},     {8.5f, .5f, 79}, {9, 1, 84},       {10, .5f, 83},
+      {10.5f, .5f, 81}, {11, 1, 79},      {12, .5f, 78},   {12.5f, .5f, 81}, {13, 1, 86},
+      {14, .5f, 84},    {14.5f, .5f, 81}, {15, 1, 78}};
   const float roots[4] = {43, 40, 48, 50};
   const float chords[4][3] = {{62, 67, 71}, {64, 67, 71}, {64, 67, 72}, {62, 66, 69}};
   return tune("menu_tune_b", 112, m, roots, chords, true, 97);
@@ -485,9 +508,10 @@ std::shared_ptr<AudioClip> tune_b() {
 // Registry
 const std::vector<std::string_view>& names() {
   static const std::vector<std::string_view> n = {
-      "pop",   "burst",     "knock", "knock_soft", "click",    "click_select", "chime",    "unlock",
-      "star",  "checkpoint", "coin", "whoosh",     "wind",     "kick",         "lightning", "needle",
-      "bird",  "tool_add",  "tool_set", "tool_delete", "win",  "lose",         "menu_tune_a", "menu_tune_b"};
+      "pop",      "burst",       "knock",     "knock_soft", "click",       "click_select",
+      "chime",    "unlock",      "star",      "checkpoint", "coin",        "whoosh",
+      "wind",     "kick",        "lightning", "needle",     "bird",        "tool_add",
+      "tool_set", "tool_delete", "win",       "lose",       "menu_tune_a", "menu_tune_b"};
   return n;
 }
 

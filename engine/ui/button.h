@@ -18,7 +18,7 @@ namespace eng::ui {
 class Button : public Behaviour<Button>, public PointerRole {
  public:
   bool interactable = true;
-  float pressed_scale = 0.94f;               ///< 1 = no scale feedback
+  float pressed_scale = 0.94f;                 ///< 1 = no scale feedback
   Color pressed_tint{0.82f, 0.82f, 0.82f, 1};  ///< white = no tint feedback
   /// Image tinted while pressed; empty = this object's Image.
   Ref<Image> target_image;
@@ -26,8 +26,12 @@ class Button : public Behaviour<Button>, public PointerRole {
 
   Button() = default;
   Button(const Button& o)
-      : Behaviour<Button>(o), interactable(o.interactable), pressed_scale(o.pressed_scale),
-        pressed_tint(o.pressed_tint), target_image(o.target_image), on_click(o.on_click) {}
+      : Behaviour<Button>(o),
+        interactable(o.interactable),
+        pressed_scale(o.pressed_scale),
+        pressed_tint(o.pressed_tint),
+        target_image(o.target_image),
+        on_click(o.on_click) {}
 
   bool pressed() const { return pressed_; }
   /// Runs the click callbacks if interactable (also what a tap does).
@@ -57,7 +61,9 @@ class PointerHooks : public Behaviour<PointerHooks>, public PointerRole {
 
   bool handles_pointer() const override { return true; }
   bool takes_press() const override { return !down.empty() || !up.empty() || !click.empty(); }
-  bool takes_drag() const override { return !begin_drag.empty() || !drag.empty() || !end_drag.empty(); }
+  bool takes_drag() const override {
+    return !begin_drag.empty() || !drag.empty() || !end_drag.empty();
+  }
   void on_pointer_down(const PointerEvent& e) override { run(down, e); }
   void on_pointer_up(const PointerEvent& e) override { run(up, e); }
   void on_pointer_click(const PointerEvent& e) override { run(click, e); }

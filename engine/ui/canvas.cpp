@@ -17,12 +17,14 @@ float canvas_scale(Vec2 s, Vec2 ref, ScaleMode mode, float match) {
   if (ref.x <= 0 || ref.y <= 0 || s.x <= 0 || s.y <= 0) return 1;
   float sw = s.x / ref.x, sh = s.y / ref.y;
   switch (mode) {
-    case ScaleMode::Fit: return std::min(sw, sh);
+    case ScaleMode::Fit:
+      return std::min(sw, sh);
     case ScaleMode::MatchWidthOrHeight: {
       float m = clampf(match, 0, 1);
       return std::exp2(lerpf(std::log2(sw), std::log2(sh), m));
     }
-    case ScaleMode::ConstantPixelSize: return 1;
+    case ScaleMode::ConstantPixelSize:
+      return 1;
   }
   return 1;
 }
@@ -42,7 +44,8 @@ uint64_t g_serial = 0;
 
 void unregister(Canvas* c) {
   auto& r = registry();
-  r.erase(std::remove_if(r.begin(), r.end(), [c](const Entry& e) { return e.canvas == c; }), r.end());
+  r.erase(std::remove_if(r.begin(), r.end(), [c](const Entry& e) { return e.canvas == c; }),
+          r.end());
 }
 }  // namespace
 
@@ -51,7 +54,8 @@ const std::vector<Canvas*>& canvases() {
   static std::vector<Canvas*> out;  // reused: a steady frame allocates nothing
   sorted = registry();
   std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-    if (a.canvas->sort_order != b.canvas->sort_order) return a.canvas->sort_order < b.canvas->sort_order;
+    if (a.canvas->sort_order != b.canvas->sort_order)
+      return a.canvas->sort_order < b.canvas->sort_order;
     return a.serial < b.serial;
   });
   out.clear();

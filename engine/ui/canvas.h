@@ -62,8 +62,11 @@ class Canvas : public Behaviour<Canvas> {
 
   Canvas() = default;
   Canvas(const Canvas& o)
-      : Behaviour<Canvas>(o), reference_size(o.reference_size), scale_mode(o.scale_mode),
-        match(o.match), sort_order(o.sort_order) {}
+      : Behaviour<Canvas>(o),
+        reference_size(o.reference_size),
+        scale_mode(o.scale_mode),
+        match(o.match),
+        sort_order(o.sort_order) {}
   ~Canvas() override;
 
   float scale_factor() const { return scale_; }

@@ -12,12 +12,13 @@ SpriteRef make_sprite(std::string name, std::function<void(Painter&, const Rect&
 }
 
 SpriteRef make_sprite(std::string name, Picture picture) {
-  return make_sprite(std::move(name), [pic = std::move(picture)](Painter& p, const Rect& box, Color t) {
-    if (!pic) return;
-    p.push_opacity(t.a);
-    pic(p, box);
-    p.pop_opacity();
-  });
+  return make_sprite(std::move(name),
+                     [pic = std::move(picture)](Painter& p, const Rect& box, Color t) {
+                       if (!pic) return;
+                       p.push_opacity(t.a);
+                       pic(p, box);
+                       p.pop_opacity();
+                     });
 }
 
 void radial_box_polygon(const Rect& box, float start_deg, float sweep_deg, std::vector<Vec2>& out) {
@@ -73,9 +74,15 @@ void Image::draw_graphic(Painter& p, const Rect& box, float alpha) {
       return;
     }
     switch (shape) {
-      case ImageShape::Rect: p.fill_rect(b, paint); break;
-      case ImageShape::RoundedRect: p.fill_rounded_rect(b, radius, paint); break;
-      case ImageShape::Circle: p.fill_ellipse(b.center(), b.size() * 0.5f, paint); break;
+      case ImageShape::Rect:
+        p.fill_rect(b, paint);
+        break;
+      case ImageShape::RoundedRect:
+        p.fill_rounded_rect(b, radius, paint);
+        break;
+      case ImageShape::Circle:
+        p.fill_ellipse(b.center(), b.size() * 0.5f, paint);
+        break;
     }
   };
 
@@ -101,10 +108,18 @@ void Image::draw_graphic(Painter& p, const Rect& box, float alpha) {
     } else {
       float start = 90;
       switch (fill_origin) {
-        case FillOrigin::Right: start = 0; break;
-        case FillOrigin::Top: start = 90; break;
-        case FillOrigin::Left: start = 180; break;
-        case FillOrigin::Bottom: start = 270; break;
+        case FillOrigin::Right:
+          start = 0;
+          break;
+        case FillOrigin::Top:
+          start = 90;
+          break;
+        case FillOrigin::Left:
+          start = 180;
+          break;
+        case FillOrigin::Bottom:
+          start = 270;
+          break;
       }
       float sweep = 360.0f * amount * (fill_clockwise ? -1.0f : 1.0f);
       if (sprite) {
@@ -129,9 +144,15 @@ void Image::draw_graphic(Painter& p, const Rect& box, float alpha) {
     Color oc = outline_color;
     oc.a *= alpha;
     switch (shape) {
-      case ImageShape::Rect: p.stroke_rect(box, outline_width, oc); break;
-      case ImageShape::RoundedRect: p.stroke_rounded_rect(box, radius, outline_width, oc); break;
-      case ImageShape::Circle: p.stroke_ellipse(box.center(), box.size() * 0.5f, outline_width, oc); break;
+      case ImageShape::Rect:
+        p.stroke_rect(box, outline_width, oc);
+        break;
+      case ImageShape::RoundedRect:
+        p.stroke_rounded_rect(box, radius, outline_width, oc);
+        break;
+      case ImageShape::Circle:
+        p.stroke_ellipse(box.center(), box.size() * 0.5f, outline_width, oc);
+        break;
     }
   }
 }

@@ -45,12 +45,24 @@ void send(const ObjectRef& ref, Kind k, const PointerEvent& e) {
     Component* c = o->components()[i].get();
     if (!takes(c, press)) continue;
     switch (k) {
-      case Kind::Down: c->on_pointer_down(e); break;
-      case Kind::Up: c->on_pointer_up(e); break;
-      case Kind::Click: c->on_pointer_click(e); break;
-      case Kind::BeginDrag: c->on_begin_drag(e); break;
-      case Kind::Drag: c->on_drag(e); break;
-      case Kind::EndDrag: c->on_end_drag(e); break;
+      case Kind::Down:
+        c->on_pointer_down(e);
+        break;
+      case Kind::Up:
+        c->on_pointer_up(e);
+        break;
+      case Kind::Click:
+        c->on_pointer_click(e);
+        break;
+      case Kind::BeginDrag:
+        c->on_begin_drag(e);
+        break;
+      case Kind::Drag:
+        c->on_drag(e);
+        break;
+      case Kind::EndDrag:
+        c->on_end_drag(e);
+        break;
     }
     o = ref.get();
     if (!o || !o->active_in_hierarchy()) return;
@@ -70,7 +82,9 @@ Object* ui::pointer_handler(Object* from, bool press) {
 // Queue
 void Input::push_press(int id, Vec2 screen) { queue_.push_back({Event::Press, id, screen, {}}); }
 void Input::push_drag(int id, Vec2 screen) { queue_.push_back({Event::Drag, id, screen, {}}); }
-void Input::push_release(int id, Vec2 screen) { queue_.push_back({Event::Release, id, screen, {}}); }
+void Input::push_release(int id, Vec2 screen) {
+  queue_.push_back({Event::Release, id, screen, {}});
+}
 void Input::push_back() { queue_.push_back({Event::Back, 0, {}, {}}); }
 
 bool Input::click_object(std::string_view name) {
@@ -128,16 +142,27 @@ void Input::on_input() {
   work_.swap(queue_);
   for (const Event& e : work_) {
     switch (e.kind) {
-      case Event::Press: press(e); break;
-      case Event::Drag: move(e); break;
-      case Event::Release: release(e); break;
-      case Event::Back: back_ = true; break;
-      case Event::Click: click_named(e.name); break;
+      case Event::Press:
+        press(e);
+        break;
+      case Event::Drag:
+        move(e);
+        break;
+      case Event::Release:
+        release(e);
+        break;
+      case Event::Back:
+        back_ = true;
+        break;
+      case Event::Click:
+        click_named(e.name);
+        break;
     }
   }
   work_.clear();
-  fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.down; }),
-                 fingers_.end());
+  fingers_.erase(
+      std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.down; }),
+      fingers_.end());
   for (const Finger& f : fingers_)
     if (f.down) {
       position_ = f.pos;

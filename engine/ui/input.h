@@ -13,7 +13,8 @@
 //    When the drag target is not the press target, the press target gets on_pointer_up
 //    at that moment and no click (a button inside a scroll view lets go when the list
 //    starts moving).
-//  - release: on_pointer_up to the press target (if it still has the press); on_pointer_click to it as well when the
+//  - release: on_pointer_up to the press target (if it still has the press); on_pointer_click to it
+//  as well when the
 //    finger never left the threshold and is released over it; on_end_drag to the drag
 //    target if a drag began.
 //  - world: separately, the press is cast through the main camera onto the z = 0 plane and
@@ -89,12 +90,12 @@ class Input : public Subsystem {
     int id = 0;
     bool down = false;
     Vec2 press_pos, pos, last_pos;
-    bool dragging = false;     // past the threshold
-    bool far = false;          // left the threshold at some point
-    ObjectRef hit;             // graphic hit at the press
-    ObjectRef press_target;    // object whose components took the press
+    bool dragging = false;   // past the threshold
+    bool far = false;        // left the threshold at some point
+    ObjectRef hit;           // graphic hit at the press
+    ObjectRef press_target;  // object whose components took the press
     ObjectRef drag_target;
-    ObjectRef world;           // world object pressed
+    ObjectRef world;  // world object pressed
   };
   Finger* find(int id);
   void press(const Event& e);

@@ -73,7 +73,8 @@ Vec2 UIRect::size() const {
 
 void UIRect::set_size(Vec2 s) {
   Rect pr = parent_rect(object());
-  size_delta = {s.x - (anchor_max.x - anchor_min.x) * pr.w, s.y - (anchor_max.y - anchor_min.y) * pr.h};
+  size_delta = {s.x - (anchor_max.x - anchor_min.x) * pr.w,
+                s.y - (anchor_max.y - anchor_min.y) * pr.h};
 }
 
 Rect UIRect::rect() const {

@@ -40,8 +40,8 @@ class UIRect : public Behaviour<UIRect> {
  public:
   Vec2 anchor_min{0.5f, 0.5f};  ///< fraction of the parent rect
   Vec2 anchor_max{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};       ///< fraction of this rect
-  Vec2 size_delta{100, 100};    ///< canvas units added to the anchors' spread
+  Vec2 pivot{0.5f, 0.5f};     ///< fraction of this rect
+  Vec2 size_delta{100, 100};  ///< canvas units added to the anchors' spread
   /// Children are drawn and hit only inside this rect (scroll view windows).
   bool clip_children = false;
 

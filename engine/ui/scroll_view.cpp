@@ -27,15 +27,24 @@ namespace {
 // How far a pull past the edge shows: less and less as it grows.
 float rubber(float over, float view_size) {
   if (view_size <= 0) return over;
-  return (1 - 1 / (std::fabs(over) * 0.55f / view_size + 1)) * view_size * (over < 0 ? -1.0f : 1.0f);
+  return (1 - 1 / (std::fabs(over) * 0.55f / view_size + 1)) * view_size *
+         (over < 0 ? -1.0f : 1.0f);
 }
 }  // namespace
 
 ScrollView::ScrollView(const ScrollView& o)
-    : Behaviour<ScrollView>(o), content(o.content), viewport(o.viewport), horizontal(o.horizontal),
-      vertical(o.vertical), movement_type(o.movement_type), elasticity(o.elasticity), inertia(o.inertia),
-      deceleration_rate(o.deceleration_rate), on_value_changed(o.on_value_changed),
-      on_drag_started(o.on_drag_started), on_drag_ended(o.on_drag_ended) {}
+    : Behaviour<ScrollView>(o),
+      content(o.content),
+      viewport(o.viewport),
+      horizontal(o.horizontal),
+      vertical(o.vertical),
+      movement_type(o.movement_type),
+      elasticity(o.elasticity),
+      inertia(o.inertia),
+      deceleration_rate(o.deceleration_rate),
+      on_value_changed(o.on_value_changed),
+      on_drag_started(o.on_drag_started),
+      on_drag_ended(o.on_drag_ended) {}
 
 const UIRect* ScrollView::view() const {
   if (const UIRect* v = viewport.get()) return v;

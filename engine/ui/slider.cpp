@@ -29,7 +29,9 @@ float Slider::normalized_value() const {
   return clampf((value_ - min_value) / (max_value - min_value), 0, 1);
 }
 
-void Slider::set_normalized_value(float t) { set_value(lerpf(min_value, max_value, clampf(t, 0, 1))); }
+void Slider::set_normalized_value(float t) {
+  set_value(lerpf(min_value, max_value, clampf(t, 0, 1)));
+}
 
 float Slider::value_at(Vec2 screen) const {
   const UIRect* r = get_component<UIRect>();
@@ -38,10 +40,18 @@ float Slider::value_at(Vec2 screen) const {
   Rect b = r->rect();
   float t = 0;
   switch (direction) {
-    case SliderDirection::LeftToRight: t = b.w > 0 ? (local.x - b.x) / b.w : 0; break;
-    case SliderDirection::RightToLeft: t = b.w > 0 ? (b.right() - local.x) / b.w : 0; break;
-    case SliderDirection::BottomToTop: t = b.h > 0 ? (local.y - b.y) / b.h : 0; break;
-    case SliderDirection::TopToBottom: t = b.h > 0 ? (b.top() - local.y) / b.h : 0; break;
+    case SliderDirection::LeftToRight:
+      t = b.w > 0 ? (local.x - b.x) / b.w : 0;
+      break;
+    case SliderDirection::RightToLeft:
+      t = b.w > 0 ? (b.right() - local.x) / b.w : 0;
+      break;
+    case SliderDirection::BottomToTop:
+      t = b.h > 0 ? (local.y - b.y) / b.h : 0;
+      break;
+    case SliderDirection::TopToBottom:
+      t = b.h > 0 ? (b.top() - local.y) / b.h : 0;
+      break;
   }
   return clamp_value(lerpf(min_value, max_value, clampf(t, 0, 1)));
 }
@@ -56,8 +66,10 @@ void Slider::on_drag(const PointerEvent& e) {
 
 void Slider::update_visuals() {
   float n = normalized_value();
-  bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-  bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  bool horizontal =
+      direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+  bool reverse =
+      direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   if (UIRect* f = fill_rect.get()) {
     if (horizontal) {
       f->anchor_min.x = reverse ? 1 - n : 0;

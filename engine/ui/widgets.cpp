@@ -33,7 +33,8 @@ UIRect* make_rect(Object* parent, std::string name, const Place& at) {
   return r;
 }
 
-Image* make_image(Object* parent, std::string name, const Place& at, Color color, ImageShape shape) {
+Image* make_image(Object* parent, std::string name, const Place& at, Color color,
+                  ImageShape shape) {
   UIRect* r = make_rect(parent, std::move(name), at);
   Image* img = r->object()->add<Image>();
   img->color = color;
@@ -49,8 +50,8 @@ Image* make_touch_area(Object* parent, std::string name) {
   return make_panel(parent, std::move(name), {1, 1, 1, 0});
 }
 
-Text* make_text(Object* parent, std::string name, std::string text, const Place& at, float font_size, Color color,
-                HAlign halign) {
+Text* make_text(Object* parent, std::string name, std::string text, const Place& at,
+                float font_size, Color color, HAlign halign) {
   UIRect* r = make_rect(parent, std::move(name), at);
   Text* t = r->object()->add<Text>();
   t->text = std::move(text);
@@ -60,8 +61,8 @@ Text* make_text(Object* parent, std::string name, std::string text, const Place&
   return t;
 }
 
-Button* make_button(Object* parent, std::string name, std::string label, const Place& at, Color color,
-                    std::function<void()> on_click, float font_size) {
+Button* make_button(Object* parent, std::string name, std::string label, const Place& at,
+                    Color color, std::function<void()> on_click, float font_size) {
   Image* img = make_image(parent, std::move(name), at, color, ImageShape::RoundedRect);
   img->corner_radius = std::min(at.size.x, at.size.y) * 0.3f;
   Object* o = img->object();
@@ -71,8 +72,8 @@ Button* make_button(Object* parent, std::string name, std::string label, const P
   return b;
 }
 
-Slider* make_slider(Object* parent, std::string name, const Place& at, float min_value, float max_value,
-                    float value, Color fill, Color track, Color handle) {
+Slider* make_slider(Object* parent, std::string name, const Place& at, float min_value,
+                    float max_value, float value, Color fill, Color track, Color handle) {
   UIRect* r = make_rect(parent, std::move(name), at);
   Object* o = r->object();
   float h = at.stretch ? 40.0f : at.size.y;
@@ -102,8 +103,8 @@ Slider* make_slider(Object* parent, std::string name, const Place& at, float min
   return s;
 }
 
-ScrollView* make_scroll_view(Object* parent, std::string name, const Place& at, Vec2 content_size, bool horizontal,
-                             Color background) {
+ScrollView* make_scroll_view(Object* parent, std::string name, const Place& at, Vec2 content_size,
+                             bool horizontal, Color background) {
   Image* view = make_image(parent, std::move(name), at, background);
   UIRect* vr = view->object()->get<UIRect>();
   vr->clip_children = true;

@@ -23,11 +23,11 @@ namespace eng::ui {
 
 /// Where a widget sits in its parent (canvas units).
 struct Place {
-  Vec2 pos;                  ///< anchored position of the pivot
-  Vec2 size{200, 100};       ///< size (added to the anchors' spread when stretched)
-  Vec2 anchor{0.5f, 0.5f};   ///< single anchor point, fraction of the parent
+  Vec2 pos;                 ///< anchored position of the pivot
+  Vec2 size{200, 100};      ///< size (added to the anchors' spread when stretched)
+  Vec2 anchor{0.5f, 0.5f};  ///< single anchor point, fraction of the parent
   Vec2 pivot{0.5f, 0.5f};
-  bool stretch = false;      ///< anchors span the parent; size then means size_delta
+  bool stretch = false;  ///< anchors span the parent; size then means size_delta
   /// Whole parent, inset by `inset` canvas units on every side.
   static Place fill(float inset = 0) {
     Place p;
@@ -51,18 +51,18 @@ Image* make_panel(Object* parent, std::string name, Color color, float inset = 0
 /// A transparent full-parent area that takes presses (touch steering areas).
 Image* make_touch_area(Object* parent, std::string name);
 
-Text* make_text(Object* parent, std::string name, std::string text, const Place& at, float font_size,
-                Color color = {1, 1, 1, 1}, HAlign halign = HAlign::Center);
+Text* make_text(Object* parent, std::string name, std::string text, const Place& at,
+                float font_size, Color color = {1, 1, 1, 1}, HAlign halign = HAlign::Center);
 
 /// Rounded button with a centred label child named "Text" (child 0).
-Button* make_button(Object* parent, std::string name, std::string label, const Place& at, Color color,
-                    std::function<void()> on_click = {}, float font_size = 64);
+Button* make_button(Object* parent, std::string name, std::string label, const Place& at,
+                    Color color, std::function<void()> on_click = {}, float font_size = 64);
 
 /// Horizontal slider with children 0 "Background", 1 "Fill Area" (holding "Fill") and
 /// 2 "Handle Slide Area" (holding "Handle"); the next child added is child 3.
-Slider* make_slider(Object* parent, std::string name, const Place& at, float min_value, float max_value,
-                    float value, Color fill = Color::rgba8(255, 196, 0), Color track = Color::rgba8(0, 0, 0, 90),
-                    Color handle = {1, 1, 1, 1});
+Slider* make_slider(Object* parent, std::string name, const Place& at, float min_value,
+                    float max_value, float value, Color fill = Color::rgba8(255, 196, 0),
+                    Color track = Color::rgba8(0, 0, 0, 90), Color handle = {1, 1, 1, 1});
 
 /// Scroll view whose rect clips its content; child 0 is "Content" of `content_size`,
 /// anchored at the view's left (horizontal) or top (vertical) edge.

@@ -42,9 +42,7 @@ TEST_F(AnimTest, ClipAdvancesByGameTimeTimesItsSpeed) {
   } cases[] = {
       {1e-6f, 1e6f, 22, 22 / 45.0f},  // the paused game's panel: normal pace
       {1e-6f, 1, 45, 1e-6f},          // anything else stands still while paused
-      {1, 1, 22, 22 / 45.0f},
-      {1, 2, 11, 22 / 45.0f},
-      {0.5f, 1, 45, 0.5f},
+      {1, 1, 22, 22 / 45.0f},        {1, 2, 11, 22 / 45.0f}, {0.5f, 1, 45, 0.5f},
   };
   for (const Case& c : cases) {
     engine().time.time_scale = c.time_scale;

@@ -17,9 +17,9 @@ TEST(AudioSynth, EveryClipIsAudibleAndNeverClips) {
     const char* name;
     float min_s, max_s;
   } lengths[] = {
-      {"click", 0.03f, 0.15f},      {"pop", 0.1f, 0.5f},     {"burst", 0.3f, 1.0f},
-      {"coin", 0.2f, 0.8f},         {"lightning", 0.8f, 2.5f}, {"win", 1.2f, 3.5f},
-      {"lose", 1.2f, 3.5f},         {"menu_tune_a", 6, 12},  {"menu_tune_b", 6, 12},
+      {"click", 0.03f, 0.15f}, {"pop", 0.1f, 0.5f},       {"burst", 0.3f, 1.0f},
+      {"coin", 0.2f, 0.8f},    {"lightning", 0.8f, 2.5f}, {"win", 1.2f, 3.5f},
+      {"lose", 1.2f, 3.5f},    {"menu_tune_a", 6, 12},    {"menu_tune_b", 6, 12},
   };
   for (std::string_view n : synth::names()) {
     ClipRef c = clips().get(n);

@@ -88,19 +88,24 @@ TEST_F(UITest, HitTestFindsTopmostRaycastTarget) {
   Image* clip = make_image(canvas, "Clip", box(0, 600, 200, 200), {1, 1, 0});
   clip->object()->get<UIRect>()->clip_children = true;
   make_image(clip->object(), "Inner", box(150, 0, 200, 200), {0, 1, 1});
-  make_image(canvas, "Zero", box(-400, -600, 200, 200), {1, 1, 1})->object()->set_local_scale({0, 0, 0});
+  make_image(canvas, "Zero", box(-400, -600, 200, 200), {1, 1, 1})
+      ->object()
+      ->set_local_scale({0, 0, 0});
   make_image(canvas, "Under", box(-400, 600, 200, 200), {1, 1, 1});
-  make_image(canvas, "Ghost", box(-400, 600, 200, 200), {1, 1, 1})->object()->add<AlphaGroup>()->blocks_raycasts =
-      false;
+  make_image(canvas, "Ghost", box(-400, 600, 200, 200), {1, 1, 1})
+      ->object()
+      ->add<AlphaGroup>()
+      ->blocks_raycasts = false;
   frame();
 
   struct Case {
     Vec2 p;
     const char* hit;
   } cases[] = {
-      {at(0, 0), "A1"},       {at(-240, -260), "A"},   {at(210, 0), "B"},     {at(0, 200), "A"},
-      {at(0, -400), nullptr}, {at(70, 600), "Inner"},  {at(160, 600), nullptr}, {at(-400, -600), nullptr},
-      {at(-400, 600), "Under"}, {{5, 5}, nullptr},
+      {at(0, 0), "A1"},        {at(-240, -260), "A"},     {at(210, 0), "B"},
+      {at(0, 200), "A"},       {at(0, -400), nullptr},    {at(70, 600), "Inner"},
+      {at(160, 600), nullptr}, {at(-400, -600), nullptr}, {at(-400, 600), "Under"},
+      {{5, 5}, nullptr},
   };
   for (const Case& c : cases) {
     Object* h = raycast(c.p);
@@ -128,8 +133,9 @@ TEST_F(UITest, HitTestFollowsCanvasOrderAndScale) {
 
 TEST_F(UITest, PressBubblesFromHandlerlessChildToButtonAndBlockersStopIt) {
   int clicks = 0;
-  Button* b = make_button(canvas, "Play", "PLAY", box(0, 0, 400, 200), {1, 1, 1}, [&] { ++clicks; });
-  make_image(b->object(), "Icon", box(-120, 0, 80, 80), {0, 0, 0});  // no handler: bubbles up
+  Button* b =
+      make_button(canvas, "Play", "PLAY", box(0, 0, 400, 200), {1, 1, 1}, [&] { ++clicks; });
+  make_image(b->object(), "Icon", box(-120, 0, 80, 80), {0, 0, 0});       // no handler: bubbles up
   make_image(canvas, "Shield", box(150, 0, 100, 200), {0, 0, 0, 0.01f});  // on top, blocks
 
   struct Case {
@@ -145,7 +151,8 @@ TEST_F(UITest, PressBubblesFromHandlerlessChildToButtonAndBlockersStopIt) {
 
 TEST_F(UITest, ButtonGivesFeedbackWhilePressedAndIgnoresTapsWhenNotInteractable) {
   int clicks = 0;
-  Button* b = make_button(canvas, "Play", "PLAY", box(0, 0, 400, 200), {1, 1, 1}, [&] { ++clicks; });
+  Button* b =
+      make_button(canvas, "Play", "PLAY", box(0, 0, 400, 200), {1, 1, 1}, [&] { ++clicks; });
   Image* img = b->object()->get<Image>();
   input().push_press(0, at(0, 0));
   frame();
@@ -176,8 +183,11 @@ TEST_F(UITest, ClickOnlyWithinDragThresholdAndWhenReleasedOverTheWidget) {
   } cases[] = {
       {"still", {at(0, 0)}, {"pad.down", "pad.up", "pad.click"}},
       {"small wobble", {at(th - 2, 0), at(0, 0)}, {"pad.down", "pad.up", "pad.click"}},
-      {"past threshold", {at(th + 4, 0)}, {"pad.down", "pad.begin", "pad.drag", "pad.up", "pad.end"}},
-      {"away and back", {at(0, th + 4), at(0, 0)},
+      {"past threshold",
+       {at(th + 4, 0)},
+       {"pad.down", "pad.begin", "pad.drag", "pad.up", "pad.end"}},
+      {"away and back",
+       {at(0, th + 4), at(0, 0)},
        {"pad.down", "pad.begin", "pad.drag", "pad.drag", "pad.up", "pad.end"}},
   };
   for (const Case& c : cases) {
@@ -269,7 +279,8 @@ TEST_F(UITest, DragStartingOnButtonInsideScrollViewScrollsAndDoesNotClick) {
 
 TEST_F(UITest, ClickObjectByNameBubblesAndRefusesMissingOrOff) {
   int clicks = 0;
-  Button* b = make_button(canvas, "Play", "PLAY", box(0, 0, 400, 200), {1, 1, 1}, [&] { ++clicks; });
+  Button* b =
+      make_button(canvas, "Play", "PLAY", box(0, 0, 400, 200), {1, 1, 1}, [&] { ++clicks; });
   make_image(canvas, "Decor", box(0, 500, 100, 100), {1, 1, 1});
   EXPECT_TRUE(input().click_object("Text"));  // the label bubbles to its button
   EXPECT_EQ(clicks, 0);                       // applied at the next input step
@@ -289,7 +300,8 @@ TEST_F(UITest, WorldColliderGetsPressEvenUnderAWidget) {
   make_touch_area(canvas, "Touch")->object()->add<Recorder>()->label = "touch";
 
   tap({300, 300});
-  EXPECT_EQ(g_events, (Events{"touch.down", "world.down", "touch.up", "touch.click", "world.up", "world.click"}));
+  EXPECT_EQ(g_events, (Events{"touch.down", "world.down", "touch.up", "touch.click", "world.up",
+                              "world.click"}));
 
   // A pull from the balloon: drags reach it; the release off it is no tap.
   g_events.clear();
@@ -298,8 +310,9 @@ TEST_F(UITest, WorldColliderGetsPressEvenUnderAWidget) {
   input().push_drag(0, {700, 300});
   input().push_release(0, {700, 300});
   frame();
-  EXPECT_EQ(g_events, (Events{"touch.down", "world.down", "touch.begin", "touch.drag", "world.begin", "world.drag",
-                              "touch.up", "touch.end", "world.up", "world.end"}));
+  EXPECT_EQ(g_events,
+            (Events{"touch.down", "world.down", "touch.begin", "touch.drag", "world.begin",
+                    "world.drag", "touch.up", "touch.end", "world.up", "world.end"}));
 }
 
 TEST_F(UITest, PressOnWorldColliderThroughMainCamera) {
@@ -363,7 +376,7 @@ TEST_F(UITest, SliderDragNotifiesEachChangeAndMovesFillAndHandle) {
   std::vector<float> seen;
   s->on_value_changed.push_back([&](float v) { seen.push_back(v); });
   EXPECT_EQ(s->object()->child(3), nullptr);  // a label added by the scene becomes child 3
-  input().push_press(0, {240, 960});  // 0.2
+  input().push_press(0, {240, 960});          // 0.2
   frame();
   input().push_drag(0, {440, 960});  // 0.4
   frame();
@@ -494,8 +507,9 @@ TEST_F(UITest, CanvasScalesToScreenAndKeepsAnchoredCorners) {
     float scale;
     Vec2 size;
   } cases[] = {
-      {1080, 1920, 1, {1080, 1920}}, {540, 960, 0.5f, {1080, 1920}}, {1080, 2340, 1, {1080, 2340}},
-      {1440, 1920, 1, {1440, 1920}}, {720, 1600, 2.0f / 3, {1080, 2400}}, {1920, 1080, 0.5625f, {3413.33f, 1920}},
+      {1080, 1920, 1, {1080, 1920}},       {540, 960, 0.5f, {1080, 1920}},
+      {1080, 2340, 1, {1080, 2340}},       {1440, 1920, 1, {1440, 1920}},
+      {720, 1600, 2.0f / 3, {1080, 2400}}, {1920, 1080, 0.5625f, {3413.33f, 1920}},
   };
   Place corner;
   corner.anchor = {1, 1};
@@ -521,8 +535,10 @@ TEST_F(UITest, CanvasScalesToScreenAndKeepsAnchoredCorners) {
     EXPECT_NEAR(fr.h, c.h, 0.05f);
     EXPECT_NEAR(pause->anchored_position().x, -100, 1e-3f);
   }
-  EXPECT_NEAR(canvas_scale({1080, 1920}, {1080, 1920}, ScaleMode::MatchWidthOrHeight, 0.5f), 1, 1e-6f);
-  EXPECT_NEAR(canvas_scale({540, 1920}, {1080, 1920}, ScaleMode::MatchWidthOrHeight, 0.5f), std::sqrt(0.5f), 1e-6f);
+  EXPECT_NEAR(canvas_scale({1080, 1920}, {1080, 1920}, ScaleMode::MatchWidthOrHeight, 0.5f), 1,
+              1e-6f);
+  EXPECT_NEAR(canvas_scale({540, 1920}, {1080, 1920}, ScaleMode::MatchWidthOrHeight, 0.5f),
+              std::sqrt(0.5f), 1e-6f);
 }
 
 TEST_F(UITest, AnchoredAndLocalPositionsAgree) {
