@@ -330,6 +330,7 @@ void Physics::rehome(Collider* c) {
 
 void Physics::add_body(Rigidbody* rb) {
   Scope s(this);
+  unloading_ = false;  // something new joins: the teardown is over
   if (rb->rec_ || !rb->enabled() || rb->gone_ || !rb->object() || !rb->object()->active_in_hierarchy()) return;
   if (rb->object()->is_template() || world_->IsLocked()) return;
   ensure_body(rb);
@@ -357,6 +358,7 @@ void Physics::remove_body(Rigidbody* rb) {
 
 void Physics::add_collider(Collider* c) {
   Scope s(this);
+  unloading_ = false;
   if (c->body_ || world_->IsLocked() || !should_be_in_world(c)) return;
   rehome(c);
 }
@@ -936,8 +938,9 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
   return hit;
 }
 
-Collider* Physics::collider_at(Vec2 wp, bool include_triggers) const {
-  if (!std::isfinite(wp.x) || !std::isfinite(wp.y)) return nullptr;
+std::vector<Collider*> Physics::colliders_at(Vec2 wp, bool include_triggers) const {
+  std::vector<Collider*> out;
+  if (!std::isfinite(wp.x) || !std::isfinite(wp.y)) return out;
   b2Vec2 p(wp.x, wp.y);
   b2AABB box;
   box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
@@ -946,18 +949,29 @@ Collider* Physics::collider_at(Vec2 wp, bool include_triggers) const {
   QueryAll q;
   q.out = &found;
   world_->QueryAABB(&q, box);
-  Collider* best = nullptr;
-  float best_z = 0;
+  struct Hit {
+    Collider* c;
+    float z;
+    size_t order;
+  };
+  std::vector<Hit> hits;
   for (b2Fixture* f : found) {
     if ((f->IsSensor() && !include_triggers) || !f->TestPoint(p)) continue;
     Collider* c = collider_of(f);
-    float z = c->object()->position().z;
-    if (!best || z < best_z) {
-      best = c;
-      best_z = z;
-    }
+    hits.push_back({c, c->object()->position().z, hits.size()});
   }
-  return best;
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.z != b.z) return a.z < b.z;
+    if (a.c->is_trigger() != b.c->is_trigger()) return !a.c->is_trigger();
+    return a.order < b.order;
+  });
+  for (const Hit& h : hits) out.push_back(h.c);
+  return out;
+}
+
+Collider* Physics::collider_at(Vec2 wp, bool include_triggers) const {
+  std::vector<Collider*> all = colliders_at(wp, include_triggers);
+  return all.empty() ? nullptr : all.front();
 }
 
 Object* Physics::overlap_point(Vec2 wp, bool include_triggers) const {

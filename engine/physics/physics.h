@@ -90,8 +90,10 @@ class Physics : public Subsystem {
   /// span lies ahead of it. Colliders containing the start of an x-y ray are not hit.
   std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float max_distance = 1e6f,
                                     bool include_triggers = false) const;
-  /// The collider under a world point: among several, the one nearest the camera (smallest
-  /// world z of its object), then the first found. Null when none.
+  /// Every collider whose outline holds the world point, nearest the camera first (smallest
+  /// world z of its object); at equal depth solid ones before triggers.
+  std::vector<Collider*> colliders_at(Vec2 world_point, bool include_triggers = true) const;
+  /// First of colliders_at, or null.
   Collider* collider_at(Vec2 world_point, bool include_triggers = true) const;
   /// Object of collider_at, or null.
   Object* overlap_point(Vec2 world_point, bool include_triggers = true) const;

@@ -509,6 +509,33 @@ TEST_F(PhysicsTest, SwitchingABodyOffAndOnTakesItsCollidersOutAndBack) {
   EXPECT_EQ(hit->object, child);
 }
 
+TEST_F(PhysicsTest, CollidersOutliveTheirRigidBody) {
+  Object* o = make("crate", {0, 3, 0});
+  Rigidbody* rb = body(o, 1, true);
+  auto* col = box(o);
+  Object* zone = make("zone", {0, 3, 0});
+  box(zone, {2, 2, 1}, true);
+  steps(1);
+  take_log();
+  rb->set_enabled(false);  // the collider stays, now static
+  EXPECT_EQ(col->attached_rigidbody(), nullptr);
+  EXPECT_TRUE(col->in_world());
+  float y = o->position().y;
+  steps(3);
+  EXPECT_EQ(o->position().y, y);
+  EXPECT_EQ(sorted(take_log()), (Log{"crate:exit:zone", "zone:exit:crate"})) << "static against static no longer counts";
+  rb->set_enabled(true);
+  EXPECT_EQ(col->attached_rigidbody(), rb);
+  steps(1);
+  EXPECT_LT(o->position().y, y);
+  EXPECT_EQ(sorted(take_log()), (Log{"crate:enter:zone", "crate:stay:zone", "zone:enter:crate", "zone:stay:crate"}));
+  engine().destroy(rb);
+  steps(1);
+  EXPECT_EQ(o->get<Rigidbody>(), nullptr);
+  EXPECT_EQ(col->attached_rigidbody(), nullptr);
+  EXPECT_TRUE(col->in_world());
+}
+
 TEST_F(PhysicsTest, TurningKinematicKeepsOngoingPairs) {
   Object* zone = make("Z");
   box(zone, {4, 4, 1}, true);
@@ -791,6 +818,16 @@ TEST_F(PhysicsTest, OverlapPointPicksTheColliderNearestTheCamera) {
   EXPECT_EQ(physics().overlap_point({-1, 0}), zone);
   EXPECT_EQ(physics().overlap_point({-1, 0}, false), back);
   EXPECT_EQ(physics().overlap_point({9, 9}), nullptr);
+  // At equal depth a solid collider (a balloon) wins over a trigger around it (a wind zone).
+  Object* wind = make("wind", {5, 0, 0});
+  box(wind, {3, 3, 1}, true);
+  Object* balloon = make("balloon", {5, 0, 0});
+  body(balloon);
+  circle(balloon);
+  EXPECT_EQ(physics().overlap_point({5, 0}), balloon);
+  std::vector<Collider*> all = physics().colliders_at({5, 0});
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1]->object(), wind);
 }
 
 // ---------------------------------------------------------------------------------------
