@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
@@ -145,6 +146,7 @@ int run_headless(const Options& o) {
     std::fprintf(stderr, "updraft: %s\n", err.c_str());
     return 2;
   }
+  eng::audio().disable();  // headless runs are silent and never touch a sound device
   eng::Engine& e = eng::engine();
   eng::Presentation& view = eng::presentation();
   if (!o.screenshots.empty()) {
