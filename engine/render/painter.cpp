@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/render/raster.h"
 #include "engine/render/text.h"
 
 namespace eng {
@@ -12,10 +13,6 @@ namespace eng {
 static_assert(sizeof(SDL_Vertex) == 20, "vertex layout must match SDL_Vertex");
 
 namespace {
-
-constexpr float kFringe = 1.0f;  // width of the soft edge, device pixels
-// Sharper turns than this (cosine-like measure) split a polyline into pieces joined by a disc.
-constexpr float kSharpJoin = 0.25f;
 
 inline Vec2 normalize(Vec2 v) {
   float l = v.length();
@@ -60,8 +57,31 @@ Color Paint::at(Vec2 p) const {
 // ---------------------------------------------------------------------------------------
 // Frame and state
 
-void Painter::begin(SDL_Renderer* r, int width, int height, TextSystem* text) {
+Painter::Painter() : raster_(std::make_unique<detail::Raster>()) {}
+Painter::~Painter() = default;
+
+int Painter::batch_count() const { return stat_batches_ + raster_->stat_commands; }
+
+void Painter::push_vertex(Vec2 p, Color c, float u, float v) {
+  Vertex vx;
+  vx.x = p.x;
+  vx.y = p.y;
+  vx.r = to_byte(c.r);
+  vx.g = to_byte(c.g);
+  vx.b = to_byte(c.b);
+  vx.a = to_byte(c.a * opacity_);
+  vx.u = u;
+  vx.v = v;
+  verts_.push_back(vx);
+}
+
+void Painter::begin(SDL_Renderer* r, int width, int height, TextSystem* text, SDL_Surface* target) {
   renderer_ = r;
+  target_ = target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && target->w == width &&
+                    target->h == height
+                ? target
+                : nullptr;
+  sdl_pending_ = true;
   text_ = text;
   width_ = width;
   height_ = height;
@@ -75,6 +95,8 @@ void Painter::begin(SDL_Renderer* r, int width, int height, TextSystem* text) {
   indices_.clear();
   stat_triangles_ = 0;
   stat_batches_ = 0;
+  raster_->stat_commands = 0;
+  raster_->begin();
   if (renderer_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -88,6 +110,7 @@ void Painter::flush() {
                        static_cast<int>(indices_.size()));
     stat_triangles_ += static_cast<int>(indices_.size() / 3);
     ++stat_batches_;
+    sdl_pending_ = true;
   }
   verts_.clear();
   indices_.clear();
@@ -204,234 +227,195 @@ void Painter::pop_opacity() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Geometry core (device coordinates: top-left origin, y down)
-
-int Painter::push_vertex(Vec2 p, Color c, float alpha_scale) {
-  Vertex v;
-  v.x = p.x;
-  v.y = p.y;
-  v.r = to_byte(c.r);
-  v.g = to_byte(c.g);
-  v.b = to_byte(c.b);
-  v.a = to_byte(c.a * opacity_ * alpha_scale);
-  v.u = 0;
-  v.v = 0;
-  verts_.push_back(v);
-  return static_cast<int>(verts_.size()) - 1;
-}
+// Paths (device coordinates: top-left origin, y down)
 
 int Painter::circle_segments(float radius_px) {
   if (radius_px <= 1.0f) return 8;
   // Chord error of at most a quarter pixel.
   float step = std::acos(std::max(-1.0f, 1.0f - 0.25f / radius_px));
   int n = static_cast<int>(std::ceil(2.0f * kPi / std::max(step, 1e-3f)));
-  return std::min(std::max(n, 12), 200);
+  return std::min(std::max(n, 12), 256);
 }
 
-void Painter::fan_device(const Vec2* p, const Color* cols, int n) {
-  if (n < 3 || !renderer_) return;
-  set_texture(nullptr);
-  float area2 = 0;
-  for (int i = 0; i < n; ++i) area2 += cross(p[i], p[(i + 1) % n]);
-  if (std::fabs(area2) < 1e-6f) return;
-  float orient = area2 > 0 ? 1.0f : -1.0f;
+void Painter::path_polygon(const Vec2* dev, int n, bool solid) { raster_->add_contour(dev, n, solid); }
 
-  // Outward edge normals.
-  fan_norm_.resize(n);
-  for (int i = 0; i < n; ++i) {
-    Vec2 e = normalize(p[(i + 1) % n] - p[i]);
-    fan_norm_[i] = Vec2{e.y, -e.x} * orient;
+void Painter::path_band(const Vec2* a, const Vec2* b, int n, bool closed) {
+  if (n < 2) return;
+  if (closed) {
+    // Two loops: the larger is the outside, the other the hole.
+    auto area = [](const Vec2* p, int m) {
+      float s = 0;
+      for (int i = 0; i < m; ++i) s += cross(p[i], p[(i + 1) % m]);
+      return std::fabs(s);
+    };
+    bool a_outer = area(a, n) >= area(b, n);
+    raster_->add_contour(a, n, a_outer);
+    raster_->add_contour(b, n, !a_outer);
+    return;
   }
-  int base = static_cast<int>(verts_.size());
-  for (int i = 0; i < n; ++i) {
-    Vec2 n0 = fan_norm_[(i + n - 1) % n], n1 = fan_norm_[i];
-    Vec2 dm = (n0 + n1) * 0.5f;
-    float d2 = dm.dot(dm);
-    dm = d2 > 1e-6f ? dm * std::min(1.0f / d2, 4.0f) : n1;
-    dm = dm * (kFringe * 0.5f);
-    push_vertex(p[i] - dm, cols[i]);     // inner, opaque
-    push_vertex(p[i] + dm, cols[i], 0);  // outer, transparent
-  }
-  for (int i = 1; i + 1 < n; ++i) {
-    indices_.push_back(base);
-    indices_.push_back(base + 2 * i);
-    indices_.push_back(base + 2 * (i + 1));
-  }
-  for (int i = 0; i < n; ++i) {
-    int j = (i + 1) % n;
-    int ii = base + 2 * i, jj = base + 2 * j;
-    indices_.insert(indices_.end(), {ii, jj, jj + 1, ii, jj + 1, ii + 1});
-  }
+  disc_.clear();
+  disc_.insert(disc_.end(), a, a + n);
+  for (int i = n - 1; i >= 0; --i) disc_.push_back(b[i]);
+  raster_->add_contour(disc_.data(), static_cast<int>(disc_.size()), true);
 }
 
-void Painter::band_device(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n,
-                          bool closed) {
-  if (n < 2 || !renderer_) return;
-  set_texture(nullptr);
-  int base = static_cast<int>(verts_.size());
-  const float hf = kFringe * 0.5f;
-  for (int i = 0; i < n; ++i) {
-    Vec2 w = a[i] - b[i];
-    float l = w.length();
-    Vec2 u = l > 1e-6f ? w / l : Vec2{0, 0};
-    if (l >= kFringe) {
-      push_vertex(a[i] + u * hf, ca[i], 0);
-      push_vertex(a[i] - u * hf, ca[i]);
-      push_vertex(b[i] + u * hf, cb[i]);
-      push_vertex(b[i] - u * hf, cb[i], 0);
-    } else {
-      // Thinner than the fringe: one soft ridge whose strength is the band's coverage.
-      Vec2 m = (a[i] + b[i]) * 0.5f;
-      float cov = std::max(l / kFringe, 0.0f);
-      push_vertex(m + u * hf * 2.0f, ca[i], 0);
-      push_vertex(m, ca[i], cov);
-      push_vertex(m, cb[i], cov);
-      push_vertex(m - u * hf * 2.0f, cb[i], 0);
-    }
-  }
-  int segs = closed ? n : n - 1;
+void Painter::path_disc(Vec2 c, float r) {
+  int segs = circle_segments(r);
+  disc_.resize(segs);
   for (int i = 0; i < segs; ++i) {
-    int p = base + 4 * i, q = base + 4 * ((i + 1) % n);
-    for (int k = 0; k < 3; ++k)
-      indices_.insert(indices_.end(), {p + k, q + k, q + k + 1, p + k, q + k + 1, p + k + 1});
+    float t = 2.0f * kPi * static_cast<float>(i) / segs;
+    disc_[i] = c + Vec2{std::cos(t), std::sin(t)} * r;
   }
+  raster_->add_contour(disc_.data(), segs, true);
 }
 
-void Painter::cap_device(Vec2 c, Vec2 dir, float half_w, Color col, float alpha_scale) {
-  // Half disc beyond the end point, matching the band's end vertices.
-  Vec2 nrm{-dir.y, dir.x};
-  float r_in = std::max(half_w - kFringe * 0.5f, 0.0f), r_out = half_w + kFringe * 0.5f;
-  int segs = std::max(circle_segments(half_w) / 2, 4);
-  int base = static_cast<int>(verts_.size());
-  // The centre sits half a pixel back inside the band so the seam has no T-junction gaps.
-  push_vertex(c - dir * (kFringe * 0.5f), col, alpha_scale);
-  for (int i = 0; i <= segs; ++i) {
-    float t = kPi * static_cast<float>(i) / segs;
-    Vec2 v = nrm * std::cos(t) + dir * std::sin(t);
-    push_vertex(c + v * r_in, col, alpha_scale);
-    push_vertex(c + v * r_out, col, 0);
+void Painter::path_stroke(const Vec2* p, int n, float width_px, bool closed, LineCap cap) {
+  if (n < 2 || width_px <= 0) return;
+  const float hw = width_px * 0.5f;
+  // Drop repeated points: they have no direction.
+  dev2_.clear();
+  for (int i = 0; i < n; ++i)
+    if (dev2_.empty() || (p[i] - dev2_.back()).length() > 1e-4f) dev2_.push_back(p[i]);
+  if (closed && dev2_.size() > 2 && (dev2_.front() - dev2_.back()).length() <= 1e-4f) dev2_.pop_back();
+  const Vec2* q = dev2_.data();
+  n = static_cast<int>(dev2_.size());
+  if (n < 2) {
+    if (cap == LineCap::Round && n == 1) path_disc(q[0], hw);
+    return;
   }
-  for (int i = 0; i < segs; ++i) {
-    int p = base + 1 + 2 * i, q = p + 2;
-    indices_.insert(indices_.end(), {base, p, q, p, q, q + 1, p, q + 1, p + 1});
-  }
-}
-
-void Painter::stroke_device(const Vec2* p, const Color* cols, int n, float width_px, bool closed,
-                            LineCap cap) {
-  if (n < 2 || !renderer_) return;
-  float hw = width_px * 0.5f;
-  float alpha_scale = 1.0f;
-  if (width_px < kFringe) {
-    // Thin line: draw at fringe width, fainter.
-    alpha_scale = std::max(width_px, 0.0f) / kFringe;
-    hw = kFringe * 0.5f;
-  }
-  // Segment directions and miter normals.
-  dir_.resize(n);  // directions
+  if (closed && n < 3) closed = false;
   int segs = closed ? n : n - 1;
-  for (int i = 0; i < segs; ++i) dir_[i] = normalize(p[(i + 1) % n] - p[i]);
+  dir_.resize(n);
+  for (int i = 0; i < segs; ++i) dir_[i] = normalize(q[(i + 1) % n] - q[i]);
   if (!closed) dir_[n - 1] = dir_[n - 2];
+  auto turn = [&](int i) { return dir_[(i + n - 1) % n].dot(dir_[i]); };  // 1 straight, −1 reversal
 
-  // Find a start for closed paths that is a sharp corner, so pieces need no wrap-around.
-  auto turn_cos = [&](int i) {  // cosine-like measure of the join at vertex i
-    Vec2 d0 = dir_[(i + n - 1) % n], d1 = dir_[i];
-    return d0.dot(d1);
-  };
-  bool any_sharp = false;
-  for (int i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
-    if (turn_cos(i) < -kSharpJoin) any_sharp = true;
-
-  side_a_.resize(n + 1);
-  side_b_.resize(n + 1);
-  side_cols_.resize(n + 1);
-  auto emit_run = [&](int first, int count, bool run_closed, bool cap_start, bool cap_end) {
-    // Vertices first..first+count-1 (mod n), miter-joined.
+  // Pieces end at sharp turns, where a mitre would poke out or fold; a disc fills the join.
+  auto emit = [&](int first, int count, bool loop) {
+    side_a_.resize(count);
+    side_b_.resize(count);
     for (int k = 0; k < count; ++k) {
       int i = (first + k) % n;
+      bool has_prev = loop || k > 0, has_next = loop || k + 1 < count;
       Vec2 nrm;
-      Vec2 d1 = dir_[i];
-      bool has_prev = run_closed || k > 0;
-      bool has_next = run_closed || k + 1 < count;
       if (has_prev && has_next) {
-        Vec2 d0 = dir_[(i + n - 1) % n];
-        Vec2 n0{-d0.y, d0.x}, n1{-d1.y, d1.x};
-        Vec2 dm = (n0 + n1) * 0.5f;
+        Vec2 d0 = dir_[(i + n - 1) % n], d1 = dir_[i];
+        Vec2 dm = (Vec2{-d0.y, d0.x} + Vec2{-d1.y, d1.x}) * 0.5f;
         float d2 = dm.dot(dm);
-        nrm = d2 > 1e-6f ? dm * std::min(1.0f / d2, 4.0f) : n1;
+        nrm = d2 > 1e-6f ? dm * std::min(1.0f / d2, 4.0f) : Vec2{-d1.y, d1.x};
       } else if (has_next) {
-        nrm = {-d1.y, d1.x};
+        nrm = {-dir_[i].y, dir_[i].x};
       } else {
         Vec2 d0 = dir_[(i + n - 1) % n];
         nrm = {-d0.y, d0.x};
       }
-      side_a_[k] = p[i] + nrm * hw;
-      side_b_[k] = p[i] - nrm * hw;
-      side_cols_[k] = cols[i];
+      side_a_[k] = q[i] + nrm * hw;
+      side_b_[k] = q[i] - nrm * hw;
     }
-    if (alpha_scale < 1.0f) {
-      for (int k = 0; k < count; ++k) side_cols_[k].a *= alpha_scale;
-    }
-    band_device(side_a_.data(), side_b_.data(), side_cols_.data(), side_cols_.data(), count, run_closed);
-    if (!run_closed && cap == LineCap::Round) {
-      int i0 = first % n, i1 = (first + count - 1) % n;
-      if (cap_start) cap_device(p[i0], -dir_[i0], hw, cols[i0], alpha_scale);
-      if (cap_end) cap_device(p[i1], dir_[(i1 + n - 1) % n], hw, cols[i1], alpha_scale);
-    }
+    path_band(side_a_.data(), side_b_.data(), count, loop);
   };
+  constexpr float kSharp = 0.5f;  // turns beyond 60° split the stroke
+  int start = -1;
+  for (int i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
+    if (turn(i) < kSharp) {
+      start = i;
+      break;
+    }
+  if (start < 0) {
+    emit(0, n, closed);
+  } else {
+    int begin = closed ? start : 0;
+    int total = closed ? n + 1 : n;
+    int run = 0;
+    for (int k = 1; k < total; ++k) {
+      int i = (begin + k) % n;
+      bool last = k == total - 1;
+      if (last || turn(i) < kSharp) {
+        emit(begin + run, k - run + 1, false);
+        if (!last || closed) {
+          if (cap == LineCap::Round || closed) {
+            path_disc(q[i], hw);
+          } else {
+            // Butt strokes still need their corners filled: a small wedge.
+            Vec2 d0 = dir_[(i + n - 1) % n], d1 = dir_[i];
+            Vec2 w[4] = {q[i], q[i] + Vec2{-d0.y, d0.x} * hw, q[i] + Vec2{-d1.y, d1.x} * hw, q[i]};
+            Vec2 v[4] = {q[i], q[i] - Vec2{-d0.y, d0.x} * hw, q[i] - Vec2{-d1.y, d1.x} * hw, q[i]};
+            raster_->add_contour(w, 3, true);
+            raster_->add_contour(v, 3, true);
+          }
+        }
+        run = k;
+      }
+    }
+  }
+  if (!closed && cap == LineCap::Round) {
+    path_disc(q[0], hw);
+    path_disc(q[n - 1], hw);
+  }
+}
 
-  if (!any_sharp) {
-    emit_run(0, n, closed, true, true);
+void Painter::path_fill(const detail::ColorField& f) {
+  if (!renderer_ || raster_->empty()) {
+    raster_->begin();
     return;
   }
-  // Split at sharp joins; with round caps the pieces meet in a disc.
-  int start = 0;
-  if (closed) {
-    for (int i = 0; i < n; ++i)
-      if (turn_cos(i) < -kSharpJoin) {
-        start = i;
-        break;
-      }
+  set_texture(nullptr);
+  flush();
+  if (clip_stack_.empty()) {
+    raster_->set_clip(0, 0, width_, height_);
+  } else {
+    const ClipBox& b = clip_stack_.back();
+    raster_->set_clip(b.x0, b.y0, b.x1, b.y1);
   }
-  int total = closed ? n + 1 : n;  // closed paths revisit their start
-  int run_begin = 0;
-  for (int k = 1; k < total; ++k) {
-    int i = (start + k) % n;
-    bool last = k == total - 1;
-    bool sharp = !last && turn_cos(i) < -kSharpJoin;
-    if (sharp || last) {
-      bool cap_s = !closed && run_begin == 0;
-      bool cap_e = !closed && last;
-      emit_run(start + run_begin, k - run_begin + 1, false, cap_s, cap_e);
-      if (sharp && cap == LineCap::Round) {
-        // Round join.
-        int segs_c = circle_segments(hw);
-        join_pts_.resize(segs_c);
-        join_cols_.resize(segs_c);
-        for (int s = 0; s < segs_c; ++s) {
-          float t = 2.0f * kPi * static_cast<float>(s) / segs_c;
-          join_pts_[s] = p[i] + Vec2{std::cos(t), std::sin(t)} * hw;
-          join_cols_[s] = cols[i];
-          join_cols_[s].a *= alpha_scale;
-        }
-        fan_device(join_pts_.data(), join_cols_.data(), segs_c);
-      }
-      run_begin = k;
+  if (target_) {
+    if (sdl_pending_) {
+      SDL_RenderFlush(renderer_);  // keep the order of texts and shapes
+      sdl_pending_ = false;
     }
+    raster_->fill(target_, f, opacity_);
+  } else {
+    raster_->fill(renderer_, f, opacity_);
   }
+}
+
+detail::ColorField Painter::paint_field(const Paint& p) const {
+  detail::ColorField f;
+  if (!p.gradient) {
+    f.mode = detail::ColorField::Uniform;
+    f.c = p.a;
+    return f;
+  }
+  // t(painter point) = (point − from)·g with g = d / |d|²; moved into device pixels through
+  // the inverse transform.
+  Vec2 d = p.to - p.from;
+  float l2 = d.dot(d);
+  if (l2 <= 1e-12f) {
+    f.c = p.a;
+    return f;
+  }
+  Vec2 g = d / l2;
+  const Affine& m = xf_;
+  float det = m.a * m.d - m.b * m.c;
+  if (std::fabs(det) < 1e-12f) {
+    f.c = p.a;
+    return f;
+  }
+  f.mode = detail::ColorField::Ramp;
+  f.a = p.a;
+  f.b = p.b;
+  f.tx = (m.d * g.x - m.b * g.y) / det;
+  f.ty = (-m.c * g.x + m.a * g.y) / det;
+  Vec2 mt{(m.d * m.e - m.c * m.f) / det, (-m.b * m.e + m.a * m.f) / det};  // M⁻¹·translation
+  f.t0 = -g.dot(mt + p.from);
+  return f;
 }
 
 // ---------------------------------------------------------------------------------------
 // Conversions from painter coordinates
 
-void Painter::to_device(const Vec2* pts, int n) {
-  dev_.resize(n);
-  for (int i = 0; i < n; ++i) dev_[i] = xf_.apply(pts[i]);
-}
-
-void Painter::paint_colors(const Vec2* pts, int n, const Paint& p) {
-  cols_.resize(n);
-  for (int i = 0; i < n; ++i) cols_[i] = p.at(pts[i]);
+void Painter::to_device(const Vec2* pts, int n, std::vector<Vec2>& out) const {
+  out.resize(n);
+  for (int i = 0; i < n; ++i) out[i] = xf_.apply(pts[i]);
 }
 
 void Painter::ellipse_points(Vec2 c, Vec2 radii, float rotation_deg, float start_deg, float sweep_deg,
@@ -472,25 +456,34 @@ void Painter::rounded_rect_points(const Rect& r, float radius, float rotation_de
 // Filled shapes
 
 void Painter::fill_fan(const Vec2* pts, const Color* colors, int n) {
-  to_device(pts, n);
-  fan_device(dev_.data(), colors, n);
+  if (n < 3) return;
+  to_device(pts, n, dev_);
+  path_polygon(dev_.data(), n);
+  path_fill(detail::ColorField::fit(dev_.data(), colors, n));
 }
 
 void Painter::fill_band(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n, bool closed) {
-  dev_.resize(n);
-  dev2_.resize(n);
-  for (int i = 0; i < n; ++i) {
-    dev_[i] = xf_.apply(a[i]);
-    dev2_[i] = xf_.apply(b[i]);
-  }
-  band_device(dev_.data(), dev2_.data(), ca, cb, n, closed);
+  if (n < 2) return;
+  to_device(a, n, dev_);
+  to_device(b, n, dev2_);
+  path_band(dev_.data(), dev2_.data(), n, closed);
+  path_fill(detail::ColorField::fit2(dev_.data(), ca, dev2_.data(), cb, n));
+}
+
+void Painter::stroke_colored(const Vec2* pts, const Color* colors, int n, float width, bool closed,
+                             LineCap cap) {
+  if (n < 1) return;
+  to_device(pts, n, dev_);
+  detail::ColorField f = detail::ColorField::fit(dev_.data(), colors, n);
+  path_stroke(dev_.data(), n, width * transform_scale(), closed, cap);
+  path_fill(f);
 }
 
 void Painter::fill_polygon(const Vec2* pts, int n, const Paint& p) {
   if (n < 3) return;
-  paint_colors(pts, n, p);
-  to_device(pts, n);
-  fan_device(dev_.data(), cols_.data(), n);
+  to_device(pts, n, dev_);
+  path_polygon(dev_.data(), n);
+  path_fill(paint_field(p));
 }
 
 void Painter::fill_polygon(std::initializer_list<Vec2> pts, const Paint& p) {
@@ -532,7 +525,7 @@ void Painter::fill_pie(Vec2 c, float radius, float start_deg, float end_deg, con
 void Painter::fill_arc(Vec2 c, float radius, float thickness, float start_deg, float end_deg,
                        const Paint& p, LineCap cap) {
   float sweep = end_deg - start_deg;
-  if (std::fabs(sweep) < 1e-3f) return;
+  if (std::fabs(sweep) < 1e-3f || thickness <= 0) return;
   bool full = std::fabs(sweep) >= 360.0f;
   if (full) sweep = 360.0f;
   float s = transform_scale();
@@ -542,30 +535,20 @@ void Painter::fill_arc(Vec2 c, float radius, float thickness, float start_deg, f
   ellipse_points(c, {ro, ro}, 0, start_deg, sweep, segs, pts_);
   ellipse_points(c, {ri, ri}, 0, start_deg, sweep, segs, pts2_);
   int n = static_cast<int>(pts_.size());
-  cols_.resize(n);
-  cols2_.resize(n);
-  for (int i = 0; i < n; ++i) {
-    cols_[i] = p.at(pts_[i]);
-    cols2_[i] = p.at(pts2_[i]);
+  to_device(pts_.data(), n, dev_);
+  to_device(pts2_.data(), n, dev2_);
+  if (ri <= 0 && full) {
+    path_polygon(dev_.data(), n);
+  } else {
+    path_band(dev_.data(), dev2_.data(), n, full);
   }
-  dev_.resize(n);
-  dev2_.resize(n);
-  for (int i = 0; i < n; ++i) {
-    dev_[i] = xf_.apply(pts_[i]);
-    dev2_[i] = xf_.apply(pts2_[i]);
-  }
-  band_device(dev_.data(), dev2_.data(), cols_.data(), cols2_.data(), n, full);
   if (!full && cap == LineCap::Round) {
-    for (int end = 0; end < 2; ++end) {
-      float ang = (end == 0 ? start_deg : end_deg) * kDeg2Rad;
-      Vec2 mid = c + Vec2{std::cos(ang), std::sin(ang)} * radius;
-      Vec2 tan{-std::sin(ang), std::cos(ang)};
-      if ((end == 0) == (sweep > 0)) tan = -tan;  // pointing out of the arc
-      Vec2 dm = xf_.apply(mid);
-      Vec2 dt = normalize(xf_.apply(mid + tan) - dm);
-      cap_device(dm, dt, thickness * 0.5f * s, p.at(mid), 1.0f);
+    for (float ang : {start_deg, end_deg}) {
+      float t = ang * kDeg2Rad;
+      path_disc(xf_.apply(c + Vec2{std::cos(t), std::sin(t)} * radius), thickness * 0.5f * s);
     }
   }
+  path_fill(paint_field(p));
 }
 
 void Painter::fill_ring(Vec2 c, float radius, float thickness, const Paint& p) {
@@ -576,17 +559,10 @@ void Painter::fill_ring(Vec2 c, float radius, float thickness, const Paint& p) {
 // Lines and outlines
 
 void Painter::polyline(const Vec2* pts, int n, float width, const Paint& p, bool closed, LineCap cap) {
-  if (n < 2) return;
-  paint_colors(pts, n, p);
-  to_device(pts, n);
-  stroke_device(dev_.data(), cols_.data(), n, width * transform_scale(), closed, cap);
-}
-
-void Painter::stroke_colored(const Vec2* pts, const Color* colors, int n, float width, bool closed,
-                             LineCap cap) {
-  if (n < 2) return;
-  to_device(pts, n);
-  stroke_device(dev_.data(), colors, n, width * transform_scale(), closed, cap);
+  if (n < 1) return;
+  to_device(pts, n, dev_);
+  path_stroke(dev_.data(), n, width * transform_scale(), closed, cap);
+  path_fill(paint_field(p));
 }
 
 void Painter::polyline(std::initializer_list<Vec2> pts, float width, const Paint& p, bool closed,
@@ -621,11 +597,7 @@ void Painter::stroke_ellipse(Vec2 c, Vec2 radii, float width, const Paint& p, fl
 }
 
 void Painter::stroke_circle(Vec2 c, float radius, float width, const Paint& p) {
-  if (!p.gradient) {
-    fill_arc(c, radius, width, 0, 360, p);
-    return;
-  }
-  stroke_ellipse(c, {radius, radius}, width, p);
+  fill_arc(c, radius, width, 0, 360, p);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -636,13 +608,13 @@ void Painter::draw_texture(SDL_Texture* tex, const Rect& dst, Color tint) {
   Vec2 q[4] = {xf_.apply({dst.x, dst.y}), xf_.apply({dst.right(), dst.y}), xf_.apply({dst.right(), dst.top()}),
                xf_.apply({dst.x, dst.top()})};
   const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  set_texture(tex);
-  int base = static_cast<int>(verts_.size());
-  for (int i = 0; i < 4; ++i) {
-    int k = push_vertex(q[i], tint);
-    verts_[k].u = uv[i][0];
-    verts_[k].v = uv[i][1];
+  if (tex != texture_) {
+    set_texture(tex);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);  // the tint rides on the vertices
+    SDL_SetTextureAlphaMod(tex, 255);
   }
+  int base = static_cast<int>(verts_.size());
+  for (int i = 0; i < 4; ++i) push_vertex(q[i], tint, uv[i][0], uv[i][1]);
   indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -664,12 +636,16 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
     // Snap to whole pixels so glyphs stay crisp.
     Vec2 d = xf_.apply({x, y + h});  // device top-left corner
     float dx = std::round(std::min(d.x, d.x + xf_.a * w)), dy = std::round(std::min(d.y, d.y - xf_.d * h));
-    Affine saved = xf_;
-    xf_ = Affine{1, 0, 0, -1, 0, static_cast<float>(height_)};
-    draw_texture(img->texture, Rect{dx, height_ - dy - img->height, static_cast<float>(img->width),
-                                    static_cast<float>(img->height)},
-                 style.color);
-    xf_ = saved;
+    // A plain copy is a fast blit in software.
+    set_texture(nullptr);
+    flush();
+    Color c = style.color;
+    SDL_SetTextureColorMod(img->texture, to_byte(c.r), to_byte(c.g), to_byte(c.b));
+    SDL_SetTextureAlphaMod(img->texture, to_byte(c.a * opacity_));
+    SDL_FRect dst{dx, dy, static_cast<float>(img->width), static_cast<float>(img->height)};
+    SDL_RenderCopyF(renderer_, img->texture, nullptr, &dst);
+    sdl_pending_ = true;
+    ++stat_batches_;
     return;
   }
   draw_texture(img->texture, Rect{x, y, w, h}, style.color);

@@ -7,16 +7,19 @@
 //
 // Everything drawn goes through the current transform (push_transform, translate, rotate,
 // scale); clip rectangles are axis-aligned in target pixels (a transformed clip uses its
-// bounding box). Edges get a one-pixel fringe fading to transparent, computed after the
-// transform, so edges stay one pixel soft at any scale.
+// bounding box). Edges are anti-aliased by the exact area each pixel has inside the shape,
+// after the transform, so they stay one pixel soft at any scale; overlapping parts of one
+// shape (a stroke's joins and caps) unite rather than blend twice.
 //
-// Shapes are batched into one vertex buffer and sent when the texture or the clip changes
-// or at end(); buffers keep their capacity, so a steady frame allocates nothing.
+// Shapes are turned into exact pixel coverage and sent as few filled rectangles and points
+// per shape (grouped by colour); textured quads (texts) are batched per texture. Buffers
+// keep their capacity, so a steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +27,15 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace eng {
 
 class TextSystem;
+namespace detail {
+struct ColorField;
+class Raster;
+}  // namespace detail
 
 struct Rect {
   float x = 0, y = 0;  ///< bottom-left corner
@@ -87,13 +95,17 @@ using Picture = std::function<void(Painter& p, const Rect& box)>;
 
 class Painter {
  public:
-  Painter() = default;
+  Painter();
+  ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
   /// Starts drawing onto `r`, whose output is width × height pixels. Resets transform,
-  /// clip and opacity. `text` may be null (texts are then skipped).
-  void begin(SDL_Renderer* r, int width, int height, TextSystem* text = nullptr);
+  /// clip and opacity. `text` may be null (texts are then skipped). When `r` is a software
+  /// renderer drawing into `target` (32-bit ARGB), shapes are blended straight into its
+  /// pixels, which is much faster and gives the same pixels.
+  void begin(SDL_Renderer* r, int width, int height, TextSystem* text = nullptr,
+             SDL_Surface* target = nullptr);
   /// Sends what is batched to the renderer (also done by end(), clip and texture changes).
   void flush();
   void end();
@@ -159,8 +171,8 @@ class Painter {
   void stroke_polygon(const Vec2* pts, int n, float width, const Paint& p);
 
   // -- low level (painter coordinates, per-vertex colours) --------------------------------
-  /// Fills a polygon every point of which is visible from pts[0] (convex polygons, pie
-  /// slices). Colours are per point.
+  /// Fills a simple polygon (convex or not; pie slices, radial fills). Colours are per point
+  /// and blended linearly across the shape.
   void fill_fan(const Vec2* pts, const Color* colors, int n);
   /// Fills the band between two paths of n points each (`a` one side, `b` the other), soft
   /// on both sides; `closed` joins the last points back to the first.
@@ -182,8 +194,10 @@ class Painter {
   void draw_texture(SDL_Texture* tex, const Rect& dst, Color tint = Color{1, 1, 1, 1});
 
   // -- statistics (since begin) -----------------------------------------------------------
+  /// Textured and interpolated triangles sent.
   int triangle_count() const { return stat_triangles_; }
-  int batch_count() const { return stat_batches_; }
+  /// Renderer calls made for shapes and textures.
+  int batch_count() const;
 
  private:
   struct Affine {  // device = [a c e; b d f] * painter
@@ -201,18 +215,22 @@ class Painter {
 
   void set_texture(SDL_Texture* t);
   void apply_clip();
-  int push_vertex(Vec2 device, Color c, float alpha_scale = 1.0f);
-  void fan_device(const Vec2* dev, const Color* cols, int n);
-  void band_device(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n, bool closed);
-  void stroke_device(const Vec2* dev, const Color* cols, int n, float width_px, bool closed, LineCap cap);
-  void cap_device(Vec2 c, Vec2 dir, float half_w, Color col, float alpha_scale);
-  void paint_colors(const Vec2* pts, int n, const Paint& p);
-  void to_device(const Vec2* pts, int n);
+  void push_vertex(Vec2 device, Color c, float u, float v);
+  // Paths in device pixels, filled by the coverage rasteriser.
+  void path_polygon(const Vec2* dev, int n, bool solid = true);
+  void path_band(const Vec2* a, const Vec2* b, int n, bool closed);
+  void path_stroke(const Vec2* dev, int n, float width_px, bool closed, LineCap cap);
+  void path_disc(Vec2 c, float r);
+  void path_fill(const detail::ColorField& f);
+  detail::ColorField paint_field(const Paint& p) const;
+  void to_device(const Vec2* pts, int n, std::vector<Vec2>& out) const;
   void ellipse_points(Vec2 c, Vec2 radii, float rotation_deg, float start_deg, float sweep_deg,
                       int segs, std::vector<Vec2>& out) const;
   void rounded_rect_points(const Rect& r, float radius, float rotation_deg, std::vector<Vec2>& out) const;
 
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* target_ = nullptr;
+  bool sdl_pending_ = false;  // renderer calls not yet carried out on target_
   TextSystem* text_ = nullptr;
   int width_ = 0, height_ = 0;
   Affine xf_;
@@ -222,14 +240,13 @@ class Painter {
   float opacity_ = 1;
   SDL_Texture* texture_ = nullptr;
 
-  std::vector<Vertex> verts_;
+  std::unique_ptr<detail::Raster> raster_;
+  std::vector<Vertex> verts_;  // textured quads, batched per texture
   std::vector<int> indices_;
-  // Scratch, reused every call. Shapes: pts_/pts2_ (painter), dev_/dev2_ (device), cols_/
-  // cols2_. Strokes and fans have their own, so shapes can hand theirs on.
+  // Scratch, reused every call: shape points (painter), device points, stroke pieces.
   std::vector<Vec2> pts_, pts2_, dev_, dev2_;
-  std::vector<Color> cols_, cols2_;
-  std::vector<Vec2> fan_norm_, dir_, side_a_, side_b_, join_pts_;
-  std::vector<Color> side_cols_, join_cols_;
+  std::vector<Vec2> dir_, side_a_, side_b_, disc_;
+  std::vector<Color> cols_;
 
   int stat_triangles_ = 0;
   int stat_batches_ = 0;

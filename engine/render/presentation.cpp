@@ -26,6 +26,43 @@ Presentation& presentation() {
 
 Presentation::~Presentation() { shutdown(); }
 
+bool Presentation::make_canvas(int w, int h) {
+  free_canvas();
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    std::fprintf(stderr, "presentation: no surface: %s\n", SDL_GetError());
+    return false;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    std::fprintf(stderr, "presentation: no software renderer: %s\n", SDL_GetError());
+    free_canvas();
+    return false;
+  }
+  if (window_renderer_) {
+    window_texture_ = SDL_CreateTexture(window_renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!window_texture_) {
+      std::fprintf(stderr, "presentation: no window texture: %s\n", SDL_GetError());
+      free_canvas();
+      return false;
+    }
+  }
+  text_.set_renderer(renderer_);
+  screen().width = w;
+  screen().height = h;
+  return true;
+}
+
+void Presentation::free_canvas() {
+  text_.set_renderer(nullptr);  // its textures belong to the renderer going away
+  if (window_texture_) SDL_DestroyTexture(window_texture_);
+  window_texture_ = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+}
+
 bool Presentation::init_window(int w, int h, const std::string& title) {
   if (ready()) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -33,7 +70,6 @@ bool Presentation::init_window(int w, int h, const std::string& title) {
     return false;
   }
   video_inited_ = true;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Mouse events synthesised from touches would double every press.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -43,16 +79,20 @@ bool Presentation::init_window(int w, int h, const std::string& title) {
     shutdown();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  window_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!window_renderer_) window_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!window_renderer_) {
     std::fprintf(stderr, "presentation: no renderer: %s\n", SDL_GetError());
     shutdown();
     return false;
   }
   if (!text_.init()) std::fprintf(stderr, "presentation: texts will not be drawn\n");
-  text_.set_renderer(renderer_);
-  refresh_screen_size();
+  int dw = w, dh = h;
+  SDL_GetRendererOutputSize(window_renderer_, &dw, &dh);
+  if (!make_canvas(dw, dh)) {
+    shutdown();
+    return false;
+  }
   engine().add_subsystem(this);
   joined_ = true;
   return true;
@@ -60,21 +100,11 @@ bool Presentation::init_window(int w, int h, const std::string& title) {
 
 bool Presentation::init_headless(int w, int h) {
   if (ready() || w <= 0 || h <= 0) return false;
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface_) {
-    std::fprintf(stderr, "presentation: no surface: %s\n", SDL_GetError());
-    return false;
-  }
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    std::fprintf(stderr, "presentation: no software renderer: %s\n", SDL_GetError());
+  if (!text_.init()) std::fprintf(stderr, "presentation: texts will not be drawn\n");
+  if (!make_canvas(w, h)) {
     shutdown();
     return false;
   }
-  if (!text_.init()) std::fprintf(stderr, "presentation: texts will not be drawn\n");
-  text_.set_renderer(renderer_);
-  screen().width = w;
-  screen().height = h;
   engine().add_subsystem(this);
   joined_ = true;
   return true;
@@ -85,13 +115,12 @@ void Presentation::shutdown() {
     engine().remove_subsystem(this);
     joined_ = false;
   }
+  free_canvas();
   text_.shutdown();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  renderer_ = nullptr;
+  if (window_renderer_) SDL_DestroyRenderer(window_renderer_);
+  window_renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
-  if (surface_) SDL_FreeSurface(surface_);
-  surface_ = nullptr;
   if (video_inited_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   video_inited_ = false;
   touches_.clear();
@@ -101,12 +130,11 @@ void Presentation::shutdown() {
 }
 
 void Presentation::refresh_screen_size() {
-  if (!renderer_) return;
+  if (!window_renderer_) return;
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
-    screen().width = w;
-    screen().height = h;
-  }
+  if (SDL_GetRendererOutputSize(window_renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (surface_ && surface_->w == w && surface_->h == h) return;
+  make_canvas(w, h);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -274,7 +302,7 @@ void Presentation::draw_frame() {
                          static_cast<uint8_t>(clampf(bg.g, 0, 1) * 255 + 0.5f),
                          static_cast<uint8_t>(clampf(bg.b, 0, 1) * 255 + 0.5f), 255);
   SDL_RenderClear(renderer_);
-  painter_.begin(renderer_, w, h, &text_);
+  painter_.begin(renderer_, w, h, &text_, surface_);
   if (cam) {
     draw_world(painter_, *cam);
     draw_particles(*cam);
@@ -292,31 +320,24 @@ void Presentation::draw_frame() {
 void Presentation::on_draw() {
   if (!renderer_) return;
   draw_frame();
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_);  // carries out queued calls on the canvas
+  if (window_renderer_ && window_texture_) {
+    SDL_UpdateTexture(window_texture_, nullptr, surface_->pixels, surface_->pitch);
+    SDL_RenderCopy(window_renderer_, window_texture_, nullptr, nullptr);
+    SDL_RenderPresent(window_renderer_);
+  }
   text_.end_frame();
   ++frames_;
 }
 
 bool Presentation::save_screenshot(const std::string& png_path) {
-  if (!renderer_) return false;
-  if (surface_) {
-    SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(surface_, png_path.c_str()) != 0) {
-      std::fprintf(stderr, "presentation: cannot write %s: %s\n", png_path.c_str(), IMG_GetError());
-      return false;
-    }
-    return true;
+  if (!renderer_ || !surface_) return false;
+  SDL_RenderFlush(renderer_);
+  if (IMG_SavePNG(surface_, png_path.c_str()) != 0) {
+    std::fprintf(stderr, "presentation: cannot write %s: %s\n", png_path.c_str(), IMG_GetError());
+    return false;
   }
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot) return false;
-  draw_frame();
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-            IMG_SavePNG(shot, png_path.c_str()) == 0;
-  if (!ok) std::fprintf(stderr, "presentation: cannot write %s: %s\n", png_path.c_str(), SDL_GetError());
-  SDL_FreeSurface(shot);
-  return ok;
+  return true;
 }
 
 Color Presentation::pixel(Vec2 p) const {

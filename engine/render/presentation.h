@@ -3,8 +3,9 @@
 //
 // One frame: clear with the main camera's background colour, shape renderers through the
 // main camera back to front, particles, then the overlays (the interface) in their order.
-// The same code draws into a window and into a headless software surface; with the
-// software render driver (SDL_RENDER_DRIVER=software) a window shows identical pixels.
+// Every frame is drawn by the same code into a software canvas (an ARGB surface); a window
+// then shows that canvas through its own renderer, so a frame drawn headless and in a
+// window has the same pixels.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -41,9 +43,10 @@ class Presentation : public Subsystem {
   bool ready() const { return renderer_ != nullptr; }
   bool headless() const { return surface_ != nullptr && window_ == nullptr; }
 
+  /// The renderer frames are drawn with (the canvas's software renderer).
   SDL_Renderer* renderer() { return renderer_; }
   SDL_Window* window() { return window_; }
-  /// The headless target (null in window mode).
+  /// The canvas the frame is drawn into (pixels of the last frame).
   SDL_Surface* surface() { return surface_; }
   Painter& painter() { return painter_; }
   TextSystem& text() { return text_; }
@@ -52,9 +55,9 @@ class Presentation : public Subsystem {
   /// false once the window was closed (the application-quit callbacks have then run).
   bool pump_events();
 
-  /// Writes the current frame as PNG. In a window the frame is drawn again for reading.
+  /// Writes the last frame drawn as PNG.
   bool save_screenshot(const std::string& png_path);
-  /// Colour of the last headless frame at a screen point (pixels, bottom-left origin).
+  /// Colour of the last frame at a screen point (pixels, bottom-left origin).
   Color pixel(Vec2 screen_point) const;
 
   /// Adds a drawer called after the world, lowest order first (equal orders in the order
@@ -74,6 +77,8 @@ class Presentation : public Subsystem {
 
  private:
   void refresh_screen_size();
+  bool make_canvas(int w, int h);
+  void free_canvas();
   void draw_particles(const Camera& cam);
   Vec2 window_to_screen(float x, float y) const;
   int finger_slot(long long finger_id, bool create);
@@ -84,7 +89,9 @@ class Presentation : public Subsystem {
     std::function<void(Painter&)> draw;
   };
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* window_renderer_ = nullptr;
+  SDL_Texture* window_texture_ = nullptr;  // the canvas, uploaded each frame
+  SDL_Renderer* renderer_ = nullptr;       // software, onto surface_
   SDL_Surface* surface_ = nullptr;
   bool video_inited_ = false;
   bool joined_ = false;

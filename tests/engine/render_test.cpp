@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/render/presentation.h"
 #include "engine/render/shape.h"
 #include "engine/render/text.h"
+#include "engine/ui/input.h"
 
 using namespace eng;
 
@@ -225,12 +227,14 @@ TEST_F(RenderFrame, SmallSceneHasItsColoursAtKnownPointsAndInThePng) {
   EXPECT_PIXEL(Vec2(130, 108), kBg);
   EXPECT_PIXEL(Vec2(5, 295), kBg);
   // The circle's edge is soft: a pixel straddling it is a blend of both colours.
-  bool blended = false;
-  for (int x = 78; x <= 82; ++x) {
-    Color c = presentation().pixel(Vec2(static_cast<float>(x), 210));
-    if (!close_to(c, kRed, 0.1f) && !close_to(c, kBg, 0.1f)) blended = true;
-  }
-  EXPECT_TRUE(blended);
+  int blended = 0;
+  for (int y = 185; y <= 235; ++y)
+    for (int x = 35; x <= 85; ++x) {
+      Color c = presentation().pixel(Vec2(static_cast<float>(x), static_cast<float>(y)));
+      if (!close_to(c, kRed, 0.1f) && !close_to(c, kBg, 0.1f)) ++blended;
+    }
+  EXPECT_GT(blended, 30);  // most of the 125 edge pixels
+  EXPECT_LT(blended, 200);
 
   std::string path = ::testing::TempDir() + "render_small_scene.png";
   ASSERT_TRUE(presentation().save_screenshot(path));
@@ -466,6 +470,194 @@ TEST_F(RenderPainter, TextIsDrawnInsideItsBoxWithAlignment) {
   EXPECT_FALSE(lit_in({0, 200, 60, 40}, Color{1, 1, 1, 1}));
   EXPECT_TRUE(lit_in({120, 0, 80, 50}, kRed));
   EXPECT_FALSE(lit_in({0, 0, 80, 100}, kRed));
+}
+
+TEST_F(RenderPainter, RendererCallsAndDirectPixelsAgree) {
+  // The painter writes its own surface directly; on any other renderer it sends rectangles
+  // and points. Both must give the same picture (edges may differ by rounding).
+  auto scene = [](Painter& p) {
+    p.fill_rect({0, 0, 200, 300}, Paint::vertical({0, 0, 200, 300}, kBlue, Color{1, 1, 1, 1}));
+    p.fill_circle({60, 200}, 35, kRed);
+    p.fill_rounded_rect({90, 40, 90, 60}, 14, Paint::horizontal({90, 40, 90, 60}, kRed, kBlue), 20);
+    p.polyline({{10, 120}, {60, 160}, {110, 110}, {190, 170}}, 7, Color{1, 1, 0.2f, 0.8f});
+    p.fill_arc({140, 230}, 30, 9, 30, 300, Color{0.1f, 0.8f, 0.3f, 1}, LineCap::Round);
+  };
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* ra = SDL_CreateSoftwareRenderer(a);
+  SDL_Renderer* rb = SDL_CreateSoftwareRenderer(b);
+  for (SDL_Renderer* r : {ra, rb}) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+  Painter pa, pb;
+  pa.begin(ra, 200, 300, nullptr, a);
+  scene(pa);
+  pa.end();
+  pb.begin(rb, 200, 300, nullptr, nullptr);
+  scene(pb);
+  pb.end();
+  SDL_RenderFlush(ra);
+  SDL_RenderFlush(rb);
+  int worst = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 200; ++x) {
+      uint32_t u = static_cast<uint32_t*>(a->pixels)[y * a->pitch / 4 + x];
+      uint32_t v = static_cast<uint32_t*>(b->pixels)[y * b->pitch / 4 + x];
+      int d = 0;
+      for (int sh : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((u >> sh) & 0xFF) - static_cast<int>((v >> sh) & 0xFF)));
+      worst = std::max(worst, d);
+    }
+  EXPECT_LE(worst, 12);  // the renderer calls round soft pixels to fewer colours
+  SDL_DestroyRenderer(ra);
+  SDL_DestroyRenderer(rb);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
+// ---------------------------------------------------------------------------------------
+// Window events (the dummy video driver needs no display)
+
+class PauseProbe : public Behaviour<PauseProbe> {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void on_application_pause(bool p) override { log->push_back(p ? "pause" : "resume"); }
+  void on_application_quit() override { log->push_back("quit"); }
+};
+
+class RenderWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    had_driver_ = old != nullptr;
+    if (old) old_driver_ = old;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine().reset();
+    input().clear();
+    saved_ = screen();
+    ASSERT_TRUE(presentation().init_window(270, 480));
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own start-up events
+  }
+  void TearDown() override {
+    engine().reset();
+    input().clear();
+    presentation().shutdown();
+    screen() = saved_;
+    if (had_driver_)
+      setenv("SDL_VIDEODRIVER", old_driver_.c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
+  }
+  static void push_mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.x = x;
+      e.button.y = y;
+      e.button.button = SDL_BUTTON_LEFT;
+    }
+    SDL_PushEvent(&e);
+  }
+  static void push_window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+  Screen saved_;
+  bool had_driver_ = false;
+  std::string old_driver_;
+};
+
+TEST_F(RenderWindow, MouseBecomesAFingerWithBottomLeftPixels) {
+  EXPECT_EQ(screen().width, 270);
+  EXPECT_EQ(screen().height, 480);
+  push_mouse(SDL_MOUSEBUTTONDOWN, 20, 30);
+  ASSERT_TRUE(presentation().pump_events());
+  engine().frame(1.0 / 45);
+  EXPECT_TRUE(input().pointer_down());
+  EXPECT_TRUE(input().pressed_this_frame());
+  EXPECT_FLOAT_EQ(input().pointer_position().x, 20);
+  EXPECT_FLOAT_EQ(input().pointer_position().y, 480 - 30);
+  push_mouse(SDL_MOUSEMOTION, 100, 200);
+  presentation().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_FLOAT_EQ(input().pointer_position().x, 100);
+  EXPECT_FLOAT_EQ(input().pointer_position().y, 280);
+  push_mouse(SDL_MOUSEBUTTONUP, 100, 200);
+  presentation().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_FALSE(input().pointer_down());
+  EXPECT_TRUE(input().released_this_frame());
+  // Moving with no button down is not a drag.
+  push_mouse(SDL_MOUSEMOTION, 5, 5);
+  presentation().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_FALSE(input().pointer_down());
+  EXPECT_FLOAT_EQ(input().pointer_position().x, 100);
+}
+
+TEST_F(RenderWindow, EscapeIsBackFocusLossPausesClosingQuits) {
+  std::vector<std::string> log;
+  engine().create_object("Probe")->add<PauseProbe>()->log = &log;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  presentation().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_TRUE(input().back_pressed());
+
+  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+  push_window(SDL_WINDOWEVENT_MINIMIZED);  // already paused: sent once
+  push_window(SDL_WINDOWEVENT_RESTORED);
+  presentation().pump_events();
+  EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(presentation().pump_events());
+  EXPECT_EQ(log.back(), "quit");
+}
+
+TEST_F(RenderWindow, WindowFrameMatchesTheHeadlessFrame) {
+  Object* co = engine().create_object("Main Camera");
+  co->tag = "MainCamera";
+  co->set_position({0, 0, -10});
+  auto* cam = co->add<Camera>();
+  cam->orthographic = true;
+  cam->orthographic_size = 8;
+  cam->background_color = kBg;
+  Object* o = engine().create_object("Dot");
+  o->add<ShapeRenderer>()->circle(6, kRed);
+  engine().frame(1.0 / 45);
+  std::string win_png = ::testing::TempDir() + "render_window.png";
+  ASSERT_TRUE(presentation().save_screenshot(win_png));
+  presentation().shutdown();
+  ASSERT_TRUE(presentation().init_headless(270, 480));
+  engine().frame(1.0 / 45);
+  SDL_Surface* a = IMG_Load(win_png.c_str());
+  ASSERT_NE(a, nullptr);
+  SDL_Surface* wa = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* hb = presentation().surface();
+  ASSERT_EQ(wa->w, hb->w);
+  ASSERT_EQ(wa->h, hb->h);
+  int differing = 0;
+  for (int y = 0; y < wa->h; ++y)
+    for (int x = 0; x < wa->w; ++x) {
+      uint32_t pa = static_cast<uint32_t*>(wa->pixels)[y * wa->pitch / 4 + x];
+      uint32_t pb = static_cast<uint32_t*>(hb->pixels)[y * hb->pitch / 4 + x];
+      if ((pa & 0xFFFFFF) != (pb & 0xFFFFFF)) ++differing;
+    }
+  EXPECT_EQ(differing, 0);
+  SDL_FreeSurface(wa);
+  SDL_FreeSurface(a);
 }
 
 // ---------------------------------------------------------------------------------------

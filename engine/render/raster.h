@@ -1,0 +1,92 @@
+// Coverage rasteriser behind the painter.
+//
+// A path (closed contours in target pixels, top-left origin, y down) is turned into exact
+// per-pixel area coverage as runs of equal cover, which are then blended straight into a
+// surface, or sent to any renderer as filled rectangles (interiors) and points (soft
+// edges). SDL's own triangle filler is slow in software, above all when blending.
+// Overlapping contours of the same winding unite; contours of opposite winding cut holes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/math.h"
+
+namespace eng::detail {
+
+/// Colour as a function of the target pixel position.
+struct ColorField {
+  enum Mode { Uniform, Affine, Ramp } mode = Uniform;
+  Color c;                          ///< Uniform
+  Color c0, cx, cy;                 ///< Affine: c0 + cx·x + cy·y
+  Color a, b;                       ///< Ramp: lerp(a, b, clamp(t0 + tx·x + ty·y, 0, 1))
+  float t0 = 0, tx = 0, ty = 0;
+
+  Color at(float x, float y) const;
+  /// Largest change of a channel per pixel along x, in 0..255 steps.
+  float x_rate() const;
+  /// Least-squares affine fit of per-point colours (uniform when they are all equal).
+  static ColorField fit(const Vec2* pts, const Color* cols, int n);
+  static ColorField fit2(const Vec2* a, const Color* ca, const Vec2* b, const Color* cb, int n);
+};
+
+class Raster {
+ public:
+  /// Pixels outside [x0, x1) × [y0, y1) are never produced.
+  void set_clip(int x0, int y0, int x1, int y1);
+  void begin() {
+    pts_.clear();
+    starts_.clear();
+    counts_.clear();
+  }
+  /// Adds a closed contour. `solid` contours are turned counter-clockwise (in y-down
+  /// terms: positive area), holes the other way, so that solids unite and holes cut.
+  void add_contour(const Vec2* pts, int n, bool solid = true);
+  bool empty() const { return starts_.empty(); }
+  /// Fills the path with the field's colours, alpha multiplied by `alpha`, through renderer
+  /// calls. Returns the number of pixels touched.
+  int fill(SDL_Renderer* r, const ColorField& f, float alpha);
+  /// The same pixels blended straight into a 32-bit ARGB surface (the fast path when the
+  /// target is our own surface).
+  int fill(SDL_Surface* s, const ColorField& f, float alpha);
+
+  int stat_commands = 0;  ///< renderer calls made, since the counter was last reset
+
+ private:
+  struct Cell {
+    int64_t key;  // row << 32 | column (biased)
+    float cover, area;
+  };
+  struct Run {
+    int x0, x1, y;
+    float cov;
+  };
+  struct Span {
+    uint32_t color;  // 0xRRGGBBAA
+    int x0, x1, y;
+  };
+  void add_line(Vec2 a, Vec2 b);
+  void line_cells(float x0, float y0, float x1, float y1);
+  void row_cells(int row, float xa, float fya, float xb, float fyb, float sign);
+  void push_cell(int cx, int row, float cover, float area);
+  void emit_run(int x0, int x1, int y, float cov);
+  bool build_runs();
+
+  std::vector<Vec2> pts_;
+  std::vector<int> starts_;  // first point of each contour in pts_
+  std::vector<int> counts_;  // its number of points
+  std::vector<Cell> cells_, sorted_;
+  std::vector<int> row_start_, row_fill_;
+  std::vector<Run> runs_;
+  std::vector<Span> spans_;
+  std::vector<SDL_FRect> rects_;
+  std::vector<SDL_FPoint> points_;
+  std::vector<SDL_Vertex> quad_verts_[2];  // opaque, translucent
+  std::vector<int> quad_idx_[2];
+  uint32_t ramp_[256] = {};  // colours of a ramp field, by parameter
+  int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
+};
+
+}  // namespace eng::detail
