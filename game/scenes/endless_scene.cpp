@@ -223,7 +223,9 @@ Object* make_tool(Object* parent, int kind, Vec3 local) {
   zone->add<PropellerForce>()->windForce = kWindForce;
   zone->add<WindFlowManager>()->windFlowDirection = t.direction;
   auto* box = add_collider<eng::BoxCollider>(zone, true);
-  const float from = 0.5f;  // the zone starts just ahead of the grip
+  // A pusher's zone starts just ahead of the grip; the hoover's at its origin, so the
+  // balloon it draws in is let go there and hovers instead of being pulled into the nozzle.
+  const float from = t.direction < 0 ? t.origin : 0.5f;
   const float len = t.reach - from;
   box->set_size({1, t.width, len});
   // Zone-local +z runs back toward the tool.
