@@ -7,14 +7,11 @@
 #include <cstdio>
 
 #include "engine/core/screen.h"
+#include "engine/physics/particles.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape.h"
 #include "engine/ui/input.h"
 
-#if __has_include("engine/physics/particles.h")
-#include "engine/physics/particles.h"
-#define UPDRAFT_HAS_PARTICLES 1
-#endif
 
 
 namespace eng {
@@ -272,7 +269,6 @@ void Presentation::remove_overlay(int id) {
 }
 
 void Presentation::draw_particles(const Camera& cam) {
-#ifdef UPDRAFT_HAS_PARTICLES
   Object* co = cam.object();
   if (!co) return;
   for (ParticleEmitter* em : engine().find_objects_of_type<ParticleEmitter>()) {
@@ -285,9 +281,6 @@ void Presentation::draw_particles(const Camera& cam) {
       painter_.fill_circle({s.x, s.y}, r, pt.color);
     }
   }
-#else
-  (void)cam;
-#endif
 }
 
 void Presentation::draw_frame() {

@@ -12,6 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
+#include "engine/physics/particles.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/presentation.h"
@@ -368,6 +369,27 @@ TEST_F(RenderFrame, OverlaysDrawAfterTheWorldInTheirOrder) {
   EXPECT_EQ(calls, (std::vector<int>{-1}));
   EXPECT_PIXEL(Vec2(50, 50), (Color{1, 1, 1, 1}));
   presentation().remove_overlay(early);
+}
+
+TEST_F(RenderFrame, ParticlesAreDrawnOverTheWorldAsRoundDots) {
+  ortho_camera();
+  shape_at("Wall", {0, 0, -1})->box({30, 4}, 0, kBlue);  // in front of the particles' depth
+  Object* o = engine().create_object("Sparks");
+  o->set_position({-5, 0, 0});
+  auto* em = o->add<ParticleEmitter>();
+  em->play_on_enable = false;
+  em->start_speed_min = em->start_speed_max = 0;
+  em->start_size_min = em->start_size_max = 2;  // 20 px across
+  em->end_size = 1;
+  em->lifetime_min = em->lifetime_max = 10;
+  em->start_color = em->end_color = kRed;
+  em->emit(1);
+  engine().frame(1.0 / 45);
+  ASSERT_EQ(em->particles().size(), 1u);
+  EXPECT_PIXEL(Vec2(50, 150), kRed);
+  EXPECT_PIXEL(Vec2(50 + 8, 150), kRed);
+  EXPECT_PIXEL(Vec2(50 + 13, 150), kBlue);
+  EXPECT_PIXEL(Vec2(50 + 7, 150 + 7), kBlue);  // a disc, not a square
 }
 
 TEST_F(RenderFrame, NoMainCameraClearsToBlack) {
