@@ -46,9 +46,15 @@ struct LayerScene {
   eng::ParticleEmitter* emitter = nullptr;
 
   LayerScene() {
+    build();
+    for (int i = 0; i < kWarmSteps; ++i) step();
+  }
+
+  void build() {
     using namespace eng;
     engine().reset();
     physics().set_gravity({0, -9.81f, 0});
+    Engine::BuildScope build;  // as scene builders do: settings in place before objects join
     for (const Wall& w : kWalls) {
       Object* o = engine().create_object("wall");
       o->set_position({w.pos.x, w.pos.y, 0});
@@ -75,7 +81,6 @@ struct LayerScene {
     emitter->lifetime_min = emitter->lifetime_max = 1e6f;
     emitter->collides = true;
     emitter->max_particles = kParticles;
-    for (int i = 0; i < kWarmSteps; ++i) step();
   }
   ~LayerScene() { eng::engine().reset(); }
 
@@ -98,7 +103,10 @@ struct RawScene {
       b2Body* b = world->CreateBody(&d);
       b2PolygonShape s;
       s.SetAsBox(w.size.x * 0.5f, w.size.y * 0.5f);
-      b->CreateFixture(&s, 1);
+      b2FixtureDef f;
+      f.shape = &s;
+      f.friction = 0.6f;
+      b->CreateFixture(&f);
     }
     for (int i = 0; i < kCols * kRows; ++i) {
       eng::Vec2 p = body_start(i);
@@ -146,6 +154,7 @@ BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);
 void BM_LayerStep(benchmark::State& state) {
   LayerScene scene;
   for (auto _ : state) scene.step();
+  state.counters["contacts"] = static_cast<double>(eng::physics().world()->GetContactCount());
   state.counters["pairs"] = eng::physics().pair_count();
   state.counters["particles"] = static_cast<double>(scene.emitter->particles().size());
 }

@@ -216,8 +216,19 @@ Rigidbody* Physics::owner_of(const Collider* c) const {
   return nullptr;
 }
 
+// An empty world is replaced by a new one, so that a scene's bodies and contacts are laid
+// out afresh in memory rather than in whatever order the previous scene freed them.
+void Physics::fresh_world_if_empty() {
+  if (!bodies_.empty() || world_->GetBodyCount() != 0 || world_->IsLocked()) return;
+  if (++worlds_made_ == 1) return;  // the first one is new already
+  world_ = std::make_unique<b2World>(b2Vec2(gravity_.x, gravity_.y));
+  world_->SetAllowSleeping(false);
+  world_->SetContactListener(listener_.get());
+}
+
 BodyRec* Physics::ensure_body(Rigidbody* rb) {
   if (rb->rec_) return rb->rec_;
+  fresh_world_if_empty();
   Object* o = rb->object();
   auto* br = new BodyRec();
   br->rb = rb;
@@ -262,6 +273,7 @@ BodyRec* Physics::ensure_body(Rigidbody* rb) {
 }
 
 BodyRec* Physics::make_static(Collider* c) {
+  fresh_world_if_empty();
   Object* o = c->object();
   auto* br = new BodyRec();
   br->obj = o;

@@ -152,6 +152,7 @@ class Physics : public Subsystem {
   };
   struct Scope;
 
+  void fresh_world_if_empty();
   phys::BodyRec* ensure_body(Rigidbody* rb);
   phys::BodyRec* make_static(Collider* c);
   void destroy_rec(phys::BodyRec* br);
@@ -197,6 +198,7 @@ class Physics : public Subsystem {
   uint32_t next_collider_id_ = 1;
   uint64_t emitter_seed_ = 0;
   int op_depth_ = 0;
+  int worlds_made_ = 0;
   bool in_step_ = false;
   bool unloading_ = false;
   float last_step_ = 0.02f;
