@@ -74,7 +74,7 @@ void ParticleEmitter::clear() {
 }
 
 void ParticleEmitter::emit(int n) {
-  if (n <= 0) return;
+  if (n <= 0 || !is_active_and_enabled()) return;
   spawn(n);
   if (!particles_.empty()) playing_ = true;
 }
@@ -94,7 +94,9 @@ void ParticleEmitter::spawn(int n) {
   for (int i = 0; i < n; ++i) {
     Particle p;
     float a = around ? range(-kPi, kPi) : base + range(-spread, spread);
+    if (!std::isfinite(a)) a = base;
     float speed = range(start_speed_min, start_speed_max);
+    if (!std::isfinite(speed)) speed = 0;
     p.velocity = {std::cos(a) * speed, std::sin(a) * speed, 0};
     p.position = origin;
     if (radius > 0) {
@@ -104,6 +106,7 @@ void ParticleEmitter::spawn(int n) {
     }
     p.lifetime = std::max(1e-4f, range(lifetime_min, lifetime_max));
     p.start_size = p.size = range(start_size_min, start_size_max);
+    if (!std::isfinite(p.size)) p.start_size = p.size = 0;
     p.color = start_color;
     particles_.push_back(p);
   }
@@ -148,11 +151,11 @@ void ParticleEmitter::simulate(float dt) {
 
   if (emitting_) {
     accum_ += std::max(0.0f, std::isfinite(rate_over_time) ? rate_over_time : 0.0f) * dt;
-    int n = 0;
+    long long n = 0;
     if (accum_ >= 1) {
       float whole = std::floor(accum_);
       accum_ -= whole;
-      n = static_cast<int>(std::min(whole, static_cast<float>(max_particles)));
+      n = static_cast<long long>(std::min(whole, static_cast<float>(std::max(0, max_particles))));
     }
     // Bursts due in [time_, time_ + dt), cycle by cycle.
     float cycle = duration > 0 && std::isfinite(duration) ? duration : 1e30f;
@@ -160,7 +163,7 @@ void ParticleEmitter::simulate(float dt) {
     for (int guard = 0; left > 0 && guard < 64; ++guard) {
       float seg_end = std::min(t + left, cycle);
       for (const Burst& b : bursts)
-        if (b.time >= t && b.time < seg_end) n += std::max(0, b.count);
+        if (b.time >= t && b.time < seg_end) n = std::min<long long>(n + std::max(0, b.count), 1LL << 31);
       left -= seg_end - t;
       t = seg_end;
       if (t >= cycle) {
@@ -172,7 +175,7 @@ void ParticleEmitter::simulate(float dt) {
       }
     }
     time_ = t;
-    spawn(n);
+    spawn(static_cast<int>(std::min<long long>(n, std::max(0, max_particles))));
   }
   if (!emitting_ && particles_.empty()) playing_ = false;
 

@@ -82,7 +82,7 @@ class ParticleEmitter : public Behaviour<ParticleEmitter> {
   /// Emitting, or still has live particles after stop() or the end of a one-shot.
   bool is_playing() const { return playing_; }
   bool is_emitting() const { return emitting_; }
-  /// Emits n particles at once, playing or not.
+  /// Emits n particles at once, playing or not (nothing while switched off).
   void emit(int n);
   const std::vector<Particle>& particles() const { return particles_; }
 

@@ -992,7 +992,8 @@ Object* Physics::overlap_point(Vec2 wp, bool include_triggers) const {
 }
 
 Collider* Physics::segment_hit(Vec2 a, Vec2 b, bool include_triggers, const Object* skip, Vec2* point) const {
-  if ((b - a).dot(b - a) < 1e-12f) return nullptr;
+  float d2 = (b - a).dot(b - a);
+  if (!(d2 >= 1e-12f) || !std::isfinite(d2) || !std::isfinite(a.x) || !std::isfinite(a.y)) return nullptr;
   ClosestRay cb;
   cb.triggers = include_triggers;
   cb.skip = skip;

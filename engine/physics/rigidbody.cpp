@@ -12,7 +12,9 @@ b2Body* body_of(const BodyRec* br);
 }  // namespace phys
 
 namespace {
-bool finite2(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+// Beyond this a value is a mistake, not a speed: it would overflow the step's arithmetic.
+constexpr float kSane = 1e9f;
+bool finite2(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < kSane && std::fabs(v.y) < kSane; }
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& o)
@@ -95,7 +97,7 @@ float Rigidbody::angular_velocity() const {
 }
 
 void Rigidbody::set_angular_velocity(float deg) {
-  if (kinematic_ || !std::isfinite(deg)) return;
+  if (kinematic_ || !std::isfinite(deg) || std::fabs(deg) > kSane) return;
   float w = freeze_rotation_ ? 0.0f : deg * kDeg2Rad;
   if (rec_)
     phys::body_of(rec_)->SetAngularVelocity(w);
@@ -127,7 +129,7 @@ void Rigidbody::add_force(Vec3 f, ForceMode mode) {
 }
 
 void Rigidbody::add_torque(Vec3 t, ForceMode mode) {
-  if (kinematic_ || freeze_rotation_ || !std::isfinite(t.z)) return;
+  if (kinematic_ || freeze_rotation_ || !std::isfinite(t.z) || std::fabs(t.z) > kSane) return;
   switch (mode) {
     case ForceMode::Force:
       if (rec_) pending_torque_ += t.z;

@@ -733,6 +733,16 @@ TEST_F(PhysicsTest, BadInputNeverCrashes) {
   rb->add_force({nan, 1, 0}, ForceMode::Impulse);
   rb->add_force({inf, 1, 0});
   rb->set_velocity({nan, nan, 0});
+  rb->add_force({1e30f, 0, 0}, ForceMode::Impulse);
+  rb->add_torque(1e30f, ForceMode::Impulse);
+  auto* fx = o->add<ParticleEmitter>();
+  fx->start_speed_min = nan;
+  fx->start_size_max = inf;
+  fx->angle = nan;
+  fx->lifetime_min = -1;
+  fx->collides = true;
+  fx->bursts = {{0, 1 << 30}};
+  fx->duration = nan;
   c->set_radius(nan);
   b->set_size({inf, 1, 1});
   o->set_position({nan, 0, 0});
