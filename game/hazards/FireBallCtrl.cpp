@@ -1,0 +1,8 @@
+#include "game/hazards/FireBallCtrl.h"
+
+#include "game/endless/BallContact.h"
+
+void FireBallCtrl::on_particle_hit(eng::Object* other) {
+  if (!other || other->tag != "Player" || BallContact::protectedNow()) return;
+  if (auto* bc = other->get_in_parent<BallContact>()) bc->Lose();
+}

@@ -1,0 +1,456 @@
+// Hazard, pickup and effect templates of the endless mode, and the balloon's string.
+//
+// Sections: helpers | art of the effects | fireballs | needle gun | bird | coin | clouds |
+//           burst | bonuses | string
+#include "game/scenes/endless_hazards.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/particles.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/shape.h"
+#include "game/endless/BallExpSound.h"
+#include "game/endless/CristalScript.h"
+#include "game/hazards/BirdCtrl.h"
+#include "game/hazards/CloudLightingAttack.h"
+#include "game/hazards/CloudTrap.h"
+#include "game/hazards/DestroyRabbish.h"
+#include "game/hazards/FireBallCtrl.h"
+#include "game/hazards/FireballsSize.h"
+#include "game/hazards/NeedleEjection.h"
+#include "game/hazards/RopeRoot.h"
+#include "game/scenes/art.h"
+
+namespace game::hazards {
+
+using eng::Color;
+using eng::Object;
+using eng::Quat;
+using eng::Vec2;
+using eng::Vec3;
+using namespace game::art;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+eng::ShapeRenderer* renderer(Object* o, int order) {
+  auto* r = o->add<eng::ShapeRenderer>();
+  r->order = order;
+  return r;
+}
+
+Object* child(Object* parent, const std::string& name, Vec3 local = {}) {
+  Object* o = parent->is_template() ? eng::engine().create_template(name, parent)
+                                    : eng::engine().create_object(name, parent);
+  o->set_local_position(local);
+  return o;
+}
+
+template <class C>
+C* add_collider(Object* o, bool trigger) {
+  auto* c = o->add<C>();
+  c->set_trigger(trigger);
+  return c;
+}
+
+eng::AudioSource* add_sound(Object* o, const char* clip) {
+  auto* s = o->add<eng::AudioSource>();
+  s->clip = eng::clips().get(clip);
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scene-art helpers (looks only)
+
+/// Draws the crackling bolt of a cloud's lightning along the aim of its emitter (child 0)
+/// while the emitter is on. The emitter is turned toward the balloon, so its own plane
+/// faces sideways; the bolt lives on the cloud, which always faces the camera.
+class BoltFlicker : public eng::Behaviour<BoltFlicker> {
+ public:
+  eng::Ref<eng::ShapeRenderer> bolt;
+  float reach = 30;  ///< as far as the lightning particles fly
+
+  void update(float dt) override {
+    eng::ShapeRenderer* r = bolt.get();
+    Object* em = object()->child(0);
+    if (!r) return;
+    const bool on = em && em->active_in_hierarchy();
+    for (eng::ShapePart& p : r->parts) p.visible = on;
+    if (!on) return;
+    next_ -= dt;
+    if (next_ > 0) return;
+    next_ = 0.05f;
+    Vec3 dir = em->forward();
+    dir.z = 0;
+    dir = dir.normalized();
+    if (dir.length() < 0.5f) return;
+    const Vec3 from = em->position();
+    float len = reach;
+    if (auto hit = eng::physics().raycast(from, dir, reach)) len = hit->distance;
+    const Vec3 local_from = object()->inverse_transform_point(from);
+    const Vec2 d{dir.x, dir.y}, n{-dir.y, dir.x};
+    const int segs = std::max(2, static_cast<int>(len / 1.1f));
+    eng::Random& rnd = eng::rng();
+    // Every layer (glow, body, core) follows one jagged path.
+    std::vector<Vec2>& pts = r->parts.front().points;
+    pts.resize(static_cast<size_t>(segs) + 1);
+    for (int i = 0; i <= segs; ++i) {
+      const float t = len * static_cast<float>(i) / static_cast<float>(segs);
+      const float j = (i == 0 || i == segs) ? 0 : rnd.range_float(-0.4f, 0.4f);
+      pts[static_cast<size_t>(i)] = Vec2{local_from.x, local_from.y} + d * t + n * j;
+    }
+    for (size_t k = 1; k < r->parts.size(); ++k) r->parts[k].points = pts;
+    r->tint = Color{1, 1, 1, rnd.range_float(0.75f, 1.0f)};
+  }
+
+ private:
+  float next_ = 0;
+};
+
+/// Draws the string as one line through the segments that RopeRoot moves.
+class StringLine : public eng::Behaviour<StringLine> {
+ public:
+  void late_update(float) override {
+    auto* r = get_component<eng::ShapeRenderer>();
+    if (!r || r->parts.empty()) return;
+    std::vector<Vec2>& pts = r->parts.front().points;
+    pts.clear();
+    pts.push_back({0, 0});
+    for (const Object* seg = object()->child(0); seg; seg = seg->child(0)) {
+      const Vec3 l = object()->inverse_transform_point(seg->position());
+      pts.push_back({l.x, l.y});
+    }
+    for (size_t k = 1; k < r->parts.size(); ++k) r->parts[k].points = pts;
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Fireballs
+
+// Each fireball kind burns in its own colours (orange row fireballs, red and blue extras).
+const Color kFlameStart[3] = {rgb(255, 214, 90, 235), rgb(255, 150, 120, 235), rgb(170, 225, 255, 235)};
+const Color kFlameEnd[3] = {rgb(255, 70, 20, 0), rgb(230, 30, 70, 0), rgb(60, 90, 255, 0)};
+
+}  // namespace
+
+Object* make_fireball(const std::string& name, int kind, float min_size, float max_size) {
+  Object* f = eng::engine().create_template(name);
+  f->tag = "FireBall";
+  const bool varies = min_size < max_size;
+  // A fireball that varies gets its size from FireballsSize, which multiplies by 2.85714.
+  const float scale = varies ? 1 / 2.85714f : min_size;
+  f->set_local_scale({scale, scale, scale});
+  add_collider<eng::CircleCollider>(f, true)->set_radius(0.9f);
+  draw_fireball_core(*renderer(f, kOrderHazard + 2), kind);
+  Object* glow = child(f, "Glow");
+  draw_fireball_glow(*renderer(glow, kOrderHazard), kind);
+  Object* flames = child(f, "Flames");
+  draw_fireball_flames(*renderer(flames, kOrderHazard + 1), kind);
+
+  // Flames licking upward off the top. Few and short-lived: hovering just over a fireball
+  // is deadly, a quick pass through it is not.
+  Object* fire = child(f, "Fire", {0, 0.35f, 0});
+  auto* em = fire->add<eng::ParticleEmitter>();
+  em->direction = eng::ParticleEmitter::Direction::Up;
+  em->angle = 32;
+  em->rate_over_time = 7;
+  em->lifetime_min = 0.4f;
+  em->lifetime_max = 0.6f;
+  em->start_speed_min = 1.3f;
+  em->start_speed_max = 2.0f;
+  em->start_size_min = 0.45f;
+  em->start_size_max = 0.65f;
+  em->end_size = 0.35f;
+  em->radius = 0.4f;
+  em->gravity_factor = -0.12f;  // hot air: they speed up as they rise
+  const int k = kind < 0 || kind > 2 ? 0 : kind;
+  em->start_color = kFlameStart[k];
+  em->end_color = kFlameEnd[k];
+  em->collides = true;
+  fire->add<FireBallCtrl>();
+
+  auto* anim = f->add<eng::Animation>();
+  const float len = 0.42f + 0.07f * static_cast<float>(kind);
+  anim->add_clip("flicker", len, eng::WrapMode::Loop)
+      .scale({{0, {1, 1, 1}},
+              {len * 0.18f, {1.12f, 1.1f, 1}},
+              {len * 0.34f, {0.95f, 0.97f, 1}},
+              {len * 0.55f, {1.08f, 1.12f, 1}},
+              {len * 0.76f, {0.98f, 0.94f, 1}},
+              {len, {1, 1, 1}}},
+             "Glow")
+      .scale({{0, {1, 1, 1}},
+              {len * 0.25f, {0.94f, 1.14f, 1}},
+              {len * 0.5f, {1.05f, 0.92f, 1}},
+              {len * 0.8f, {0.97f, 1.1f, 1}},
+              {len, {1, 1, 1}}},
+             "Flames")
+      .rotation({{0, {0, 0, 0}}, {len * 0.3f, {0, 0, 7}}, {len * 0.65f, {0, 0, -6}}, {len, {0, 0, 0}}},
+                "Flames");
+  anim->play_automatically = true;
+  if (varies) {
+    auto* size = f->add<FireballsSize>();
+    size->minSize = min_size;
+    size->maxSize = max_size;
+  }
+  f->add<DestroyRabbish>();
+  return f;
+}
+
+// ---------------------------------------------------------------------------------------
+// Needle gun
+
+namespace {
+
+// A long pin falling point first: steel shaft, the tip and the bead in the volley's colour.
+Object* make_needle() {
+  Object* n = eng::engine().create_template("Needle");
+  n->set_active(false);  // the volley switches each copy on when it fires it
+  auto* rb = n->add<eng::Rigidbody>();
+  rb->set_mass(1);
+  rb->set_use_gravity(false);
+  rb->set_angular_drag(2);
+  auto* r = renderer(n, kOrderHazard + 3);
+  r->material = eng::Material::make(rgb(255, 235, 4));
+  const Color steel = rgb(214, 222, 236), ink = rgb(50, 56, 78);
+  {
+    Sketch s(*r, ink, 0.04f);
+    lit(s.body(box({0.14f, 1.05f}, 0.07f, steel, {0, 0.05f})), 0.3f).material_use = eng::MaterialUse::Ignore;
+    s.body(poly({{-0.1f, -0.45f}, {0.1f, -0.45f}, {0, -0.78f}}, Color{1, 1, 1, 1}));
+    lit(s.body(circle(0.36f, Color{1, 1, 1, 1}, {0, 0.6f})), 0.35f).material_use = eng::MaterialUse::Multiply;
+    s.detail(circle(0.1f, Color{1, 1, 1, 0.85f}, {-0.06f, 0.66f})).material_use = eng::MaterialUse::Ignore;
+    s.detail(box({0.04f, 0.8f}, 0.02f, Color{1, 1, 1, 0.7f}, {-0.03f, 0.05f})).material_use =
+        eng::MaterialUse::Ignore;
+  }
+  Object* edge = child(n, "Edge", {0, -0.62f, 0});
+  edge->tag = "NeedleEdge";
+  add_collider<eng::CircleCollider>(edge, true)->set_radius(0.16f);
+  return n;
+}
+
+}  // namespace
+
+Object* make_needle_gun() {
+  Object* g = eng::engine().create_template("NeedleGun");
+  g->tag = "NeedleGun";
+  add_collider<eng::BoxCollider>(g, false)->set_size({1.0f, 0.82f, 1});
+  draw_needle_gun(*renderer(g, kOrderHazard + 4));
+  add_sound(g, "needle");
+  // The muzzle: needles leave along its -x axis.
+  Object* muzzle = child(g, "SpawnNeedles", {-1.25f, 0, 0});
+  auto* gun = g->add<NeedleEjection>();
+  gun->needleTemplate = make_needle();
+  gun->SpawnNeedles = muzzle;
+  g->add<DestroyRabbish>();
+  return g;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bird
+
+Object* make_bird() {
+  Object* b = eng::engine().create_template("Bird");
+  b->tag = "Bird";
+  auto* rb = b->add<eng::Rigidbody>();
+  rb->set_use_gravity(false);
+  rb->set_freeze_rotation(true);
+  add_collider<eng::CircleCollider>(b, false)->set_radius(0.45f);
+  add_collider<eng::CircleCollider>(b, true)->set_radius(0.6f);
+  // The five pieces fly apart when the bird dies; each is drawn side-on like the tools.
+  const char* names[5] = {"Body", "Head", "WingNear", "WingFar", "Tail"};
+  const int orders[5] = {2, 3, 4, 0, 1};
+  for (int i = 0; i < 5; ++i) {
+    Object* piece = child(b, names[i]);
+    piece->set_local_rotation(Quat::from_euler(0, -90, 0));
+    draw_bird_piece(*renderer(piece, kOrderHazard + orders[i]), i);
+    // The cry rides on the body, which outlives the bird by its 3.5 s of falling.
+    if (i == 0) add_sound(piece, "bird");
+  }
+  // Wing beats, squashing the wings toward the body and back; they stop when it dies.
+  auto* anim = b->add<eng::Animation>();
+  anim->add_clip("fly", 0.32f, eng::WrapMode::Loop)
+      .scale({{0, {1, 1, 1}}, {0.16f, {1, -0.35f, 1}, eng::Ease::InOut}, {0.32f, {1, 1, 1}, eng::Ease::InOut}},
+             "WingNear")
+      .scale({{0, {1, 0.6f, 1}}, {0.16f, {1, -0.2f, 1}, eng::Ease::InOut}, {0.32f, {1, 0.6f, 1}, eng::Ease::InOut}},
+             "WingFar");
+  anim->add_clip("dead", 0.1f).scale({{0, {1, 1, 1}}}, "WingNear");
+  anim->default_clip = "fly";
+  anim->play_automatically = true;
+  auto* animator = b->add<eng::Animator>();
+  animator->transitions.push_back({"killed", true, "dead"});
+  b->add<BirdCtrl>();
+  return b;
+}
+
+// ---------------------------------------------------------------------------------------
+// Coin
+
+Object* make_coin() {
+  Object* c = eng::engine().create_template("Cristal");
+  // It drifts down slowly (drag), so the climbing balloon meets it.
+  auto* rb = c->add<eng::Rigidbody>();
+  rb->set_mass(0.05f);  // a touch of the balloon barely nudges it
+  rb->set_drag(3);
+  rb->set_freeze_rotation(true);
+  add_collider<eng::CircleCollider>(c, false)->set_radius(0.5f);
+  draw_coin(*renderer(c, kOrderHazard + 5));
+  add_sound(c, "coin");
+  c->add<CristalScript>();
+  c->add<DestroyRabbish>();
+  return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Thunder clouds
+
+Object* make_thunder_cloud(int variant) {
+  Object* c = eng::engine().create_template("ThunderCloud" + std::to_string(variant + 1));
+  // First child: the lightning emitter, switched on by the cloud after its aim.
+  Object* bolt = child(c, "Lighting", {0, -0.5f, 0});
+  bolt->set_active(false);
+  auto* em = bolt->add<eng::ParticleEmitter>();
+  em->direction = eng::ParticleEmitter::Direction::Forward;
+  em->angle = 2;
+  em->rate_over_time = 70;
+  em->start_speed_min = em->start_speed_max = 28;
+  em->lifetime_min = em->lifetime_max = 1.1f;
+  em->start_size_min = 0.3f;
+  em->start_size_max = 0.42f;
+  em->end_size = 0.5f;
+  em->start_color = rgb(255, 255, 235, 255);
+  em->end_color = rgb(255, 236, 120, 140);
+  em->collides = true;
+  bolt->add<CloudLightingAttack>();
+
+  draw_thunder_cloud(*renderer(c, kOrderHazard + 6), variant);
+  add_sound(c, "lightning");
+  c->add<CloudTrap>();
+
+  Object* shape = child(c, "Bolt");
+  auto* br = renderer(shape, kOrderHazard + 7);
+  br->add(stroke({{0, 0}, {0, -1}}, 0.42f, rgb(255, 240, 140, 110)));
+  br->add(stroke({{0, 0}, {0, -1}}, 0.2f, rgb(255, 250, 200, 230)));
+  br->add(stroke({{0, 0}, {0, -1}}, 0.08f, Color{1, 1, 1, 1}));
+  for (eng::ShapePart& p : br->parts) p.visible = false;
+  c->add<BoltFlicker>()->bolt = br;
+  return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Burst
+
+Object* make_burst_effect() {
+  Object* fx = eng::engine().create_template("BallEmissionParticle");
+  // Shreds of rubber and confetti flung out, falling.
+  auto* em = fx->add<eng::ParticleEmitter>();
+  em->direction = eng::ParticleEmitter::Direction::Around;
+  em->looping = false;
+  em->duration = 1;
+  em->rate_over_time = 0;
+  em->bursts.push_back({0, 26});
+  em->lifetime_min = 0.5f;
+  em->lifetime_max = 0.95f;
+  em->start_speed_min = 4;
+  em->start_speed_max = 10;
+  em->start_size_min = 0.22f;
+  em->start_size_max = 0.5f;
+  em->end_size = 0.4f;
+  em->gravity_factor = 0.7f;
+  em->start_color = rgb(255, 255, 255, 255);
+  em->end_color = rgb(255, 120, 170, 0);
+  // The flash: a few big soft puffs that swell and fade at once.
+  Object* flash = child(fx, "Flash");
+  auto* fl = flash->add<eng::ParticleEmitter>();
+  fl->direction = eng::ParticleEmitter::Direction::Around;
+  fl->looping = false;
+  fl->duration = 1;
+  fl->rate_over_time = 0;
+  fl->bursts.push_back({0, 5});
+  fl->lifetime_min = 0.2f;
+  fl->lifetime_max = 0.3f;
+  fl->start_speed_min = 0.5f;
+  fl->start_speed_max = 2;
+  fl->start_size_min = 1.4f;
+  fl->start_size_max = 2.0f;
+  fl->end_size = 1.8f;
+  fl->start_color = rgb(255, 250, 220, 210);
+  fl->end_color = rgb(255, 210, 120, 0);
+  add_sound(fx, "burst");
+  fx->add<BallExpSound>();
+  return fx;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bonuses
+
+namespace {
+
+Object* make_bonus(const char* name, const char* tag, bool kick) {
+  Object* b = eng::engine().create_template(name);
+  b->tag = tag;
+  add_collider<eng::CircleCollider>(b, true)->set_radius(0.75f);
+  Object* art = child(b, "Bubble");
+  auto* r = renderer(art, kOrderHazard + 5);
+  const Color rim = kick ? rgb(255, 170, 40) : rgb(90, 200, 255);
+  {
+    Sketch s(*r, darker(rim, 0.45f));
+    s.under(circle(2.1f, rim.with_alpha(0.22f)));
+    ShapePart& bubble = s.body(circle(1.5f, lighter(rim, 0.55f)));
+    lit(bubble, 0.25f);
+    s.detail(ring(1.3f, 0.08f, Color{1, 1, 1, 0.7f}));
+    if (kick) {
+      // An arrow shooting up: a kick for the next run.
+      s.detail(poly({{0, 0.5f}, {0.38f, 0.08f}, {-0.38f, 0.08f}}, rgb(255, 110, 30)));
+      s.detail(box({0.26f, 0.5f}, 0.08f, rgb(255, 110, 30), {0, -0.12f}));
+      s.detail(box({0.26f, 0.12f}, 0.06f, rgb(255, 150, 60), {0, -0.47f}));
+    } else {
+      // A shield with a star: the fireballs cannot touch you.
+      s.detail(poly({{-0.38f, 0.42f}, {0.38f, 0.42f}, {0.36f, -0.05f}, {0, -0.5f}, {-0.36f, -0.05f}},
+                    rgb(40, 130, 240)));
+      s.detail(poly({{0, 0.3f}, {0.1f, 0.05f}, {0.3f, 0.02f}, {0.12f, -0.1f}, {0.18f, -0.32f}, {0, -0.18f},
+                     {-0.18f, -0.32f}, {-0.12f, -0.1f}, {-0.3f, 0.02f}, {-0.1f, 0.05f}},
+                    rgb(255, 230, 80)));
+    }
+    shine(s, {0, 0}, 0.72f, 0.55f);
+  }
+  auto* anim = b->add<eng::Animation>();
+  anim->add_clip("bob", 1.2f, eng::WrapMode::Loop)
+      .scale({{0, {1, 1, 1}}, {0.6f, {1.1f, 1.1f, 1}, eng::Ease::InOut}, {1.2f, {1, 1, 1}, eng::Ease::InOut}},
+             "Bubble");
+  anim->play_automatically = true;
+  b->add<DestroyRabbish>();
+  return b;
+}
+
+}  // namespace
+
+Object* make_kick_bonus() { return make_bonus("BallKickBonus", "BallKickBonus", true); }
+Object* make_fireball_kill_bonus() { return make_bonus("FireballKillBonus", "FireballKillBonus", false); }
+
+// ---------------------------------------------------------------------------------------
+// String
+
+Object* add_balloon_string(Object* balloon, float knot_y) {
+  Object* root = child(balloon, "RopeRoot", {0, knot_y, 0});
+  // Seven segments of 0.3: a string a little longer than the balloon is tall.
+  Object* parent = root;
+  for (int i = 0; i < 7; ++i) parent = child(parent, "Segment" + std::to_string(i), {0, i == 0 ? -0.05f : -0.3f, 0});
+  auto* r = renderer(root, kOrderBalloon - 1);
+  r->add(stroke({{0, 0}, {0, -2}}, 0.1f, rgb(60, 60, 90, 200)));
+  r->add(stroke({{0, 0}, {0, -2}}, 0.05f, rgb(250, 250, 255, 235)));
+  auto* rope = root->add<RopeRoot>();
+  rope->JointDamper = 1.5f;  // livelier than the default 5: the string visibly trails and swings
+  root->add<StringLine>();
+  return root;
+}
+
+}  // namespace game::hazards
