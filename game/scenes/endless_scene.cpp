@@ -63,8 +63,9 @@ constexpr float kVelocityXLimit = 6;      // fast enough to dodge a fireball row
 constexpr float kInWindVelocityYLimit = 9;  // wind from below can lift faster than the free
                                             // climb; that and the slow cap return after it
                                             // make the six-row sprint possible with skill
-constexpr float kWindForce = 2.4f;  // per unit of distance to the zone's origin: close to
-                                    // the tool a push is about 14 units/s², at mid range 7
+constexpr float kWindForce = 3;  // per unit of distance to the zone's origin: a pusher's
+                                 // push is about 20 units/s² at the nozzle, 13 at mid range
+                                 // and near the balloon's own lift at its far edge
 
 // Camera.
 constexpr float kCameraDistance = 49.17f;  // with the field of view of CameraSize the main
@@ -179,9 +180,10 @@ Object* make_balloon(Object* parent, int kind) {
 // A tool turns so that its forward axis (+z) points at the balloon. Its wind zone is a box
 // along that axis whose object faces back at the tool, so that windFlowDirection 1 pushes
 // the balloon away and -1 pulls it in. The wind grows with the distance from the zone's
-// origin: pushers put the origin at the far end (strongest at the nozzle, fading to nothing
-// at the edge); the hoover puts it a little way out, so the balloon is drawn to hover just
-// in front of the nozzle instead of being swallowed.
+// origin: pushers put the origin two units beyond the far end, so the push is strongest at
+// the nozzle and at the edge still about matches the lift the balloon gives up in the wind
+// (a push from below never slows the climb); the hoover puts it a little way out, so the
+// balloon is drawn to hover just in front of the nozzle instead of being swallowed.
 
 struct ToolShape {
   float reach;       // far end of the wind zone from the tool's grip
@@ -198,13 +200,13 @@ struct ToolShape {
 };
 
 // Shop order: fan, hair dryer, hoover, blower, heat gun. Longer reach means a stronger push
-// at the nozzle (WindForce × distance to the far end).
+// at the nozzle (WindForce × distance to the origin).
 const ToolShape kToolShapes[art::kToolKinds] = {
-    {6.5f, 3.4f, 6.5f, 1, 1.0f, Color{1, 1, 1, 0.75f}, Color{0.85f, 0.95f, 1, 0}, 0.42f, 0.12f, 145},
-    {7.5f, 2.6f, 7.5f, 1, 1.35f, Color{1, 0.93f, 0.97f, 0.75f}, Color{1, 0.9f, 0.95f, 0}, 0, 0, 0},
+    {6.5f, 3.4f, 8.5f, 1, 1.0f, Color{1, 1, 1, 0.75f}, Color{0.85f, 0.95f, 1, 0}, 0.42f, 0.12f, 145},
+    {7.5f, 2.6f, 9.5f, 1, 1.35f, Color{1, 0.93f, 0.97f, 0.75f}, Color{1, 0.9f, 0.95f, 0}, 0, 0, 0},
     {7.0f, 3.0f, 2.6f, -1, 1.6f, Color{0.8f, 0.92f, 1, 0}, Color{0.9f, 0.97f, 1, 0.8f}, 0, 0, 0},
-    {9.0f, 2.6f, 9.0f, 1, 1.7f, Color{1, 1, 1, 0.75f}, Color{0.9f, 1, 0.9f, 0}, -0.35f, 0.0f, 0},
-    {8.0f, 2.4f, 8.0f, 1, 1.5f, Color{1, 0.75f, 0.35f, 0.8f}, Color{1, 0.35f, 0.2f, 0}, 0, 0, 0},
+    {9.0f, 2.6f, 11.0f, 1, 1.7f, Color{1, 1, 1, 0.75f}, Color{0.9f, 1, 0.9f, 0}, -0.35f, 0.0f, 0},
+    {8.0f, 2.4f, 10.0f, 1, 1.5f, Color{1, 0.75f, 0.35f, 0.8f}, Color{1, 0.35f, 0.2f, 0}, 0, 0, 0},
 };
 
 Object* make_tool(Object* parent, int kind, Vec3 local) {

@@ -670,6 +670,37 @@ TEST_F(PhysicsTest, CollidersFollowScaleRotationAndOffset) {
   }
 }
 
+// A blowing tool: its wind zone is a child box reaching along the tool's forward axis, and
+// the tool is aimed at the balloon with a look rotation every frame.
+TEST_F(PhysicsTest, WindZoneOfAnAimedToolFollowsTheAim) {
+  Object* ball = make("ball", {0, 4, 0});
+  body(ball);
+  circle(ball, 0.4f);
+  Object* tool = make("tool");
+  Object* zone = make("zone");
+  zone->set_parent(tool);
+  zone->set_local_position({0, 0, 1});
+  zone->set_local_rotation(Quat::from_euler(0, 180, 0));  // faces back at the tool
+  auto* col = box(zone, {1, 1.5f, 6}, true);
+  col->set_center({0, 0, -3});  // reaches 6 units ahead of the nozzle
+  const Vec3 spots[] = {{0, -1, 0}, {3, 2, 0}, {-4, 5, 0}, {1, 8, 0}};
+  for (Vec3 at : spots) {
+    SCOPED_TRACE(at.x);
+    tool->set_position(at);
+    tool->set_rotation(Quat::look_rotation(ball->position() - at));
+    ball->get<Rigidbody>()->set_velocity({});
+    steps(1);
+    Log log = take_log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "ball:stay:zone"), log.end());
+    // Turned away, the zone no longer reaches the balloon.
+    tool->set_rotation(Quat::look_rotation(at - ball->position()));
+    steps(1);
+    take_log();
+    steps(1);
+    EXPECT_EQ(take_log(), Log{});
+  }
+}
+
 TEST_F(PhysicsTest, ScaleChangedAtRunTimeRebuildsTheShapeWithoutNewContacts) {
   Object* saw = make("saw");
   body(saw, 1, false, true);
