@@ -26,14 +26,16 @@ inline void blend_span(uint32_t* px, int n, uint32_t rgba, float cov) {
     std::fill(px, px + n, 0xFF000000u | (r << 16) | (g << 8) | b);
     return;
   }
-  uint32_t ia = 255 - a, ra = r * a + 127, ga = g * a + 127, ba = b * a + 127;
+  // Red and blue blended together in one word, green in another (weights out of 256).
+  const uint32_t a256 = a + (a >> 7), ia256 = 256 - a256;
+  const uint32_t srb = ((r << 16) | b) * a256, sg = (g << 8) * a256;
+  const uint32_t keep = 255 - a;
   for (int i = 0; i < n; ++i) {
     uint32_t d = px[i];
-    uint32_t dr = (ra + ((d >> 16) & 0xFF) * ia) / 255;
-    uint32_t dg = (ga + ((d >> 8) & 0xFF) * ia) / 255;
-    uint32_t db = (ba + (d & 0xFF) * ia) / 255;
-    uint32_t da = a + ((d >> 24) * ia + 127) / 255;
-    px[i] = (da << 24) | (dr << 16) | (dg << 8) | db;
+    uint32_t rb = ((srb + (d & 0x00FF00FFu) * ia256) >> 8) & 0x00FF00FFu;
+    uint32_t gg = ((sg + (d & 0x0000FF00u) * ia256) >> 8) & 0x0000FF00u;
+    uint32_t da = 255 - ((keep * (255 - (d >> 24)) + 255) >> 8);
+    px[i] = (da << 24) | rb | gg;
   }
 }
 
@@ -385,30 +387,39 @@ int Raster::fill(SDL_Surface* surf, const ColorField& f, float alpha) {
       blend_span(px, len, pack(c), cov);
       continue;
     }
-    // Otherwise step the colour in 16.16 fixed point along the row.
+    // Otherwise the colour changes along the row (16.16 fixed point steps when affine).
     Color c0 = f.at(x0 + 0.5f, yc), c1 = f.at(x1 + 0.5f, yc);
-    if (f.mode == ColorField::Ramp) {
-      // The ramp may clamp inside the row: walk the parameter instead.
-      float t = f.t0 + f.tx * (x0 + 0.5f) + f.ty * yc;
-      for (int x = x0; x <= x1; ++x, ++px, t += f.tx) {
-        int ti = static_cast<int>(clampf(t, 0.0f, 1.0f) * 255.0f + 0.5f);
-        blend_span(px, 1, ramp_[ti], cov);
+    // Neighbouring pixels of equal colour are blended as one span.
+    uint32_t cur = 0;
+    int from = x0;
+    auto put = [&](int x, uint32_t c) {
+      if (x == x0) {
+        cur = c;
+      } else if (c != cur) {
+        blend_span(px + (from - x0), x - from, cur, cov);
+        cur = c;
+        from = x;
       }
-      continue;
+    };
+    if (f.mode == ColorField::Ramp) {
+      // The ramp may clamp inside the row: walk the parameter.
+      float t = f.t0 + f.tx * (x0 + 0.5f) + f.ty * yc;
+      for (int x = x0; x <= x1; ++x, t += f.tx) put(x, ramp_[static_cast<int>(clampf(t, 0.0f, 1.0f) * 255.0f + 0.5f)]);
+    } else {
+      const float inv = len > 1 ? 1.0f / (len - 1) : 0.0f;
+      int32_t ch[4], st[4];
+      const float a0[4] = {c0.r, c0.g, c0.b, c0.a}, a1[4] = {c1.r, c1.g, c1.b, c1.a};
+      for (int k = 0; k < 4; ++k) {
+        ch[k] = static_cast<int32_t>(clampf(a0[k], 0, 1) * 255.0f * 65536.0f + 32768.0f);
+        st[k] = static_cast<int32_t>((clampf(a1[k], 0, 1) - clampf(a0[k], 0, 1)) * 255.0f * 65536.0f * inv);
+      }
+      for (int x = x0; x <= x1; ++x) {
+        put(x, (uint32_t(ch[0] >> 16) << 24) | (uint32_t(ch[1] >> 16) << 16) | (uint32_t(ch[2] >> 16) << 8) |
+                   uint32_t(ch[3] >> 16));
+        for (int k = 0; k < 4; ++k) ch[k] += st[k];
+      }
     }
-    const float inv = len > 1 ? 1.0f / (len - 1) : 0.0f;
-    int32_t ch[4], st[4];
-    const float a0[4] = {c0.r, c0.g, c0.b, c0.a}, a1[4] = {c1.r, c1.g, c1.b, c1.a};
-    for (int k = 0; k < 4; ++k) {
-      ch[k] = static_cast<int32_t>(clampf(a0[k], 0, 1) * 255.0f * 65536.0f + 32768.0f);
-      st[k] = static_cast<int32_t>((clampf(a1[k], 0, 1) - clampf(a0[k], 0, 1)) * 255.0f * 65536.0f * inv);
-    }
-    for (int x = x0; x <= x1; ++x, ++px) {
-      uint32_t c = (uint32_t(ch[0] >> 16) << 24) | (uint32_t(ch[1] >> 16) << 16) | (uint32_t(ch[2] >> 16) << 8) |
-                   uint32_t(ch[3] >> 16);
-      blend_span(px, 1, c, cov);
-      for (int k = 0; k < 4; ++k) ch[k] += st[k];
-    }
+    blend_span(px + (from - x0), x1 + 1 - from, cur, cov);
   }
   return touched;
 }
