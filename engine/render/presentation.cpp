@@ -269,18 +269,24 @@ void Presentation::remove_overlay(int id) {
 }
 
 void Presentation::draw_particles(const Camera& cam) {
-  Object* co = cam.object();
-  if (!co) return;
-  for (ParticleEmitter* em : engine().find_objects_of_type<ParticleEmitter>()) {
-    for (const auto& pt : em->particles()) {
-      Vec3 s = cam.world_to_screen_point(pt.position);
-      if (!cam.orthographic && s.z < cam.near_clip) continue;
-      float r = pt.size * 0.5f * cam.pixels_per_unit(s.z);
-      if (r <= 0.05f || pt.color.a <= 0) continue;
-      if (s.x + r < 0 || s.x - r > screen().width || s.y + r < 0 || s.y - r > screen().height) continue;
-      painter_.fill_circle({s.x, s.y}, r, pt.color);
+  if (!cam.object()) return;
+  const Camera* c = &cam;
+  // Walks objects in place: a list of emitters would be built anew every frame.
+  engine().for_each_object([this, c](Object* o) {
+    if (!o->active_in_hierarchy()) return;
+    for (const auto& comp : o->components()) {
+      auto* em = dynamic_cast<const ParticleEmitter*>(comp.get());
+      if (!em || !em->enabled()) continue;
+      for (const Particle& pt : em->particles()) {
+        Vec3 s = c->world_to_screen_point(pt.position);
+        if (!c->orthographic && s.z < c->near_clip) continue;
+        float r = pt.size * 0.5f * c->pixels_per_unit(s.z);
+        if (r <= 0.05f || pt.color.a <= 0) continue;
+        if (s.x + r < 0 || s.x - r > screen().width || s.y + r < 0 || s.y - r > screen().height) continue;
+        painter_.fill_circle({s.x, s.y}, r, pt.color);
+      }
     }
-  }
+  });
 }
 
 void Presentation::draw_frame() {
