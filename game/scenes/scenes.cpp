@@ -1,6 +1,7 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/engine.h"
+#include "game/scenes/preloader_stand_in.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void register_scenes() {
   scenes.add_scene(0, "Startup", build_startup_stand_in);
   scenes.add_scene(1, "Levels", build_empty_scene);
   scenes.add_scene(2, "Endless", build_endless_scene);
-  scenes.add_scene(3, "Preloader", build_empty_scene);
+  scenes.add_scene(3, "Preloader", build_preloader_stand_in);
   scenes.add_scene(4, "Consent", build_empty_scene);
   scenes.add_scene(5, "Menu", build_empty_scene);
 }
