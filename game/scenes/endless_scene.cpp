@@ -29,6 +29,8 @@
 #include "game/hazards/WallsSpawn.h"
 #include "game/hazards/blackWallCtrl.h"
 #include "game/scenes/art.h"
+#include "game/scenes/endless_hazards.h"
+#include "game/scenes/endless_play.h"
 #include "game/scenes/endless_scene.h"
 #include "game/scenes/scenes.h"
 
@@ -298,43 +300,6 @@ Object* make_wall_segment(int k, bool left) {
 // ---------------------------------------------------------------------------------------
 // Hazard templates
 
-// A fireball: a hot core with a glow and flame tongues that flicker, and the trigger
-// tagged "FireBall" the balloon must not stay in.
-Object* make_fireball(const std::string& name, int kind, float scale) {
-  Object* f = eng::engine().create_template(name);
-  f->tag = "FireBall";
-  f->set_local_scale({scale, scale, scale});
-  add_collider<eng::CircleCollider>(f, true)->set_radius(0.9f);
-  art::draw_fireball_core(*renderer(f, kOrderHazard + 2), kind);
-  Object* glow = child(f, "Glow");
-  art::draw_fireball_glow(*renderer(glow, kOrderHazard), kind);
-  Object* flames = child(f, "Flames");
-  art::draw_fireball_flames(*renderer(flames, kOrderHazard + 1), kind);
-
-  // Uneven steps so neighbouring fireballs never pulse together for long.
-  auto* anim = f->add<eng::Animation>();
-  const float len = 0.42f + 0.07f * static_cast<float>(kind);
-  anim->add_clip("flicker", len, eng::WrapMode::Loop)
-      .scale({{0, {1, 1, 1}},
-              {len * 0.18f, {1.12f, 1.1f, 1}},
-              {len * 0.34f, {0.95f, 0.97f, 1}},
-              {len * 0.55f, {1.08f, 1.12f, 1}},
-              {len * 0.76f, {0.98f, 0.94f, 1}},
-              {len, {1, 1, 1}}},
-             "Glow")
-      .scale({{0, {1, 1, 1}},
-              {len * 0.25f, {0.94f, 1.14f, 1}},
-              {len * 0.5f, {1.05f, 0.92f, 1}},
-              {len * 0.8f, {0.97f, 1.1f, 1}},
-              {len, {1, 1, 1}}},
-             "Flames")
-      .rotation({{0, {0, 0, 0}}, {len * 0.3f, {0, 0, 7}}, {len * 0.65f, {0, 0, -6}}, {len, {0, 0, 0}}},
-                "Flames");
-  anim->play_automatically = true;
-  f->add<DestroyRabbish>();
-  return f;
-}
-
 Object* make_black_wall(int variant) {
   const float lengths[3] = {5.5f, 7, 8.5f};
   const float length = lengths[variant];
@@ -373,54 +338,6 @@ Object* make_saw() {
   saw->maxSize = 1.3f;
   s->add<DestroyRabbish>();
   return s;
-}
-
-Object* make_needle_gun() {
-  Object* g = eng::engine().create_template("NeedleGun");
-  g->tag = "NeedleGun";
-  add_collider<eng::BoxCollider>(g, false)->set_size({1.0f, 0.82f, 1});
-  art::draw_needle_gun(*renderer(g, kOrderHazard + 4));
-  // The muzzle: needles leave along its -x axis.
-  child(g, "SpawnNeedles", {-1.25f, 0, 0});
-  g->add<DestroyRabbish>();
-  return g;
-}
-
-Object* make_bird() {
-  Object* b = eng::engine().create_template("Bird");
-  b->tag = "Bird";
-  auto* rb = b->add<eng::Rigidbody>();
-  rb->set_use_gravity(false);
-  rb->set_freeze_rotation(true);
-  add_collider<eng::CircleCollider>(b, false)->set_radius(0.45f);
-  add_collider<eng::CircleCollider>(b, true)->set_radius(0.6f);
-  // The five pieces fly apart when the bird dies; each is drawn side-on like the tools.
-  const char* names[5] = {"Body", "Head", "WingNear", "WingFar", "Tail"};
-  const int orders[5] = {2, 3, 4, 0, 1};
-  for (int i = 0; i < 5; ++i) {
-    Object* piece = child(b, names[i]);
-    piece->set_local_rotation(Quat::from_euler(0, -90, 0));
-    art::draw_bird_piece(*renderer(piece, kOrderHazard + orders[i]), i);
-  }
-  b->add<eng::AudioSource>();
-  return b;
-}
-
-Object* make_coin() {
-  Object* c = eng::engine().create_template("Cristal");
-  add_collider<eng::CircleCollider>(c, true)->set_radius(0.55f);
-  art::draw_coin(*renderer(c, kOrderHazard + 5));
-  c->add<DestroyRabbish>();
-  return c;
-}
-
-Object* make_thunder_cloud(int variant) {
-  Object* c = eng::engine().create_template("ThunderCloud" + std::to_string(variant + 1));
-  // First child: the lightning emitter, switched on by the cloud after its aim.
-  Object* bolt = child(c, "Lighting", {0, -0.5f, 0});
-  bolt->set_active(false);
-  art::draw_thunder_cloud(*renderer(c, kOrderHazard + 6), variant);
-  return c;
 }
 
 }  // namespace
@@ -481,16 +398,19 @@ void build_endless_scene() {
   sp->propellerController = hub;
   sp->upLimit = up;
   sp->downLimit = down;
-  sp->FireBallTemplate = make_fireball("FireBall", 0, 1.0f);
-  sp->FireBall2Template = make_fireball("FireBall2", 1, 0.8f);
-  sp->FireBall3Template = make_fireball("FireBall3", 2, 1.15f);
+  sp->FireBallTemplate = hazards::make_fireball("FireBall", 0, 1.0f, 1.0f);
+  sp->FireBall2Template = hazards::make_fireball("FireBall2", 1, 0.7f, 0.9f);
+  sp->FireBall3Template = hazards::make_fireball("FireBall3", 2, 1.0f, 1.3f);
   sp->FireBalls.push_back(e.instantiate(sp->FireBallTemplate.get(), kFirstRow, Quat{}));
-  sp->NeedleGunTemplate = make_needle_gun();
-  sp->BirdTemplate = make_bird();
-  sp->CoinTemplate = make_coin();
-  for (int k = 0; k < 6; ++k) sp->CloudTemplates[k] = make_thunder_cloud(k);
+  sp->NeedleGunTemplate = hazards::make_needle_gun();
+  sp->BirdTemplate = hazards::make_bird();
+  sp->CoinTemplate = hazards::make_coin();
+  for (int k = 0; k < 6; ++k) sp->CloudTemplates[k] = hazards::make_thunder_cloud(k);
   for (int k = 0; k < 3; ++k) sp->blackWalls.push_back(make_black_wall(k));
   sp->SawTemplate = make_saw();
+
+  // Contacts and bursting, score, run screen, backgrounds, strings.
+  add_endless_play({cam, balls, canvas, sp});
 }
 
 }  // namespace game
