@@ -11,7 +11,9 @@
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
+#include "game/endless/BallContact.h"
 #include "game/endless/BallController.h"
+#include "game/endless/GameContinue.h"
 #include "game/endless/PropellerController.h"
 #include "game/hazards/SpawnInfinityTraps.h"
 #include "game/hazards/WallsSpawn.h"
@@ -45,6 +47,10 @@ class EndlessSceneTest : public ::testing::Test {
     eng::engine().scenes.load("Endless");
     eng::engine().frame(kDt);  // the scene is built at the end of this frame
     eng::engine().frame(kDt);  // its first frame: every start runs
+    // Hazards burst the balloon and bonuses change its protection; these runs study the
+    // flight and the schedule, so the balloon takes no contacts and particles spare it.
+    ball()->get<BallContact>()->set_enabled(false);
+    GameContinue::armor = true;
   }
   void open() {
     open([] {});
