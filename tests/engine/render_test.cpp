@@ -480,6 +480,8 @@ TEST_F(RenderPainter, TextIsDrawnInsideItsBoxWithAlignment) {
   paint([&](Painter& p) {
     p.draw_text("HH", {0, 200, 200, 100}, TextStyle{40, Color{1, 1, 1, 1}, HAlign::Left, VAlign::Top});
     p.draw_text("Жук", {0, 0, 200, 100}, TextStyle{40, kRed, HAlign::Right, VAlign::Bottom});
+    // The same text again in another colour, in the same frame: one texture, two tints.
+    p.draw_text("HH", {0, 100, 200, 100}, TextStyle{40, kBlue, HAlign::Left, VAlign::Middle});
   });
   auto lit_in = [](Rect r, Color want) {
     for (int y = static_cast<int>(r.y); y < r.top(); ++y)
@@ -488,6 +490,8 @@ TEST_F(RenderPainter, TextIsDrawnInsideItsBoxWithAlignment) {
     return false;
   };
   EXPECT_TRUE(lit_in({0, 250, 60, 50}, Color{1, 1, 1, 1}));
+  EXPECT_TRUE(lit_in({0, 130, 60, 40}, kBlue));
+  EXPECT_FALSE(lit_in({0, 130, 60, 40}, Color{1, 1, 1, 1}));
   EXPECT_FALSE(lit_in({140, 200, 60, 100}, Color{1, 1, 1, 1}));
   EXPECT_FALSE(lit_in({0, 200, 60, 40}, Color{1, 1, 1, 1}));
   EXPECT_TRUE(lit_in({120, 0, 80, 50}, kRed));
