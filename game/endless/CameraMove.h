@@ -9,11 +9,13 @@ class CameraMove : public eng::Behaviour<CameraMove> {
  public:
   eng::Ref<::PropellerController> PropellerController;
   float moveSpeedInfinity = 1;  ///< follow rate per second
-  eng::ObjectRef Instrum;       ///< optional, kept at the camera's height
-
-  void start() override;
-  void update(float dt) override;
 
  private:
   eng::ObjectRef Ballon;
+
+ public:
+  eng::ObjectRef Instrum;  ///< optional, kept at the camera's height
+
+  void start() override;
+  void update(float dt) override;
 };

@@ -22,6 +22,13 @@ class PropellerController : public eng::Behaviour<PropellerController> {
   eng::ObjectRef instrum;  ///< the chosen tool
   eng::ObjectRef Ball;     ///< the chosen balloon
   eng::Ref<eng::Camera> TouchCoordinatesCam;
+
+ private:
+  eng::Vec3 LookDirection;  // balloon position minus tool position, last computed
+  float sensevity = 0;      // world units per screen pixel, relative scheme
+  eng::Vec3 delta;          // last drag step or touch point, depth 0
+
+ public:
   float deltaX = 0;  ///< sideways offset of the tool from the finger, attached scheme
 
   void awake() override;
@@ -38,8 +45,4 @@ class PropellerController : public eng::Behaviour<PropellerController> {
  private:
   void drag(const eng::PointerEvent& e);
   void set_wind(bool on);
-
-  eng::Vec3 LookDirection;
-  float sensevity = 0;
-  eng::Vec3 delta;
 };
