@@ -167,6 +167,9 @@ void Raster::set_clip(int x0, int y0, int x1, int y1) {
 
 void Raster::add_contour(const Vec2* p, int n, bool solid) {
   if (n < 3) return;
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y) || std::fabs(p[i].x) > 1e7f || std::fabs(p[i].y) > 1e7f)
+      return;  // a broken transform: draw nothing rather than garbage
   float area2 = 0;
   for (int i = 0; i < n; ++i) {
     const Vec2& a = p[i];

@@ -498,6 +498,35 @@ TEST_F(RenderPainter, TextIsDrawnInsideItsBoxWithAlignment) {
   EXPECT_FALSE(lit_in({0, 0, 80, 100}, kRed));
 }
 
+TEST_F(RenderPainter, DegenerateInputDrawsNothingAndKeepsGoing) {
+  const float nan = std::nanf("");
+  paint([&](Painter& p) {
+    p.fill_circle({100, 150}, 0, kRed);
+    p.fill_circle({100, 150}, -5, kRed);
+    p.fill_circle({nan, 150}, 20, kRed);
+    p.fill_rect({50, 50, 0, 100}, kRed);
+    p.fill_polygon({{10, 10}, {20, 20}}, kRed);
+    p.fill_polygon({{10, 10}, {20, 20}, {30, 30}}, kRed);  // collinear
+    p.line({10, 10}, {10, 10}, 0, kRed);
+    p.line({-1e9f, 5}, {1e9f, 5}, 3, kRed);
+    p.polyline({{0, 0}, {nan, nan}, {50, 50}}, 4, kRed);
+    p.fill_arc({100, 150}, 30, 0, 0, 360, kRed);
+    p.fill_pie({100, 150}, 30, 10, 10, kRed);
+    p.push_clip({0, 0, 0, 0});
+    p.fill_rect({0, 0, 200, 300}, kRed);  // wholly clipped away
+    p.pop_clip();
+    p.push_transform();
+    p.scale(0);
+    p.fill_circle({100, 150}, 50, kRed);
+    p.draw_text("zero", {0, 0, 100, 100}, TextStyle{});
+    p.pop_transform();
+    p.fill_circle({100, 150}, 10, kBlue);  // still drawing afterwards
+  });
+  EXPECT_PIXEL(Vec2(100, 150), kBlue);
+  EXPECT_PIXEL(Vec2(100, 200), (Color{0, 0, 0, 1}));
+  EXPECT_PIXEL(Vec2(100, 20), (Color{0, 0, 0, 1}));
+}
+
 TEST_F(RenderPainter, RendererCallsAndDirectPixelsAgree) {
   // The painter writes its own surface directly; on any other renderer it sends rectangles
   // and points. Both must give the same picture (edges may differ by rounding).
