@@ -204,10 +204,10 @@ struct ToolShape {
 // Shop order: fan, hair dryer, hoover, blower, heat gun. Longer reach means a stronger push
 // at the nozzle (WindForce × distance to the origin).
 const ToolShape kToolShapes[art::kToolKinds] = {
-    {6.5f, 3.4f, 8.5f, 1, 1.0f, Color{1, 1, 1, 0.75f}, Color{0.85f, 0.95f, 1, 0}, 0.42f, 0.12f, 145},
-    {7.5f, 2.6f, 9.5f, 1, 1.35f, Color{1, 0.93f, 0.97f, 0.75f}, Color{1, 0.9f, 0.95f, 0}, 0, 0, 0},
+    {6.5f, 3.4f, 8.5f, 1, 1.0f, Color{1, 1, 1, 0.9f}, Color{0.85f, 0.95f, 1, 0}, 0.42f, 0.12f, 145},
+    {7.5f, 2.6f, 9.5f, 1, 1.35f, Color{1, 0.93f, 0.97f, 0.9f}, Color{1, 0.9f, 0.95f, 0}, 0, 0, 0},
     {7.0f, 3.0f, 2.6f, -1, 1.6f, Color{0.8f, 0.92f, 1, 0}, Color{0.9f, 0.97f, 1, 0.8f}, 0, 0, 0},
-    {9.0f, 2.6f, 11.0f, 1, 1.7f, Color{1, 1, 1, 0.75f}, Color{0.9f, 1, 0.9f, 0}, -0.35f, 0.0f, 0},
+    {9.0f, 2.6f, 11.0f, 1, 1.7f, Color{1, 1, 1, 0.9f}, Color{0.9f, 1, 0.9f, 0}, -0.35f, 0.0f, 0},
     {8.0f, 2.4f, 10.0f, 1, 1.5f, Color{1, 0.75f, 0.35f, 0.8f}, Color{1, 0.35f, 0.2f, 0}, 0, 0, 0},
 };
 
@@ -269,8 +269,8 @@ Object* make_tool(Object* parent, int kind, Vec3 local) {
   em->start_speed_max = 12;
   const float travel = pulls ? t.reach - t.nozzle : t.reach - t.nozzle - 0.5f;
   em->lifetime_min = em->lifetime_max = travel / 10.5f;
-  em->start_size_min = 0.12f;
-  em->start_size_max = 0.28f;
+  em->start_size_min = 0.16f;
+  em->start_size_max = 0.36f;  // puffs big enough to read as wind at a glance
   em->end_size = pulls ? 0.4f : 2.2f;
   em->start_color = t.puff_start;
   em->end_color = t.puff_end;
