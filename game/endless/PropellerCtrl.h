@@ -5,7 +5,7 @@
 
 class PropellerCtrl : public eng::Behaviour<PropellerCtrl> {
  public:
-  float rotSpeed = 0;  ///< degrees per second about the blade part's own depth axis
+  float rotSpeed = 0;   ///< degrees per second about the blade part's own depth axis
   eng::ObjectRef prop;  ///< the blade part
 
   void update(float dt) override;

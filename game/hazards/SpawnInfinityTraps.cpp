@@ -69,7 +69,8 @@ eng::Routine SpawnInfinityTraps::FireBallSpawn() {
   for (;;) {
     const int count = static_cast<int>(FireBalls.size());
     eng::Object* seventh = count >= 7 ? FireBalls[count - 7].get() : nullptr;
-    eng::Object* top = fireballID >= 1 && fireballID <= count ? FireBalls[fireballID - 1].get() : nullptr;
+    eng::Object* top =
+        fireballID >= 1 && fireballID <= count ? FireBalls[fireballID - 1].get() : nullptr;
     if (seventh && top && balloon_height() >= seventh->position().y) {
       const float row_y = top->position().y + delatbtwfireballs;
       FireBalls.push_back(spawn(FireBallTemplate, {rng().range_float(-9, 9), row_y, 0}));
@@ -79,7 +80,9 @@ eng::Routine SpawnInfinityTraps::FireBallSpawn() {
       const int h = rng().range_int(0, 1);
       // The extras stand where the next row will come.
       const float extra_y = row_y + delatbtwfireballs;
-      auto extra = [&](const eng::ObjectRef& t) { spawn(t, {rng().range_float(-9, 9), extra_y, 0}); };
+      auto extra = [&](const eng::ObjectRef& t) {
+        spawn(t, {rng().range_float(-9, 9), extra_y, 0});
+      };
       if (g == 0 && h == 0) {
         extra(FireBall2Template);
       } else if (g == 0) {
@@ -113,7 +116,8 @@ eng::Routine SpawnInfinityTraps::blackWallsSpawn() {
                            : nullptr;
     // A removed target row is waited on for ever, as the rules say.
     if (row && balloon_height() >= row->position().y && !blackWalls.empty()) {
-      const eng::ObjectRef& tmpl = blackWalls[rng().range_int(0, static_cast<int>(blackWalls.size()) - 1)];
+      const eng::ObjectRef& tmpl =
+          blackWalls[rng().range_int(0, static_cast<int>(blackWalls.size()) - 1)];
       const float y = balloon_height() + static_cast<float>(rng().range_int(25, 29));
       const float roll = static_cast<float>(rng().range_int(-40, 39));
       eng::Object* wall = spawn(tmpl, {0, y, 0}, Quat::from_euler(0, 0, roll));

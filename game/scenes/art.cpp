@@ -143,7 +143,8 @@ std::vector<Vec2> ellipse_points(Vec2 centre, Vec2 radii, float from, float to, 
   std::vector<Vec2> pts;
   pts.reserve(static_cast<size_t>(n) + 1);
   for (int i = 0; i <= n; ++i) {
-    const float a = (from + (to - from) * static_cast<float>(i) / static_cast<float>(n)) * eng::kDeg2Rad;
+    const float a =
+        (from + (to - from) * static_cast<float>(i) / static_cast<float>(n)) * eng::kDeg2Rad;
     pts.push_back({centre.x + std::cos(a) * radii.x, centre.y + std::sin(a) * radii.y});
   }
   return pts;

@@ -34,7 +34,8 @@ inline constexpr float kInk = 0.06f;
 
 class Sketch {
  public:
-  Sketch(eng::ShapeRenderer& r, Color ink, float ink_width = kInk) : r_(r), ink_(ink), w_(ink_width) {}
+  Sketch(eng::ShapeRenderer& r, Color ink, float ink_width = kInk)
+      : r_(r), ink_(ink), w_(ink_width) {}
   Sketch(const Sketch&) = delete;
   Sketch& operator=(const Sketch&) = delete;
   ~Sketch();

@@ -6,12 +6,17 @@
 
 namespace game::art {
 
-const char* const kBalloonNames[kBalloonKinds] = {
-    "Ball",          "Ball2",          "Ball3",           "BallonPing",          "BallonEggplant",
-    "BallonFlower",  "BallonHeart",    "BallonMouse",     "BallonTooth",         "BallonBee",
-    "BallonChiken",  "BallonBull",     "BallonLight",     "BallonDollar",        "BallonGamepad",
-    "BallonGearwheel", "BallonBigben", "BallonBoxingglove", "BallonClock",       "BallonCloud",
-    "Balloon_Planet", "Balloon_PlanetGreen"};
+const char* const kBalloonNames[kBalloonKinds] = {"Ball",           "Ball2",
+                                                  "Ball3",          "BallonPing",
+                                                  "BallonEggplant", "BallonFlower",
+                                                  "BallonHeart",    "BallonMouse",
+                                                  "BallonTooth",    "BallonBee",
+                                                  "BallonChiken",   "BallonBull",
+                                                  "BallonLight",    "BallonDollar",
+                                                  "BallonGamepad",  "BallonGearwheel",
+                                                  "BallonBigben",   "BallonBoxingglove",
+                                                  "BallonClock",    "BallonCloud",
+                                                  "Balloon_Planet", "Balloon_PlanetGreen"};
 
 namespace {
 
@@ -27,7 +32,8 @@ void knot(Sketch& s, Color c, float y = -0.93f) {
 void face(Sketch& s, Vec2 at, float scale = 1.0f, bool smile = true) {
   for (float sx : {-1.0f, 1.0f}) {
     s.detail(ellipse({0.15f * scale, 0.22f * scale}, kEye, {at.x + sx * 0.24f * scale, at.y}));
-    s.detail(circle(0.07f * scale, kWhite, {at.x + sx * 0.24f * scale - 0.03f * scale, at.y + 0.05f * scale}));
+    s.detail(circle(0.07f * scale, kWhite,
+                    {at.x + sx * 0.24f * scale - 0.03f * scale, at.y + 0.05f * scale}));
   }
   if (smile)
     s.detail(arc(0.36f * scale, 0.06f * scale, 200, 340, kEye, {at.x, at.y - 0.1f * scale}));
@@ -53,7 +59,8 @@ void eggplant(Sketch& s) {
   s.layer();
   s.set_ink(darker(leaf, 0.5f));
   for (float a : {-55.0f, 0.0f, 55.0f})
-    s.body(ellipse({0.6f, 0.28f}, leaf, {-0.22f + a * 0.005f, 0.95f - std::fabs(a) * 0.002f}, a * 0.6f));
+    s.body(ellipse({0.6f, 0.28f}, leaf, {-0.22f + a * 0.005f, 0.95f - std::fabs(a) * 0.002f},
+                   a * 0.6f));
   s.body(box({0.16f, 0.5f}, 0.07f, darker(leaf, 0.15f), {-0.3f, 1.2f}, 18));
   s.layer();
   s.set_ink(darker(purple, 0.55f));
@@ -64,7 +71,8 @@ void flower(Sketch& s) {
   const Color petal = rgb(255, 118, 178), petal2 = rgb(255, 160, 205), heart = rgb(255, 210, 60);
   for (int i = 0; i < 6; ++i) {
     const float a = (90.0f + 60.0f * i) * eng::kDeg2Rad;
-    s.body(circle(0.78f, i % 2 ? petal2 : petal, {std::cos(a) * 0.56f, 0.1f + std::sin(a) * 0.56f}));
+    s.body(
+        circle(0.78f, i % 2 ? petal2 : petal, {std::cos(a) * 0.56f, 0.1f + std::sin(a) * 0.56f}));
   }
   knot(s, petal, -0.95f);
   s.layer();
@@ -139,7 +147,8 @@ void bee(Sketch& s) {
 void chicken(Sketch& s) {
   const Color white = rgb(252, 252, 250), red = rgb(235, 50, 60), beak = rgb(255, 165, 30);
   s.set_ink(darker(red, 0.45f));
-  for (Vec2 at : {Vec2{-0.22f, 0.78f}, Vec2{0.02f, 0.9f}, Vec2{0.26f, 0.8f}}) s.body(circle(0.4f, red, at));
+  for (Vec2 at : {Vec2{-0.22f, 0.78f}, Vec2{0.02f, 0.9f}, Vec2{0.26f, 0.8f}})
+    s.body(circle(0.4f, red, at));
   s.layer();
   s.set_ink(rgb(150, 150, 175));
   s.body(ellipse({0.55f, 0.75f}, white, {-0.72f, -0.2f}, -35));
@@ -156,7 +165,10 @@ void bull(Sketch& s) {
   const Color hide = rgb(170, 104, 62), horn = rgb(250, 232, 190), muzzle = rgb(244, 176, 160);
   s.set_ink(rgb(150, 120, 80));
   for (float sx : {-1.0f, 1.0f}) {
-    s.body(poly({{sx * 0.45f, 0.55f}, {sx * 0.62f, 0.92f}, {sx * 1.05f, 1.28f}, {sx * 0.98f, 0.86f},
+    s.body(poly({{sx * 0.45f, 0.55f},
+                 {sx * 0.62f, 0.92f},
+                 {sx * 1.05f, 1.28f},
+                 {sx * 0.98f, 0.86f},
                  {sx * 0.72f, 0.5f}},
                 horn));
   }
@@ -166,10 +178,12 @@ void bull(Sketch& s) {
   s.body(ellipse({0.55f, 0.28f}, hide, {0.82f, 0.32f}, -20));
   s.body(box({1.45f, 1.55f}, 0.62f, hide, {0, 0.05f}));
   knot(s, hide, -0.92f);
-  for (Vec2 at : {Vec2{-0.15f, 0.78f}, Vec2{0.1f, 0.82f}}) s.detail(circle(0.34f, darker(hide, 0.2f), at));
+  for (Vec2 at : {Vec2{-0.15f, 0.78f}, Vec2{0.1f, 0.82f}})
+    s.detail(circle(0.34f, darker(hide, 0.2f), at));
   face(s, {0, 0.25f}, 0.9f, false);
   s.detail(ellipse({1.18f, 0.66f}, muzzle, {0, -0.38f})).outline_width = 0.04f;
-  for (float sx : {-1.0f, 1.0f}) s.detail(ellipse({0.14f, 0.2f}, darker(muzzle, 0.5f), {sx * 0.22f, -0.38f}));
+  for (float sx : {-1.0f, 1.0f})
+    s.detail(ellipse({0.14f, 0.2f}, darker(muzzle, 0.5f), {sx * 0.22f, -0.38f}));
   s.detail(arc(0.42f, 0.07f, 200, 340, rgb(255, 200, 40), {0, -0.58f}));
 }
 
@@ -180,7 +194,11 @@ void light_bulb(Sketch& s) {
   s.set_ink(rgb(190, 140, 20));
   lit(s.body(circle(1.55f, glass, {0, 0.3f})), 0.4f);
   s.body(box({0.72f, 0.55f}, 0.2f, glass, {0, -0.42f}));
-  s.detail(stroke({{-0.2f, -0.45f}, {-0.12f, 0.22f}, {-0.04f, 0.05f}, {0.04f, 0.22f}, {0.12f, 0.05f},
+  s.detail(stroke({{-0.2f, -0.45f},
+                   {-0.12f, 0.22f},
+                   {-0.04f, 0.05f},
+                   {0.04f, 0.22f},
+                   {0.12f, 0.05f},
                    {0.2f, -0.45f}},
                   0.05f, rgb(255, 130, 30)));
   shine(s, {0, 0.3f}, 0.75f, 0.8f);
@@ -211,7 +229,8 @@ void gamepad(Sketch& s) {
   knot(s, shell, -0.8f);
   s.detail(box({0.46f, 0.14f}, 0.05f, dark, {-0.52f, 0.08f}));
   s.detail(box({0.14f, 0.46f}, 0.05f, dark, {-0.52f, 0.08f}));
-  const Color buttons[4] = {rgb(240, 70, 80), rgb(80, 210, 110), rgb(70, 150, 250), rgb(255, 210, 50)};
+  const Color buttons[4] = {rgb(240, 70, 80), rgb(80, 210, 110), rgb(70, 150, 250),
+                            rgb(255, 210, 50)};
   const Vec2 at[4] = {{0.66f, 0.08f}, {0.5f, -0.08f}, {0.34f, 0.08f}, {0.5f, 0.24f}};
   for (int i = 0; i < 4; ++i) s.detail(circle(0.17f, buttons[i], at[i])).outline_width = 0.025f;
   s.detail(box({0.16f, 0.07f}, 0.03f, dark, {-0.1f, 0.15f}));
@@ -280,7 +299,8 @@ void alarm_clock(Sketch& s) {
   for (int i = 0; i < 12; ++i) {
     const float a = 30.0f * i * eng::kDeg2Rad;
     const Vec2 d{std::cos(a), std::sin(a)};
-    s.detail(stroke({{d.x * 0.5f, 0.05f + d.y * 0.5f}, {d.x * 0.58f, 0.05f + d.y * 0.58f}}, 0.05f, kEye));
+    s.detail(stroke({{d.x * 0.5f, 0.05f + d.y * 0.5f}, {d.x * 0.58f, 0.05f + d.y * 0.58f}}, 0.05f,
+                    kEye));
   }
   s.detail(stroke({{0, 0.05f}, {0, 0.45f}}, 0.07f, kEye));
   s.detail(stroke({{0, 0.05f}, {0.3f, -0.1f}}, 0.07f, kEye));
@@ -357,29 +377,73 @@ void draw_balloon(eng::ShapeRenderer& r, int kind) {
       break;
     case 3:
       plain(s, first);
-      for (Vec2 at : {Vec2{0.35f, 0.5f}, Vec2{-0.1f, -0.35f}, Vec2{0.45f, -0.25f}, Vec2{-0.5f, 0.0f},
-                      Vec2{0.05f, 0.2f}})
+      for (Vec2 at : {Vec2{0.35f, 0.5f}, Vec2{-0.1f, -0.35f}, Vec2{0.45f, -0.25f},
+                      Vec2{-0.5f, 0.0f}, Vec2{0.05f, 0.2f}})
         s.detail(circle(0.24f, Color{1, 1, 1, 0.85f}, at));
       break;
-    case 4: eggplant(s); break;
-    case 5: flower(s); break;
-    case 6: s.set_ink(rgb(150, 30, 60)); heart(s); break;
-    case 7: s.set_ink(rgb(90, 94, 120)); mouse(s); break;
-    case 8: tooth(s); break;
-    case 9: bee(s); break;
-    case 10: chicken(s); break;
-    case 11: bull(s); break;
-    case 12: light_bulb(s); break;
-    case 13: s.set_ink(rgb(30, 110, 50)); dollar(s); break;
-    case 14: s.set_ink(rgb(50, 46, 90)); gamepad(s); break;
-    case 15: s.set_ink(rgb(150, 90, 10)); gearwheel(s); break;
-    case 16: clock_tower(s); break;
-    case 17: s.set_ink(rgb(130, 20, 30)); boxing_glove(s); break;
-    case 18: alarm_clock(s); break;
-    case 19: cloud(s); break;
-    case 20: planet(s); break;
-    case 21: green_planet(s); break;
-    default: plain(s, first); break;
+    case 4:
+      eggplant(s);
+      break;
+    case 5:
+      flower(s);
+      break;
+    case 6:
+      s.set_ink(rgb(150, 30, 60));
+      heart(s);
+      break;
+    case 7:
+      s.set_ink(rgb(90, 94, 120));
+      mouse(s);
+      break;
+    case 8:
+      tooth(s);
+      break;
+    case 9:
+      bee(s);
+      break;
+    case 10:
+      chicken(s);
+      break;
+    case 11:
+      bull(s);
+      break;
+    case 12:
+      light_bulb(s);
+      break;
+    case 13:
+      s.set_ink(rgb(30, 110, 50));
+      dollar(s);
+      break;
+    case 14:
+      s.set_ink(rgb(50, 46, 90));
+      gamepad(s);
+      break;
+    case 15:
+      s.set_ink(rgb(150, 90, 10));
+      gearwheel(s);
+      break;
+    case 16:
+      clock_tower(s);
+      break;
+    case 17:
+      s.set_ink(rgb(130, 20, 30));
+      boxing_glove(s);
+      break;
+    case 18:
+      alarm_clock(s);
+      break;
+    case 19:
+      cloud(s);
+      break;
+    case 20:
+      planet(s);
+      break;
+    case 21:
+      green_planet(s);
+      break;
+    default:
+      plain(s, first);
+      break;
   }
 }
 

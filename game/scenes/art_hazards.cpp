@@ -32,7 +32,8 @@ void draw_fireball_core(eng::ShapeRenderer& r, int kind) {
 void draw_fireball_glow(eng::ShapeRenderer& r, int kind) {
   // Many faint discs make a soft falloff without visible bands.
   const FireColours& f = fire(kind);
-  for (int i = 0; i < 7; ++i) r.add(circle(3.6f - 0.26f * static_cast<float>(i), f.glow.with_alpha(0.07f)));
+  for (int i = 0; i < 7; ++i)
+    r.add(circle(3.6f - 0.26f * static_cast<float>(i), f.glow.with_alpha(0.07f)));
 }
 
 void draw_fireball_flames(eng::ShapeRenderer& r, int kind) {
@@ -60,7 +61,8 @@ void draw_wall_segment(eng::ShapeRenderer& r, float h, bool left) {
   ShapePart& b = s.body(box({kWallWidth, h}, 0.36f, Color{1, 1, 1, 1}));
   b.shade = -0.12f;
   b.gradient_angle = left ? 0.0f : 180.0f;
-  ShapePart& panel = s.detail(box({kWallWidth - 0.7f, h - 0.7f}, 0.24f, rgb(222, 228, 242), {left ? 0.15f : -0.15f, 0}));
+  ShapePart& panel = s.detail(
+      box({kWallWidth - 0.7f, h - 0.7f}, 0.24f, rgb(222, 228, 242), {left ? 0.15f : -0.15f, 0}));
   panel.material_use = eng::MaterialUse::Multiply;
   for (float y : {h * 0.5f - 0.22f, -h * 0.5f + 0.22f}) {
     ShapePart& bolt = s.detail(circle(0.14f, rgb(200, 208, 226), {left ? 0.15f : -0.15f, y}));
@@ -116,11 +118,13 @@ void draw_thunder_cloud(eng::ShapeRenderer& r, int variant) {
   const Color grey = variant % 2 ? rgb(104, 112, 140) : rgb(88, 96, 124);
   Sketch s(r, rgb(40, 44, 66));
   const int puffs = 3 + variant % 3;
-  const float width = 2.6f + 0.5f * static_cast<float>(variant % 3) + 0.3f * static_cast<float>(variant / 3);
+  const float width =
+      2.6f + 0.5f * static_cast<float>(variant % 3) + 0.3f * static_cast<float>(variant / 3);
   for (int i = 0; i < puffs; ++i) {
     const float t = puffs == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(puffs - 1);
     const float x = (t - 0.5f) * (width - 1.2f);
-    const float d = 1.1f + 0.5f * std::sin(t * eng::kPi) + 0.1f * static_cast<float>((i + variant) % 2);
+    const float d =
+        1.1f + 0.5f * std::sin(t * eng::kPi) + 0.1f * static_cast<float>((i + variant) % 2);
     s.body(circle(d, grey, {x, 0.15f + 0.25f * std::sin(t * eng::kPi)}));
   }
   s.body(box({width - 0.3f, 0.9f}, 0.45f, grey, {0, -0.25f}));

@@ -81,11 +81,21 @@ void heat_gun(Sketch& s) {
 void draw_tool(eng::ShapeRenderer& r, int kind) {
   Sketch s(r, rgb(40, 40, 60));
   switch (kind) {
-    case 0: fan(s); break;
-    case 1: hair_dryer(s); break;
-    case 2: hoover(s); break;
-    case 3: blower(s); break;
-    default: heat_gun(s); break;
+    case 0:
+      fan(s);
+      break;
+    case 1:
+      hair_dryer(s);
+      break;
+    case 2:
+      hoover(s);
+      break;
+    case 3:
+      blower(s);
+      break;
+    default:
+      heat_gun(s);
+      break;
   }
 }
 

@@ -2,6 +2,8 @@
 // the wind of the player's tool.
 //
 // Sections: tuning | cameras | balloons | tools | walls | hazard templates | the scene
+#include "game/scenes/endless_scene.h"
+
 #include <cmath>
 #include <string>
 
@@ -31,7 +33,6 @@
 #include "game/scenes/art.h"
 #include "game/scenes/endless_hazards.h"
 #include "game/scenes/endless_play.h"
-#include "game/scenes/endless_scene.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -58,14 +59,14 @@ constexpr float kBalloonBounce = 0.35f;  // a soft knock off the walls, not a de
 // BallController scene values.
 constexpr float kUpMoveSpeed = 7;  // free terminal speed 0.9 × 7 / drag ≈ 6.3, above the cap,
                                    // so the free climb is a steady 4.5 reached in about 1.3 s
-constexpr float kVelocityYLimit = 4.5f;  // 13 s for six rows (78 units) needs 6 a second:
-                                         // the free climb alone takes 17 s, never automatic
-constexpr float kVelocityXLimit = 6;      // fast enough to dodge a fireball row, slow
-                                          // enough that a push across never slams the wall
+constexpr float kVelocityYLimit = 4.5f;     // 13 s for six rows (78 units) needs 6 a second:
+                                            // the free climb alone takes 17 s, never automatic
+constexpr float kVelocityXLimit = 6;        // fast enough to dodge a fireball row, slow
+                                            // enough that a push across never slams the wall
 constexpr float kInWindVelocityYLimit = 9;  // wind from below can lift faster than the free
                                             // climb; that and the slow cap return after it
                                             // make the six-row sprint possible with skill
-constexpr float kWindForce = 3;  // per unit of distance to the zone's origin: a pusher's
+constexpr float kWindForce = 3;             // per unit of distance to the zone's origin: a pusher's
                                  // push is about 20 units/s² at the nozzle, 13 at mid range
                                  // and near the balloon's own lift at its far edge
 
@@ -73,9 +74,9 @@ constexpr float kWindForce = 3;  // per unit of distance to the zone's origin: a
 constexpr float kCameraDistance = 49.17f;  // with the field of view of CameraSize the main
                                            // camera shows 20.37 units across at depth 0,
                                            // matching the touch camera
-constexpr float kCameraFollow = 3;  // follow rate: at the free climb the camera trails the
-                                    // target by 1.5 units, at a wind sprint by 3
-constexpr float kCameraLead = 3.6f;  // the follow target sits this far above the balloon
+constexpr float kCameraFollow = 3;         // follow rate: at the free climb the camera trails the
+                                           // target by 1.5 units, at a wind sprint by 3
+constexpr float kCameraLead = 3.6f;        // the follow target sits this far above the balloon
 const Color kSky = Color::rgba8(118, 200, 255);  // background until the location backdrop
 
 // Band in which needle guns, birds and clouds appear, relative to the camera: from just
@@ -195,7 +196,7 @@ struct ToolShape {
   float nozzle;      // where the nozzle is, along the axis
   Color puff_start;  // wind particles
   Color puff_end;
-  float blade_at;    // bladed tools: blade disc position along the axis
+  float blade_at;  // bladed tools: blade disc position along the axis
   float blade_up;
   float blade_turn;  // disc turned about the tool's up axis: 145 shows a fan's face at
                      // three quarters; 0 leaves the blower's side intake facing the camera
@@ -390,8 +391,10 @@ void build_endless_scene() {
     ws->LeftWallObj[k] = make_wall_segment(k, true);
     ws->RightWallObj[k] = make_wall_segment(k, false);
   }
-  ws->LeftWallsList.push_back(e.instantiate(ws->LeftWallObj[5].get(), Vec3{-10, kWallBottomY, 0}, Quat{}, walls));
-  ws->RightWallsList.push_back(e.instantiate(ws->RightWallObj[5].get(), Vec3{10, kWallBottomY, 0}, Quat{}, walls));
+  ws->LeftWallsList.push_back(
+      e.instantiate(ws->LeftWallObj[5].get(), Vec3{-10, kWallBottomY, 0}, Quat{}, walls));
+  ws->RightWallsList.push_back(
+      e.instantiate(ws->RightWallObj[5].get(), Vec3{10, kWallBottomY, 0}, Quat{}, walls));
 
   // The hazard spawner and every template it copies.
   auto* sp = cam->add<SpawnInfinityTraps>();

@@ -61,7 +61,9 @@ class EndlessSceneTest : public ::testing::Test {
   }
   static void run_seconds(double s) { run(static_cast<int>(s * 45 + 0.5)); }
 
-  static PropellerController* hub() { return eng::engine().find_object_of_type<PropellerController>(); }
+  static PropellerController* hub() {
+    return eng::engine().find_object_of_type<PropellerController>();
+  }
   static eng::Object* ball() { return hub()->Ball.get(); }
   static BallController* motion() { return ball()->get<BallController>(); }
   static eng::Rigidbody* body() { return ball()->get<eng::Rigidbody>(); }

@@ -65,7 +65,9 @@ TEST_F(EndlessBalloon, RescuePushesActEveryFrameTheConditionHolds) {
     EXPECT_NEAR(v.x, c.velocity.x, 1e-3f) << c.what;
     EXPECT_NEAR(v.y, c.velocity.y, 1e-3f) << c.what;
     // Pushed again each frame until back inside; then the caps hold the speed again.
-    for (int f = 0; f < 30 && (ball()->position().y <= -15 || std::fabs(ball()->position().x) > 10); ++f) run(1);
+    for (int f = 0; f < 30 && (ball()->position().y <= -15 || std::fabs(ball()->position().x) > 10);
+         ++f)
+      run(1);
     run(1);
     EXPECT_LE(std::fabs(ball()->position().x), 10) << c.what;
     EXPECT_GT(ball()->position().y, -15) << c.what;
@@ -124,7 +126,7 @@ TEST_F(EndlessBalloon, AKickEndedByATouchLeavesTheSidewaysCapHigh) {
   open();
   BallController* bc = motion();
   tool()->set_position(ball()->position() + Vec3{0, -15, 0});  // out of reach of the balloon
-  bc->VelocityYLimit = 20;  // as a kick leaves them
+  bc->VelocityYLimit = 20;                                     // as a kick leaves them
   bc->VelocityXLimit = 20;
   BallDragScript::wasKicked = true;
   press({540, 300});
@@ -168,7 +170,10 @@ TEST_F(EndlessWind, EachToolPushesTheBalloonAwayOrPullsItIn) {
     const char* name;
     float sign;  // of the sideways speed, with the tool to the balloon's right
   };
-  const Case cases[] = {{0, "Fan", -1}, {1, "HairDryer", -1}, {2, "Hoover", 1}, {3, "Blower", -1},
+  const Case cases[] = {{0, "Fan", -1},
+                        {1, "HairDryer", -1},
+                        {2, "Hoover", 1},
+                        {3, "Blower", -1},
                         {4, "HeatGun", -1}};
   for (const Case& c : cases) {
     open([&] { InstrumentManager::instrumentNum = c.tool; });
@@ -310,8 +315,8 @@ TEST_F(EndlessSteering, RelativeSchemeContinuesFromWhereTheToolIs) {
 
 TEST_F(EndlessSteering, AttachedSchemePutsTheTool2Point1UnitsAboveTheFinger) {
   struct Case {
-    Vec2 finger;    // pixels
-    Vec2 offset;    // expected tool position relative to the camera
+    Vec2 finger;  // pixels
+    Vec2 offset;  // expected tool position relative to the camera
   };
   // 20.371412 units across the 1080 pixels, 36.216 units up the 1920.
   const float across = 20.371412f, up = 20.371412f * 1920 / 1080;
@@ -333,7 +338,8 @@ TEST_F(EndlessSteering, AttachedSchemePutsTheTool2Point1UnitsAboveTheFinger) {
     EXPECT_EQ(tool()->position().z, 0);
     drag(c.finger + Vec2{54, 0});
     run(1);
-    EXPECT_NEAR(tool()->position().x - main_camera()->position().x, c.offset.x + across / 20, 0.02f);
+    EXPECT_NEAR(tool()->position().x - main_camera()->position().x, c.offset.x + across / 20,
+                0.02f);
   }
 }
 
@@ -436,10 +442,8 @@ TEST_F(EndlessCamera, SizesFollowTheScreenAspect) {
   };
   const Case cases[] = {
       {1080, 2160, 20.371412f, 45.019696f, true},  // twice as tall as wide
-      {1080, 1920, 18.107922f, 40.017508f, true},
-      {720, 1280, 18.107922f, 40.017508f, true},
-      {1440, 3120, 22.069029f, 48.771337f, true},
-      {1000, 1000, 10.185706f, 22.509848f, false},
+      {1080, 1920, 18.107922f, 40.017508f, true}, {720, 1280, 18.107922f, 40.017508f, true},
+      {1440, 3120, 22.069029f, 48.771337f, true}, {1000, 1000, 10.185706f, 22.509848f, false},
   };
   for (const Case& c : cases) {
     open([] {}, c.w, c.h);
@@ -474,7 +478,8 @@ TEST_F(EndlessCamera, FollowsTheBalloonHeightAtItsRate) {
   run_seconds(5);
   EXPECT_NEAR(main_camera()->position().y, target, 1e-3f);
   // The tools' container is kept at the camera's height.
-  EXPECT_NEAR(eng::engine().find("InstrumentsParent")->position().y, main_camera()->position().y, 1e-4f);
+  EXPECT_NEAR(eng::engine().find("InstrumentsParent")->position().y, main_camera()->position().y,
+              1e-4f);
   EXPECT_EQ(ball()->position().y, ball_y);
 }
 

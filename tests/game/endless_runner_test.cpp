@@ -1,15 +1,13 @@
 // The endless run played through the headless runner, as a player's script would.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -21,16 +19,18 @@ struct Played {
 };
 
 // Runs the Endless scene for `frames` frames with the given input script.
-Played play(const std::string& tag, int frames, const std::string& script, const std::string& extra = "") {
-  const fs::path dir = fs::temp_directory_path() / ("updraft-endless-" + tag + "-" + std::to_string(::getpid()));
+Played play(const std::string& tag, int frames, const std::string& script,
+            const std::string& extra = "") {
+  const fs::path dir =
+      fs::temp_directory_path() / ("updraft-endless-" + tag + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "input.txt") << script;
-  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + UPDRAFT_BINARY +
-                          " --headless --scene Endless --seed 3 --frames " + std::to_string(frames) +
-                          " --data-dir " + (dir / "data").string() + " --input " + (dir / "input.txt").string() +
-                          " --dump " + (dir / "dump.json").string() + " " + extra + " 2>" +
-                          (dir / "stderr.txt").string();
+  const std::string cmd =
+      std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + UPDRAFT_BINARY +
+      " --headless --scene Endless --seed 3 --frames " + std::to_string(frames) + " --data-dir " +
+      (dir / "data").string() + " --input " + (dir / "input.txt").string() + " --dump " +
+      (dir / "dump.json").string() + " " + extra + " 2>" + (dir / "stderr.txt").string();
   Played r;
   r.code = WEXITSTATUS(std::system(cmd.c_str()));
   std::ifstream f(dir / "dump.json");
@@ -68,13 +68,13 @@ TEST(EndlessRunner, WithNoInputTheBalloonRisesAndTheRowsKeepComing) {
 TEST(EndlessRunner, AHundredPixelDragMovesTheToolAbout2Point06Units) {
   // Relative scheme (never chosen), sensitivity 1.85, a screen 1080 wide.
   const Played r = play("drag", 40,
-                     "30 press 540 1500\n"
-                     "31 drag 565 1500\n"
-                     "32 drag 590 1500\n"
-                     "33 drag 615 1500\n"
-                     "34 drag 640 1500\n"
-                     "35 release\n",
-                     "--screen 1080x1920");
+                        "30 press 540 1500\n"
+                        "31 drag 565 1500\n"
+                        "32 drag 590 1500\n"
+                        "33 drag 615 1500\n"
+                        "34 drag 640 1500\n"
+                        "35 release\n",
+                        "--screen 1080x1920");
   ASSERT_EQ(r.code, 0);
   const auto* fan = object(r, "Fan");
   ASSERT_NE(fan, nullptr);

@@ -24,7 +24,9 @@ std::vector<eng::Object*> objects_named(const std::string& name) {
   return out;
 }
 
-float row_y(int i) { return EndlessSceneTest::spawner()->FireBalls[static_cast<size_t>(i)]->position().y; }
+float row_y(int i) {
+  return EndlessSceneTest::spawner()->FireBalls[static_cast<size_t>(i)]->position().y;
+}
 
 // ---------------------------------------------------------------------------------------
 // Fireball rows
@@ -45,7 +47,8 @@ TEST_F(EndlessRows, SceneStartStacksElevenRowsThirteenApartAndOneUnlistedAbove) 
   const auto extras = objects_named("FireBall3(Clone)");
   ASSERT_EQ(extras.size(), 1u);
   EXPECT_NEAR(extras[0]->position().y, row_y(11) + 13, 1e-3f);
-  EXPECT_TRUE(sp->blackWallWaitTime == 7 || sp->blackWallWaitTime == 8 || sp->blackWallWaitTime == 9);
+  EXPECT_TRUE(sp->blackWallWaitTime == 7 || sp->blackWallWaitTime == 8 ||
+              sp->blackWallWaitTime == 9);
 }
 
 TEST_F(EndlessRows, FirstNewRowComesOnlyAtListEntryFive) {
@@ -278,7 +281,8 @@ TEST_F(EndlessSchedule, BlackWallsComeAsTheBalloonPassesTargetRows) {
   EXPECT_GE(times[0], 7 - 0.03);
   // Each target is one of the two or three highest rows, about six rows above the
   // balloon when chosen, so walls come every four rows climbed or more.
-  for (size_t i = 1; i < heights.size(); ++i) EXPECT_GE(heights[i] - heights[i - 1], 4 * 13 - 1) << i;
+  for (size_t i = 1; i < heights.size(); ++i)
+    EXPECT_GE(heights[i] - heights[i - 1], 4 * 13 - 1) << i;
   EXPECT_LE(times.size(), 8u);
 }
 
@@ -335,7 +339,8 @@ TEST_F(EndlessWalls, ThirtyFiveMatchingSegmentsStackWithoutGaps) {
     EXPECT_EQ(l->parent(), ws->Walls.get());
     if (i == 0) continue;
     const float gap = r->position().y - ws->RightWallsList[i - 1]->position().y;
-    EXPECT_NEAR(gap, 0.5f * (seg_size(ws->RightWallsList[i]) + seg_size(ws->RightWallsList[i - 1])), 1e-3f);
+    EXPECT_NEAR(gap, 0.5f * (seg_size(ws->RightWallsList[i]) + seg_size(ws->RightWallsList[i - 1])),
+                1e-3f);
   }
 }
 
