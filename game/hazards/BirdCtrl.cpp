@@ -40,7 +40,10 @@ void BirdCtrl::on_trigger_enter(eng::Object* other) {
   if (other->tag == "FireBall") {
     Die();
   } else if (other->tag == "Propeller") {
+    // The tool meets both of the bird's colliders in one step: one bird, one kill.
+    const bool counted = dead;
     Die();
+    if (counted) return;
     TasksInfinityMode::KilledBirdCountTotal++;
     keys::save(keys::KilledBirdCountTotal, TasksInfinityMode::KilledBirdCountTotal);
     TasksInfinityMode::KilledBirdMaxCountInOneGame++;
