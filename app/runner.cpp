@@ -15,11 +15,9 @@
 #include "engine/core/screen.h"
 #include "engine/platform/run_config.h"
 #include "engine/store/store.h"
+#include "game/state/menu_start.h"
 #include "game/state/shared_values.h"
-#if __has_include("game/scenes/scenes.h")
 #include "game/scenes/scenes.h"
-#define UPDRAFT_HAVE_SCENES 1
-#endif
 #include "engine/render/presentation.h"
 #include "engine/ui/input.h"
 
@@ -114,9 +112,9 @@ bool start_game(const Options& o, std::string& err) {
   if (o.seed_set) eng::rng().seed_with(o.seed);
   eng::run_config().headless = o.headless;
   eng::run_config().ads_mode = o.ads;
-#ifdef UPDRAFT_HAVE_SCENES
+  // A mode scene opened directly still sees the saved choices and balance, as after the menu.
+  game::load_menu_start_values();
   game::register_scenes();
-#endif
   if (resolve_scene(o.scene) < 0) {
     err = "unknown scene '" + o.scene + "'";
     return false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/scenes/preloader_stand_in.h"
+#include "game/state/menu_start.h"
 
 namespace game {
 
@@ -10,8 +11,12 @@ namespace {
 // name already work everywhere.
 void build_empty_scene() {}
 
-// Until the start-up chain exists the game opens straight into a run.
-void build_startup_stand_in() { eng::engine().scenes.load("Endless"); }
+// Until the start-up chain exists the game opens straight into a run, after loading what the
+// menu would have loaded.
+void build_startup_stand_in() {
+  load_menu_start_values();
+  eng::engine().scenes.load("Endless");
+}
 }  // namespace
 
 void register_scenes() {

@@ -93,7 +93,7 @@ TEST(RunnerDump, ScriptedRunDumpsPrefsSceneAndObjects) {
   fs::path d = temp_dir("dump");
   std::ofstream(d / "in.txt") << "2 press 540 1500\n5 drag 600 1500\n8 release\n";
   Result r = run("--headless --scene Endless --frames 30 --seed 3 --data-dir " + d.string() +
-                     " --set-pref int intCristals 77 --set-pref string note hi --input " + (d / "in.txt").string() +
+                     " --set-pref int intCristals 77 --set-pref int ballNum 5 --set-pref string note hi --input " + (d / "in.txt").string() +
                      " --dump " + (d / "dump.json").string(),
                  d);
   ASSERT_EQ(r.code, 0) << r.err;
@@ -104,7 +104,9 @@ TEST(RunnerDump, ScriptedRunDumpsPrefsSceneAndObjects) {
   EXPECT_EQ(j["scene"]["index"], 2);
   EXPECT_EQ(j["prefs"]["intCristals"], 77);
   EXPECT_EQ(j["prefs"]["note"], "hi");
-  EXPECT_TRUE(j["shared"].is_object());
+  // Saved choices and balance reach their shared mirrors before the run, as after the menu.
+  EXPECT_EQ(j["shared"]["BallonsManager.ballNum"], 5);
+  EXPECT_EQ(j["shared"]["MoneyScript.intCristals"], 77);
   ASSERT_TRUE(j["objects"].is_array());
   for (const auto& o : j["objects"]) {
     EXPECT_TRUE(o.contains("name") && o.contains("tag") && o.contains("x") && o.contains("y") && o.contains("z"));
