@@ -440,6 +440,7 @@ Object* make_fireball_kill_bonus() { return make_bonus("FireballKillBonus", "Fir
 // String
 
 Object* add_balloon_string(Object* balloon, float knot_y) {
+  eng::Engine::BuildScope scope;  // the rope wakes with its settings in place
   Object* root = child(balloon, "RopeRoot", {0, knot_y, 0});
   // Seven segments of 0.3: a string a little longer than the balloon is tall.
   Object* parent = root;
@@ -447,8 +448,7 @@ Object* add_balloon_string(Object* balloon, float knot_y) {
   auto* r = renderer(root, kOrderBalloon - 1);
   r->add(stroke({{0, 0}, {0, -2}}, 0.1f, rgb(60, 60, 90, 200)));
   r->add(stroke({{0, 0}, {0, -2}}, 0.05f, rgb(250, 250, 255, 235)));
-  auto* rope = root->add<RopeRoot>();
-  rope->JointDamper = 1.5f;  // livelier than the default 5: the string visibly trails and swings
+  root->add<RopeRoot>();  // the defaults: a lighter damper lets the chain whip about
   root->add<StringLine>();
   return root;
 }
