@@ -13,6 +13,7 @@
 #include "game/endless/cameraShake.h"
 #include "game/hazards/SpawnInfinityTraps.h"
 #include "game/scenes/endless_hazards.h"
+#include "game/scenes/endless_rewards.h"
 #include "game/scenes/endless_run_screen.h"
 #include "game/scenes/endless_scene.h"
 #include "game/scenes/endless_scenery.h"
@@ -48,6 +49,9 @@ void add_endless_play(const EndlessPlayParts& p) {
     bc->coinTemplate = p.spawner->CoinTemplate;
     hazards::add_balloon_string(b);
   }
+
+  // Loss panel and continue, mission rewards, the kick, the ad manager.
+  add_endless_rewards(p, rs);
 }
 
 }  // namespace game

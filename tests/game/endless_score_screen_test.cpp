@@ -78,7 +78,7 @@ TEST_F(EndlessScore, SpacingTightensEverySevenPointsDownToSixAt98) {
     EXPECT_FLOAT_EQ(spawner()->delatbtwfireballs, steps[k].spacing) << "score " << Score::score;
     EXPECT_FLOAT_EQ(TasksInfinityMode::timeLimit, steps[k].spacing) << "score " << Score::score;
     EXPECT_EQ(TasksInfinityMode::scoreWithKick, Score::score);
-    EXPECT_EQ(TasksInfinityMode::cristForScore, Score::score);
+    EXPECT_EQ(TasksInfinityMode::cristForScore, Score::score % 20);  // the missions pay a coin at 20
     ++k;
   }
   // Rows made since then stand 6 apart.

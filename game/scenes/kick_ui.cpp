@@ -1,0 +1,131 @@
+// Sections: the prompt | the trail | the scene
+#include "game/scenes/kick_ui.h"
+
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/shape.h"
+#include "game/endless/BallDragScript.h"
+#include "game/scenes/art.h"
+#include "game/scenes/endless_hazards.h"
+#include "game/scenes/endless_widgets.h"
+
+namespace game {
+
+using eng::Object;
+using eng::Vec2;
+using eng::Vec3;
+namespace ui = eng::ui;
+
+namespace {
+
+// In front of the balloons, which are drawn at order kOrderBalloon.
+constexpr int kOrderPrompt = hazards::kOrderBalloon + 6;
+
+Object* child(Object* parent, const std::string& name, Vec3 local = {}) {
+  Object* o = eng::engine().create_object(name, parent);
+  o->set_local_position(local);
+  return o;
+}
+
+eng::ShapeRenderer* renderer(Object* o, int order) {
+  auto* r = o->add<eng::ShapeRenderer>();
+  r->order = order;
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------
+// The prompt: a dotted line from under the balloon to a hand that pulls down and lets go,
+// with two chevrons showing the way to pull.
+
+const eng::Color kPromptInk = art::rgb(40, 46, 80);
+
+void draw_hand(eng::ShapeRenderer& r) {
+  art::Sketch s(r, kPromptInk);
+  // A round mitten with the pointing finger up, pressing the string.
+  s.body(art::box({0.34f, 0.9f}, 0.17f, art::rgb(255, 255, 255), {0, 0.42f}));
+  art::lit(s.body(art::circle(0.95f, art::rgb(255, 255, 255), {0.06f, -0.12f})), 0.2f);
+  s.body(art::box({0.3f, 0.5f}, 0.15f, art::rgb(255, 255, 255), {0.42f, -0.02f}, -35));
+  s.detail(art::ellipse({0.18f, 0.1f}, art::rgb(255, 200, 210, 200), {0, 0.78f}));
+}
+
+Object* make_kick_tutor() {
+  Object* tutor = eng::engine().create_object("KickTutor");
+  tutor->set_position({0, -3.55f, -5});
+
+  auto* guide = renderer(child(tutor, "Guide"), kOrderPrompt);
+  for (int i = 0; i < 6; ++i)
+    guide->circle(0.16f, art::rgb(255, 255, 255, 210), {0, 0.9f + 0.42f * static_cast<float>(i)});
+
+  Object* chevrons = child(tutor, "Chevrons", {0, -1.5f, 0});
+  auto* ch = renderer(chevrons, kOrderPrompt);
+  for (int i = 0; i < 2; ++i) {
+    const float y = -0.55f * static_cast<float>(i);
+    ch->line({{-0.45f, y + 0.25f}, {0, y - 0.2f}, {0.45f, y + 0.25f}}, 0.2f, art::rgb(255, 206, 60));
+  }
+  auto* blink = chevrons->add<eng::Animation>();
+  blink->add_clip("chevrons", 1.6f, eng::WrapMode::Loop).alpha({{0, 0.3f}, {0.6f, 1}, {1.2f, 0.3f}, {1.6f, 0.3f}});
+  blink->play_automatically = true;
+
+  Object* hand = child(tutor, "Hand");
+  draw_hand(*renderer(hand, kOrderPrompt + 1));
+  auto* pull = hand->add<eng::Animation>();
+  // Down slowly, a moment held, then the snap back of the release.
+  pull->add_clip("pull", 1.6f, eng::WrapMode::Loop)
+      .offset({{0, {0, 0, 0}}, {0.8f, {0, -1.3f, 0}, eng::Ease::InOut}, {1.2f, {0, -1.3f, 0}}, {1.32f, {0, 0, 0}, eng::Ease::Out},
+               {1.6f, {0, 0, 0}}});
+  pull->play_automatically = true;
+  return tutor;
+}
+
+// ---------------------------------------------------------------------------------------
+// The trail: point 0 where the pull began, point 6 under the finger, five between.
+
+Object* make_drag_points() {
+  Object* trail = eng::engine().create_object("DragPoints");
+  for (int k = 0; k < 7; ++k) {
+    Object* p = child(trail, "DragPoint" + std::to_string(k));
+    auto* r = renderer(p, kOrderPrompt);
+    if (k == 0) {
+      r->ring(0.62f, 0.12f, art::rgb(255, 255, 255, 230));
+      r->circle(0.22f, art::rgb(255, 255, 255, 230));
+    } else if (k == 6) {
+      r->circle(0.7f, kPromptInk);
+      r->circle(0.58f, art::rgb(255, 206, 60));
+      r->circle(0.2f, art::rgb(255, 245, 200), {-0.1f, 0.1f});
+    } else {
+      const float d = 0.34f - 0.025f * static_cast<float>(k);
+      r->circle(d + 0.08f, art::rgb(40, 46, 80, 160));
+      r->circle(d, art::rgb(255, 255, 255));
+    }
+  }
+  return trail;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The scene
+
+ui::Text* build_kick_ui(const KickUiParts& p) {
+  // Both start switched on: the balloon finds them by name, then switches them off.
+  make_kick_tutor();
+  make_drag_points();
+
+  ui::Text* message = widgets::label(p.canvas->object(), "DontTouchText", "", widgets::at({0.5f, 1}, {0, -640}, {1040, 110}), 52,
+                                     widgets::kGold);
+  message->object()->set_active(false);
+
+  for (int k = 0; k < p.balls->child_count(); ++k) {
+    auto* kick = p.balls->child(k)->add<BallDragScript>();
+    kick->dontTouchText = message;
+    kick->TouchCoordCam = p.touchCamera;
+    kick->kickClip = eng::clips().get("kick");
+  }
+  return message;
+}
+
+}  // namespace game
