@@ -151,10 +151,18 @@ Object* make_fireball(const std::string& name, int kind, float min_size, float m
   f->set_local_scale({scale, scale, scale});
   add_collider<eng::CircleCollider>(f, true)->set_radius(0.9f);
   draw_fireball_core(*renderer(f, kOrderHazard + 2), kind);
+  // Translucent fills are the costly part of drawing a frame, and a dozen fireballs are on
+  // screen at once: one soft halo instead of three, and solid flame tongues.
   Object* glow = child(f, "Glow");
-  draw_fireball_glow(*renderer(glow, kOrderHazard), kind);
+  auto* halo = renderer(glow, kOrderHazard);
+  draw_fireball_glow(*halo, kind);
+  const Color halo_colour = halo->parts.empty() ? Color{1, 0.6f, 0.2f, 1} : halo->parts.back().color;
+  halo->parts.clear();
+  halo->add(circle(2.75f, halo_colour.with_alpha(0.26f)));
   Object* flames = child(f, "Flames");
-  draw_fireball_flames(*renderer(flames, kOrderHazard + 1), kind);
+  auto* tongues = renderer(flames, kOrderHazard + 1);
+  draw_fireball_flames(*tongues, kind);
+  for (eng::ShapePart& p : tongues->parts) p.color.a = 1;
 
   // Flames licking upward off the top. Few and short-lived: hovering just over a fireball
   // is deadly, a quick pass through it is not.
@@ -350,40 +358,32 @@ Object* make_thunder_cloud(int variant) {
 
 Object* make_burst_effect() {
   Object* fx = eng::engine().create_template("BallEmissionParticle");
-  // Shreds of rubber and confetti flung out, falling.
-  auto* em = fx->add<eng::ParticleEmitter>();
-  em->direction = eng::ParticleEmitter::Direction::Around;
-  em->looping = false;
-  em->duration = 1;
-  em->rate_over_time = 0;
-  em->bursts.push_back({0, 26});
-  em->lifetime_min = 0.5f;
-  em->lifetime_max = 0.95f;
-  em->start_speed_min = 4;
-  em->start_speed_max = 10;
-  em->start_size_min = 0.22f;
-  em->start_size_max = 0.5f;
-  em->end_size = 0.4f;
-  em->gravity_factor = 0.7f;
-  em->start_color = rgb(255, 255, 255, 255);
-  em->end_color = rgb(255, 120, 170, 0);
-  // The flash: a few big soft puffs that swell and fade at once.
-  Object* flash = child(fx, "Flash");
-  auto* fl = flash->add<eng::ParticleEmitter>();
-  fl->direction = eng::ParticleEmitter::Direction::Around;
-  fl->looping = false;
-  fl->duration = 1;
-  fl->rate_over_time = 0;
-  fl->bursts.push_back({0, 5});
-  fl->lifetime_min = 0.2f;
-  fl->lifetime_max = 0.3f;
-  fl->start_speed_min = 0.5f;
-  fl->start_speed_max = 2;
-  fl->start_size_min = 1.4f;
-  fl->start_size_max = 2.0f;
-  fl->end_size = 1.8f;
-  fl->start_color = rgb(255, 250, 220, 210);
-  fl->end_color = rgb(255, 210, 120, 0);
+  auto burst = [](Object* o, int count, float life_min, float life_max, float speed_min, float speed_max,
+                  float size_min, float size_max, float end_size, float gravity, Color from, Color to) {
+    auto* em = o->add<eng::ParticleEmitter>();
+    em->direction = eng::ParticleEmitter::Direction::Around;
+    em->looping = false;
+    em->duration = 1;
+    em->rate_over_time = 0;
+    em->bursts.push_back({0, count});
+    em->lifetime_min = life_min;
+    em->lifetime_max = life_max;
+    em->start_speed_min = speed_min;
+    em->start_speed_max = speed_max;
+    em->start_size_min = size_min;
+    em->start_size_max = size_max;
+    em->end_size = end_size;
+    em->gravity_factor = gravity;
+    em->start_color = from;
+    em->end_color = to;
+    em->radius = 0.3f;
+  };
+  // Shreds of rubber flung out and falling, bright sparks, and a short white flash.
+  burst(fx, 18, 0.5f, 0.9f, 5, 11, 0.35f, 0.6f, 0.5f, 0.8f, rgb(255, 80, 110), rgb(255, 170, 60, 0));
+  burst(child(fx, "Sparks"), 14, 0.25f, 0.45f, 8, 14, 0.18f, 0.3f, 0.6f, 0, rgb(255, 252, 200),
+        rgb(255, 200, 80, 0));
+  burst(child(fx, "Flash"), 4, 0.18f, 0.26f, 0.5f, 1.5f, 1.6f, 2.2f, 1.25f, 0, rgb(255, 255, 240, 235),
+        rgb(255, 220, 150, 0));
   add_sound(fx, "burst");
   fx->add<BallExpSound>();
   return fx;

@@ -27,7 +27,7 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Style
 
-const Color kShadow{0.05f, 0.08f, 0.2f, 0.35f};
+const Color kShadow{0.05f, 0.08f, 0.25f, 0.55f};
 const Color kInk = Color::rgba8(40, 46, 80);
 const Color kPanel = Color::rgba8(255, 252, 246);
 const Color kGold = Color::rgba8(255, 206, 60);
@@ -131,7 +131,7 @@ ui::SpriteRef levels_icon() {
 // The fire-damage bar: a dark pill with the warm fill; the flame icon is child 0 and the
 // blinking "danger!" warning child 1 of the fill (BallContact shows it).
 ui::Image* fire_bar(Object* parent, ui::Text** danger) {
-  ui::Image* frame = deco(parent, "FireBar", at({0, 1}, {40, -70}, {360, 58}, {0, 1}), Color{0.08f, 0.1f, 0.22f, 0.45f});
+  ui::Image* frame = deco(parent, "FireBar", at({0, 1}, {84, -74}, {340, 58}, {0, 1}), Color{0.08f, 0.1f, 0.22f, 0.45f});
   frame->corner_radius = 29;
   ui::Image* fill = deco(frame->object(), "HealthLine", ui::Place::fill(8), Color::rgba8(255, 120, 40));
   fill->corner_radius = 21;
@@ -139,7 +139,7 @@ ui::Image* fire_bar(Object* parent, ui::Text** danger) {
   fill->gradient_top = Color::rgba8(255, 214, 90);
   fill->fill_method = ui::FillMethod::Horizontal;
   fill->fill_origin = ui::FillOrigin::Left;
-  ui::Image* icon = deco(fill->object(), "Flame", at({0, 0.5f}, {-14, 4}, {78, 78}), {1, 1, 1, 1});
+  ui::Image* icon = deco(fill->object(), "Flame", at({0, 0.5f}, {-36, 4}, {80, 80}), {1, 1, 1, 1});
   icon->sprite = flame_icon();
   ui::Text* warn = label(fill->object(), "Danger", "danger!", at({0, 0}, {0, -14}, {360, 60}, {0, 1}), 44,
                          Color::rgba8(255, 80, 70));

@@ -58,11 +58,26 @@ ShapeRenderer* renderer(Object* o, int order) {
   return r;
 }
 
+// The backdrop of the tile being drawn: translucent-looking things are painted opaque in
+// the colour they would show over it, because blending is what a frame's drawing spends
+// most on.
+Color g_bottom, g_top;
+
 void backdrop(ShapeRenderer& r, Color bottom, Color top) {
+  g_bottom = bottom;
+  g_top = top;
   ShapePart& p = r.add(box({kTileWidth, kTileHeight + 0.2f}, 0, bottom));
   p.gradient = true;
   p.color2 = top;
   p.gradient_angle = 90;
+}
+
+/// `c` as it would look over the backdrop at height y of the tile, made opaque.
+Color over(Color c, float y) {
+  const Color back = eng::lerp(g_bottom, g_top, eng::clampf(y / kTileHeight + 0.5f, 0, 1));
+  Color out = eng::lerp(back, c.with_alpha(1), c.a);
+  out.a = 1;
+  return out;
 }
 
 // A round, puffy cloud: circles around a centre, the same upside down.
@@ -88,20 +103,21 @@ void sky_tile(ShapeRenderer& r, Scatter& rnd) {
     const float y = -17 + 34 * (static_cast<float>(i) + rnd.in(0.1f, 0.9f)) / 7;
     const float x = rnd.in(-11, 11);
     const float s = rnd.in(1.4f, 3.0f);
-    puff(r, {x, y}, s, Color{1, 1, 1, rnd.in(0.55f, 0.85f)});
+    puff(r, {x, y}, s, over(Color{1, 1, 1, rnd.in(0.55f, 0.85f)}, y));
   }
 }
 
 void sunset_tile(ShapeRenderer& r, Scatter& rnd) {
   backdrop(r, rgb(255, 204, 130), rgb(246, 118, 146));
-  for (int i = 0; i < 9; ++i)
-    r.add(circle(rnd.in(1.2f, 3.4f), rgb(255, 240, 200, static_cast<int>(rnd.in(40, 80))),
-                 {rnd.in(-12, 12), rnd.in(-19, 19)}));
+  for (int i = 0; i < 9; ++i) {
+    const Vec2 at{rnd.in(-12, 12), rnd.in(-19, 19)};
+    r.add(circle(rnd.in(1.2f, 3.4f), over(rgb(255, 240, 200, static_cast<int>(rnd.in(40, 80))), at.y), at));
+  }
   for (int i = 0; i < 6; ++i) {
     const float y = -16 + 32 * (static_cast<float>(i) + rnd.in(0.2f, 0.8f)) / 6;
     const float w = rnd.in(5, 11);
-    r.add(box({w, 0.7f}, 0.35f, rgb(255, 170, 170, 130), {rnd.in(-9, 9), y}));
-    r.add(box({w * 0.6f, 0.45f}, 0.22f, rgb(255, 235, 210, 120), {rnd.in(-9, 9), y + 1.1f}));
+    r.add(box({w, 0.7f}, 0.35f, over(rgb(255, 170, 170, 130), y), {rnd.in(-9, 9), y}));
+    r.add(box({w * 0.6f, 0.45f}, 0.22f, over(rgb(255, 235, 210, 120), y + 1.1f), {rnd.in(-9, 9), y + 1.1f}));
   }
 }
 
@@ -112,18 +128,22 @@ void night_tile(ShapeRenderer& r, Scatter& rnd) {
                  {rnd.in(-13, 13), rnd.in(-19.8f, 19.8f)}));
   for (int i = 0; i < 9; ++i)
     sparkle(r, {rnd.in(-12, 12), rnd.in(-19, 19)}, rnd.in(0.25f, 0.5f), rgb(255, 248, 200, 230));
-  for (int i = 0; i < 3; ++i)
-    r.add(box({rnd.in(6, 10), 0.8f}, 0.4f, rgb(110, 120, 200, 70), {rnd.in(-8, 8), rnd.in(-17, 17)}));
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 at{rnd.in(-8, 8), rnd.in(-17, 17)};
+    r.add(box({rnd.in(6, 10), 0.8f}, 0.4f, over(rgb(110, 120, 200, 70), at.y), at));
+  }
 }
 
 void underwater_tile(ShapeRenderer& r, Scatter& rnd) {
   backdrop(r, rgb(12, 96, 130), rgb(46, 176, 196));
-  // Kelp strands sway up the sides of the whole tile, so they join across the seams.
+  // Kelp strands sway up the sides of the whole tile, the same on every tile, so they join
+  // across the seams.
+  Scatter kelp(303);
   for (float side : {-1.0f, 1.0f})
     for (int k = 0; k < 3; ++k) {
       std::vector<Vec2> pts;
-      const float x0 = side * (8.5f + 1.3f * static_cast<float>(k)) + rnd.in(-0.3f, 0.3f);
-      const float phase = rnd.in(0, 6.28f);
+      const float x0 = side * (8.5f + 1.3f * static_cast<float>(k)) + kelp.in(-0.3f, 0.3f);
+      const float phase = kelp.in(0, 6.28f);
       for (int i = 0; i <= 16; ++i) {
         const float y = -kTileHeight * 0.5f - 0.1f + (kTileHeight + 0.2f) * static_cast<float>(i) / 16;
         pts.push_back({x0 + 0.6f * std::sin(phase + y * 0.45f), y});
@@ -140,13 +160,18 @@ void underwater_tile(ShapeRenderer& r, Scatter& rnd) {
 
 void forest_tile(ShapeRenderer& r, Scatter& rnd) {
   backdrop(r, rgb(126, 196, 118), rgb(178, 228, 156));
-  // Far trunks, pale with the haze, then near trunks at the edges.
+  // Far trunks, pale with the haze, then near trunks at the edges; they stand at the same
+  // places on every tile, so they run on across the seams.
+  Scatter trunks(404);
   for (int i = 0; i < 4; ++i) {
-    const float x = -9 + 18 * (static_cast<float>(i) + rnd.in(0.2f, 0.8f)) / 4;
-    r.add(box({rnd.in(0.8f, 1.3f), kTileHeight + 0.2f}, 0, rgb(150, 170, 120, 150), {x, 0}));
+    const float x = -9 + 18 * (static_cast<float>(i) + trunks.in(0.2f, 0.8f)) / 4;
+    const Color haze = rgb(150, 170, 120, 150);
+    ShapePart& trunk = r.add(box({trunks.in(0.8f, 1.3f), kTileHeight + 0.2f}, 0, over(haze, -kTileHeight * 0.5f), {x, 0}));
+    trunk.gradient = true;
+    trunk.color2 = over(haze, kTileHeight * 0.5f);
   }
   for (float side : {-1.0f, 1.0f}) {
-    const float x = side * rnd.in(10, 11.5f);
+    const float x = side * trunks.in(10, 11.5f);
     r.add(box({2.6f, kTileHeight + 0.2f}, 0, rgb(112, 78, 52), {x, 0}));
     r.add(box({0.5f, kTileHeight + 0.2f}, 0, rgb(140, 100, 68), {x - side * 0.6f, 0}));
     for (int k = 0; k < 5; ++k)
@@ -170,9 +195,10 @@ void forest_tile(ShapeRenderer& r, Scatter& rnd) {
 
 void space_tile(ShapeRenderer& r, Scatter& rnd) {
   backdrop(r, rgb(128, 44, 176), rgb(58, 22, 112));
-  for (int i = 0; i < 5; ++i)
-    r.add(ellipse({rnd.in(6, 11), rnd.in(3, 5)}, rgb(255, 120, 220, 45), {rnd.in(-8, 8), rnd.in(-17, 17)},
-                  rnd.in(-25, 25)));
+  for (int i = 0; i < 5; ++i) {
+    const Vec2 at{rnd.in(-8, 8), rnd.in(-17, 17)};
+    r.add(ellipse({rnd.in(6, 11), rnd.in(3, 5)}, over(rgb(255, 120, 220, 45), at.y), at, rnd.in(-25, 25)));
+  }
   for (int i = 0; i < 36; ++i)
     r.add(circle(rnd.in(0.08f, 0.22f), rgb(255, 235, 255, static_cast<int>(rnd.in(140, 255))),
                  {rnd.in(-13, 13), rnd.in(-19.8f, 19.8f)}));
@@ -188,7 +214,9 @@ void space_tile(ShapeRenderer& r, Scatter& rnd) {
     body.gradient = true;
     body.color2 = lighter(c, 0.4f);
     body.gradient_angle = 60;
-    r.add(ellipse({d * 1.9f, d * 0.4f}, lighter(c, 0.5f).with_alpha(0.7f), at, -18));
+    ShapePart& band = r.add(stroke(ellipse_points({0, 0}, {d * 0.95f, d * 0.2f}, 0, 360, 32), 0.1f, lighter(c, 0.55f), true));
+    band.offset = at;
+    band.rotation = -18;
   }
 }
 
@@ -199,8 +227,8 @@ const TileArt kTileArt[kLocationCount] = {sky_tile, sunset_tile, night_tile, und
 // Far objects: so far away that they stay where they are on screen (parallax 1).
 
 void far_object(Object* root, int loc) {
-  // Up and to the side, clear of the score, from the camera's first height.
-  Object* o = child(root, "Far", {5.5f, 26, -0.3f});
+  // High on the left, clear of the score and the buttons.
+  Object* o = child(root, "Far", {-5, 21, -0.3f});
   o->add<ObjectsParalla>()->paralaxSpeed = 1;
   auto* r = renderer(o, 1);
   switch (loc) {
@@ -228,7 +256,7 @@ void far_object(Object* root, int loc) {
       r->add(ellipse({20, 3}, rgb(230, 255, 255, 70)));
       break;
     case 4:
-      o->set_local_position({-4, 28, -0.3f});
+      o->set_local_position({-4, 24, -0.3f});
       r->add(circle(9, rgb(255, 255, 210, 50)));
       r->add(circle(5, rgb(255, 255, 220, 80)));
       break;
@@ -251,10 +279,10 @@ Object* make_fish() {
   Object* f = eng::engine().create_template("Fish");
   f->add<fishMove>()->fishMoveSpeed = 3;
   const Color tones[3] = {rgb(255, 170, 60), rgb(255, 230, 90), rgb(255, 120, 140)};
-  const Vec2 spots[3] = {{0, 0}, {1.6f, -1.4f}, {2.2f, 1.1f}};
+  const Vec2 spots[3] = {{0, 0}, {2.4f, -2.0f}, {3.4f, 1.6f}};
   for (int i = 0; i < 3; ++i) {
     Object* one = child(f, "FishBody" + std::to_string(i), {spots[i].x, spots[i].y, 3});
-    const float s = i == 0 ? 1.0f : 0.75f;
+    const float s = i == 0 ? 1.6f : 1.2f;
     one->set_local_scale({s, s, s});
     auto* r = renderer(one, 2);
     Sketch sk(*r, rgb(60, 50, 80, 160), 0.05f);
