@@ -54,7 +54,8 @@ void start(Run& r, int screen_w, int screen_h) {
   e.frame(kDt);
   r.hub = e.find_object_of_type<PropellerController>();
   r.last_y = r.hub->Ball->position().y;
-  eng::input().push_press(0, {static_cast<float>(screen_w) * 0.5f, static_cast<float>(screen_h) * 0.2f});
+  eng::input().push_press(
+      0, {static_cast<float>(screen_w) * 0.5f, static_cast<float>(screen_h) * 0.2f});
 }
 
 // One frame of the steady player.
@@ -135,7 +136,8 @@ double resident_mb() {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
     std::fclose(f);
   }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
 }
 double heap_mb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 

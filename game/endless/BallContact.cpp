@@ -12,12 +12,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
+#include "game/endless/BonusesScripts.h"
 #include "game/endless/CristalScript.h"
 #include "game/endless/GameContinue.h"
 #include "game/endless/LoseScript.h"
 #include "game/endless/Score.h"
 #include "game/endless/TasksInfinityMode.h"
-#include "game/endless/BonusesScripts.h"
 #include "game/endless/cameraShake.h"
 #include "game/lang/ArcadeLangSystem.h"
 #include "game/menu/MoneyScript.h"
@@ -233,7 +233,8 @@ void BallContact::Lose() {
   if (eng::Object* cam = main_camera_object())
     if (auto* ls = cam->get<LoseScript>()) ls->start_routine(ls->ShowLosePanel());
   if (eng::ui::Text* t = CoinsInOneText.get()) t->text = std::to_string(CoinsInOneGame);
-  if (keys::load(keys::KilledBirdMaxCountInOneGame) < TasksInfinityMode::KilledBirdMaxCountInOneGame)
+  if (keys::load(keys::KilledBirdMaxCountInOneGame) <
+      TasksInfinityMode::KilledBirdMaxCountInOneGame)
     keys::save(keys::KilledBirdMaxCountInOneGame, TasksInfinityMode::KilledBirdMaxCountInOneGame);
   if (keys::load(keys::YSFCountInOneGame) < TasksInfinityMode::YSFCountInOneGame)
     keys::save(keys::YSFCountInOneGame, TasksInfinityMode::YSFCountInOneGame);
@@ -259,7 +260,8 @@ void BallContact::play(int clip) {
 }
 
 void BallContact::burst_effect() {
-  eng::Object* fx = eng::engine().instantiate(BallEmissionParticle.get(), object()->position(), eng::Quat::identity());
+  eng::Object* fx = eng::engine().instantiate(BallEmissionParticle.get(), object()->position(),
+                                              eng::Quat::identity());
   if (!fx) return;
   if (auto* s = fx->get_in_children<eng::AudioSource>()) s->play();
   // The effect has no end of its own: its particles are gone well within this.

@@ -25,8 +25,8 @@ class BallContact : public eng::Behaviour<BallContact> {
   eng::ObjectRef BallEmissionParticle;  ///< burst effect template (particles, sound)
   /// [0] knock on a wall, [1] bonus taken, [2] coin from a fireball.
   std::array<eng::ClipRef, 3> clips;
-  eng::Ref<eng::ui::Text> bonText;   ///< its object carries "rewardForSpeedanim"
-  eng::Ref<eng::ui::Image> armorLine;  ///< bar of the fireball-kill bonus
+  eng::Ref<eng::ui::Text> bonText;      ///< its object carries "rewardForSpeedanim"
+  eng::Ref<eng::ui::Image> armorLine;   ///< bar of the fireball-kill bonus
   eng::Ref<eng::ui::Image> healthLine;  ///< fire-damage bar; its object's child 1 warns
   eng::ObjectRef armorPanel;
   eng::ObjectRef coinTemplate;  ///< coin a destroyed fireball may drop

@@ -31,9 +31,11 @@ void GameUI::awake() {
   if (WallMaterial) WallMaterial->color = WallColors[static_cast<size_t>(loc)];
   if (loc >= static_cast<int>(bg.size())) return;
   const eng::Screen& s = eng::screen();
-  const float a = s.width > 0 ? static_cast<float>(s.height) / static_cast<float>(s.width) : 16.0f / 9.0f;
-  background_ = eng::engine().instantiate(bg[static_cast<size_t>(loc)].get(),
-                                          {0, -100 * a / 40.01751f - 1.55f, 5}, eng::Quat::identity());
+  const float a =
+      s.width > 0 ? static_cast<float>(s.height) / static_cast<float>(s.width) : 16.0f / 9.0f;
+  background_ =
+      eng::engine().instantiate(bg[static_cast<size_t>(loc)].get(),
+                                {0, -100 * a / 40.01751f - 1.55f, 5}, eng::Quat::identity());
 }
 
 void GameUI::start() {
@@ -70,7 +72,8 @@ void GameUI::PauseGame() {
   }
   t.time_scale = t.time_scale / kPauseFactor;
   scale_pause_animations(kPauseFactor);
-  if (eng::ui::Text* txt = pauseScoreText.get()) txt->text = ArcadeLangSystem::text(9) + std::to_string(Score::score);
+  if (eng::ui::Text* txt = pauseScoreText.get())
+    txt->text = ArcadeLangSystem::text(9) + std::to_string(Score::score);
   if (eng::Object* p = pausePanel.get()) p->set_active(true);
 }
 

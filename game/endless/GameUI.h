@@ -22,11 +22,11 @@ class GameUI : public eng::Behaviour<GameUI> {
   eng::Ref<eng::AudioSource> ButtonsAudioS;
   std::vector<eng::ObjectRef> bg;  ///< one background template per location
   eng::ObjectRef pausePanel;
-  eng::Ref<eng::Animation> cont;       ///< "ContinueAnim"
-  eng::Ref<eng::Animation> rest;       ///< "RestartAnim"
-  eng::Ref<eng::Animation> home;       ///< "HomeAnim"
-  eng::Ref<eng::Animation> pausePan;   ///< "losePan"
-  eng::Ref<eng::Animation> gamePaused; ///< "loaderTextAnim"
+  eng::Ref<eng::Animation> cont;        ///< "ContinueAnim"
+  eng::Ref<eng::Animation> rest;        ///< "RestartAnim"
+  eng::Ref<eng::Animation> home;        ///< "HomeAnim"
+  eng::Ref<eng::Animation> pausePan;    ///< "losePan"
+  eng::Ref<eng::Animation> gamePaused;  ///< "loaderTextAnim"
   eng::Ref<eng::ui::Text> pauseScoreText;
   std::shared_ptr<eng::Material> WallMaterial;
 

@@ -13,7 +13,8 @@ eng::Routine SpawnBonuses::Spawn() {
     const eng::ObjectRef& tmpl = r == 1 ? BallKickBonTemplate : FireballKillBonTemplate;
     const float x = eng::rng().range_float(-8.5f, 8.5f);
     if (eng::Camera* cam = eng::Camera::main())
-      eng::engine().instantiate(tmpl.get(), {x, cam->object()->position().y + 15, 0}, eng::Quat::identity());
+      eng::engine().instantiate(tmpl.get(), {x, cam->object()->position().y + 15, 0},
+                                eng::Quat::identity());
     co_await eng::wait_seconds(eng::rng().range_int(20, 29));
   }
 }

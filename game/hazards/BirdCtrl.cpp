@@ -28,7 +28,8 @@ void BirdCtrl::update(float) {
   eng::Camera* cam = eng::Camera::main();
   const float camY = cam ? cam->object()->position().y : 0;
   const eng::Vec3 p = object()->position();
-  if (p.y <= camY - 20 || p.y >= camY + 20 || p.x <= -9 || p.x >= 9) eng::engine().destroy(object());
+  if (p.y <= camY - 20 || p.y >= camY + 20 || p.x <= -9 || p.x >= 9)
+    eng::engine().destroy(object());
 }
 
 void BirdCtrl::on_collision_enter(const eng::Collision& c) {

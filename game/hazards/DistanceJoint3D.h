@@ -12,7 +12,7 @@ class DistanceJoint3D : public eng::Behaviour<DistanceJoint3D> {
  public:
   eng::ObjectRef ConnectedBody;  ///< the anchor the node hangs from
   bool DetermineDistanceOnStart = true;
-  float Distance = 0;  ///< rest length to the anchor
+  float Distance = 0;   ///< rest length to the anchor
   float Spring = 0.1f;  ///< factor on gravity in the velocity correction
   float Damper = 5;
 

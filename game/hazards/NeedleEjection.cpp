@@ -26,7 +26,8 @@ eng::Routine NeedleEjection::Volley() {
   while (needleCount < needleCountLimit) {
     const eng::Object* muzzle = SpawnNeedles.get();
     const eng::Vec3 at = muzzle ? muzzle->position() : object()->position();
-    eng::Object* n = eng::engine().instantiate(needleTemplate.get(), at, eng::Quat::identity(), object());
+    eng::Object* n =
+        eng::engine().instantiate(needleTemplate.get(), at, eng::Quat::identity(), object());
     if (n)
       if (auto* r = n->get_in_children<eng::ShapeRenderer>(true))
         r->own_material().color = NeedleColors[static_cast<size_t>(eng::rng().range_int(0, 5))];
@@ -50,7 +51,8 @@ eng::Routine NeedleEjection::Volley() {
     n->set_active(true);
     if (rb) {
       rb->add_force(back * eng::rng().range_float(10, 15), eng::ForceMode::Impulse);
-      rb->add_torque(back * static_cast<float>(eng::rng().range_int(-11, 10)), eng::ForceMode::Impulse);
+      rb->add_torque(back * static_cast<float>(eng::rng().range_int(-11, 10)),
+                     eng::ForceMode::Impulse);
     }
   }
 }

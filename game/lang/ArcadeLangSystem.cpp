@@ -54,8 +54,9 @@ void ArcadeLangSystem::awake() {
 
 const std::string& ArcadeLangSystem::text(int n) {
   const int lang = MyLangSystem::langNum == 0 ? 0 : 1;
-  const std::vector<std::string>& table =
-      ArcadeTexts[static_cast<size_t>(lang)].empty() ? (lang == 0 ? kRus : kEng) : ArcadeTexts[static_cast<size_t>(lang)];
+  const std::vector<std::string>& table = ArcadeTexts[static_cast<size_t>(lang)].empty()
+                                              ? (lang == 0 ? kRus : kEng)
+                                              : ArcadeTexts[static_cast<size_t>(lang)];
   static const std::string empty;
   return n >= 0 && n < static_cast<int>(table.size()) ? table[static_cast<size_t>(n)] : empty;
 }

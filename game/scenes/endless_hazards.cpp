@@ -137,7 +137,8 @@ class StringLine : public eng::Behaviour<StringLine> {
 // Fireballs
 
 // Each fireball kind burns in its own colours (orange row fireballs, red and blue extras).
-const Color kFlameStart[3] = {rgb(255, 214, 90, 235), rgb(255, 150, 120, 235), rgb(170, 225, 255, 235)};
+const Color kFlameStart[3] = {rgb(255, 214, 90, 235), rgb(255, 150, 120, 235),
+                              rgb(170, 225, 255, 235)};
 const Color kFlameEnd[3] = {rgb(255, 70, 20, 0), rgb(230, 30, 70, 0), rgb(60, 90, 255, 0)};
 
 }  // namespace
@@ -156,7 +157,8 @@ Object* make_fireball(const std::string& name, int kind, float min_size, float m
   Object* glow = child(f, "Glow");
   auto* halo = renderer(glow, kOrderHazard);
   draw_fireball_glow(*halo, kind);
-  const Color halo_colour = halo->parts.empty() ? Color{1, 0.6f, 0.2f, 1} : halo->parts.back().color;
+  const Color halo_colour =
+      halo->parts.empty() ? Color{1, 0.6f, 0.2f, 1} : halo->parts.back().color;
   halo->parts.clear();
   halo->add(circle(2.75f, halo_colour.with_alpha(0.26f)));
   Object* flames = child(f, "Flames");
@@ -202,8 +204,9 @@ Object* make_fireball(const std::string& name, int kind, float min_size, float m
               {len * 0.8f, {0.97f, 1.1f, 1}},
               {len, {1, 1, 1}}},
              "Flames")
-      .rotation({{0, {0, 0, 0}}, {len * 0.3f, {0, 0, 7}}, {len * 0.65f, {0, 0, -6}}, {len, {0, 0, 0}}},
-                "Flames");
+      .rotation(
+          {{0, {0, 0, 0}}, {len * 0.3f, {0, 0, 7}}, {len * 0.65f, {0, 0, -6}}, {len, {0, 0, 0}}},
+          "Flames");
   anim->play_automatically = true;
   if (varies) {
     auto* size = f->add<FireballsSize>();
@@ -232,10 +235,13 @@ Object* make_needle() {
   const Color steel = rgb(214, 222, 236), ink = rgb(50, 56, 78);
   {
     Sketch s(*r, ink, 0.04f);
-    lit(s.body(box({0.14f, 1.05f}, 0.07f, steel, {0, 0.05f})), 0.3f).material_use = eng::MaterialUse::Ignore;
+    lit(s.body(box({0.14f, 1.05f}, 0.07f, steel, {0, 0.05f})), 0.3f).material_use =
+        eng::MaterialUse::Ignore;
     s.body(poly({{-0.1f, -0.45f}, {0.1f, -0.45f}, {0, -0.78f}}, Color{1, 1, 1, 1}));
-    lit(s.body(circle(0.36f, Color{1, 1, 1, 1}, {0, 0.6f})), 0.35f).material_use = eng::MaterialUse::Multiply;
-    s.detail(circle(0.1f, Color{1, 1, 1, 0.85f}, {-0.06f, 0.66f})).material_use = eng::MaterialUse::Ignore;
+    lit(s.body(circle(0.36f, Color{1, 1, 1, 1}, {0, 0.6f})), 0.35f).material_use =
+        eng::MaterialUse::Multiply;
+    s.detail(circle(0.1f, Color{1, 1, 1, 0.85f}, {-0.06f, 0.66f})).material_use =
+        eng::MaterialUse::Ignore;
     s.detail(box({0.04f, 0.8f}, 0.02f, Color{1, 1, 1, 0.7f}, {-0.03f, 0.05f})).material_use =
         eng::MaterialUse::Ignore;
   }
@@ -286,9 +292,13 @@ Object* make_bird() {
   // Wing beats, squashing the wings toward the body and back; they stop when it dies.
   auto* anim = b->add<eng::Animation>();
   anim->add_clip("fly", 0.32f, eng::WrapMode::Loop)
-      .scale({{0, {1, 1, 1}}, {0.16f, {1, -0.35f, 1}, eng::Ease::InOut}, {0.32f, {1, 1, 1}, eng::Ease::InOut}},
+      .scale({{0, {1, 1, 1}},
+              {0.16f, {1, -0.35f, 1}, eng::Ease::InOut},
+              {0.32f, {1, 1, 1}, eng::Ease::InOut}},
              "WingNear")
-      .scale({{0, {1, 0.6f, 1}}, {0.16f, {1, -0.2f, 1}, eng::Ease::InOut}, {0.32f, {1, 0.6f, 1}, eng::Ease::InOut}},
+      .scale({{0, {1, 0.6f, 1}},
+              {0.16f, {1, -0.2f, 1}, eng::Ease::InOut},
+              {0.32f, {1, 0.6f, 1}, eng::Ease::InOut}},
              "WingFar");
   anim->add_clip("dead", 0.1f).scale({{0, {1, 1, 1}}}, "WingNear");
   anim->default_clip = "fly";
@@ -358,8 +368,9 @@ Object* make_thunder_cloud(int variant) {
 
 Object* make_burst_effect() {
   Object* fx = eng::engine().create_template("BallEmissionParticle");
-  auto burst = [](Object* o, int count, float life_min, float life_max, float speed_min, float speed_max,
-                  float size_min, float size_max, float end_size, float gravity, Color from, Color to) {
+  auto burst = [](Object* o, int count, float life_min, float life_max, float speed_min,
+                  float speed_max, float size_min, float size_max, float end_size, float gravity,
+                  Color from, Color to) {
     auto* em = o->add<eng::ParticleEmitter>();
     em->direction = eng::ParticleEmitter::Direction::Around;
     em->looping = false;
@@ -379,11 +390,12 @@ Object* make_burst_effect() {
     em->radius = 0.3f;
   };
   // Shreds of rubber flung out and falling, bright sparks, and a short white flash.
-  burst(fx, 18, 0.5f, 0.9f, 5, 11, 0.35f, 0.6f, 0.5f, 0.8f, rgb(255, 80, 110), rgb(255, 170, 60, 0));
+  burst(fx, 18, 0.5f, 0.9f, 5, 11, 0.35f, 0.6f, 0.5f, 0.8f, rgb(255, 80, 110),
+        rgb(255, 170, 60, 0));
   burst(child(fx, "Sparks"), 14, 0.25f, 0.45f, 8, 14, 0.18f, 0.3f, 0.6f, 0, rgb(255, 252, 200),
         rgb(255, 200, 80, 0));
-  burst(child(fx, "Flash"), 4, 0.18f, 0.26f, 0.5f, 1.5f, 1.6f, 2.2f, 1.25f, 0, rgb(255, 255, 240, 235),
-        rgb(255, 220, 150, 0));
+  burst(child(fx, "Flash"), 4, 0.18f, 0.26f, 0.5f, 1.5f, 1.6f, 2.2f, 1.25f, 0,
+        rgb(255, 255, 240, 235), rgb(255, 220, 150, 0));
   add_sound(fx, "burst");
   fx->add<BallExpSound>();
   return fx;
@@ -414,17 +426,28 @@ Object* make_bonus(const char* name, const char* tag, bool kick) {
       s.detail(box({0.26f, 0.12f}, 0.06f, rgb(255, 150, 60), {0, -0.47f}));
     } else {
       // A shield with a star: the fireballs cannot touch you.
-      s.detail(poly({{-0.38f, 0.42f}, {0.38f, 0.42f}, {0.36f, -0.05f}, {0, -0.5f}, {-0.36f, -0.05f}},
-                    rgb(40, 130, 240)));
-      s.detail(poly({{0, 0.3f}, {0.1f, 0.05f}, {0.3f, 0.02f}, {0.12f, -0.1f}, {0.18f, -0.32f}, {0, -0.18f},
-                     {-0.18f, -0.32f}, {-0.12f, -0.1f}, {-0.3f, 0.02f}, {-0.1f, 0.05f}},
+      s.detail(
+          poly({{-0.38f, 0.42f}, {0.38f, 0.42f}, {0.36f, -0.05f}, {0, -0.5f}, {-0.36f, -0.05f}},
+               rgb(40, 130, 240)));
+      s.detail(poly({{0, 0.3f},
+                     {0.1f, 0.05f},
+                     {0.3f, 0.02f},
+                     {0.12f, -0.1f},
+                     {0.18f, -0.32f},
+                     {0, -0.18f},
+                     {-0.18f, -0.32f},
+                     {-0.12f, -0.1f},
+                     {-0.3f, 0.02f},
+                     {-0.1f, 0.05f}},
                     rgb(255, 230, 80)));
     }
     shine(s, {0, 0}, 0.72f, 0.55f);
   }
   auto* anim = b->add<eng::Animation>();
   anim->add_clip("bob", 1.2f, eng::WrapMode::Loop)
-      .scale({{0, {1, 1, 1}}, {0.6f, {1.1f, 1.1f, 1}, eng::Ease::InOut}, {1.2f, {1, 1, 1}, eng::Ease::InOut}},
+      .scale({{0, {1, 1, 1}},
+              {0.6f, {1.1f, 1.1f, 1}, eng::Ease::InOut},
+              {1.2f, {1, 1, 1}, eng::Ease::InOut}},
              "Bubble");
   anim->play_automatically = true;
   b->add<DestroyRabbish>();
@@ -434,7 +457,9 @@ Object* make_bonus(const char* name, const char* tag, bool kick) {
 }  // namespace
 
 Object* make_kick_bonus() { return make_bonus("BallKickBonus", "BallKickBonus", true); }
-Object* make_fireball_kill_bonus() { return make_bonus("FireballKillBonus", "FireballKillBonus", false); }
+Object* make_fireball_kill_bonus() {
+  return make_bonus("FireballKillBonus", "FireballKillBonus", false);
+}
 
 // ---------------------------------------------------------------------------------------
 // String
@@ -444,7 +469,8 @@ Object* add_balloon_string(Object* balloon, float knot_y) {
   Object* root = child(balloon, "RopeRoot", {0, knot_y, 0});
   // Seven segments of 0.3: a string a little longer than the balloon is tall.
   Object* parent = root;
-  for (int i = 0; i < 7; ++i) parent = child(parent, "Segment" + std::to_string(i), {0, i == 0 ? -0.05f : -0.3f, 0});
+  for (int i = 0; i < 7; ++i)
+    parent = child(parent, "Segment" + std::to_string(i), {0, i == 0 ? -0.05f : -0.3f, 0});
   auto* r = renderer(root, kOrderBalloon - 1);
   r->add(stroke({{0, 0}, {0, -2}}, 0.1f, rgb(60, 60, 90, 200)));
   r->add(stroke({{0, 0}, {0, -2}}, 0.05f, rgb(250, 250, 255, 235)));

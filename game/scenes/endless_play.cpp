@@ -21,7 +21,8 @@
 namespace game {
 
 void add_endless_play(const EndlessPlayParts& p) {
-  const RunScreen rs = build_run_screen(p.canvas, scenery::make_location_backgrounds(), endless_wall_material());
+  const RunScreen rs =
+      build_run_screen(p.canvas, scenery::make_location_backgrounds(), endless_wall_material());
 
   // Managers on the main camera, where the others look for them.
   eng::Object* cam = p.camera;

@@ -31,8 +31,8 @@ using namespace game::art;
 
 namespace {
 
-constexpr float kTileWidth = 27;  // the view at depth 5 is 22.4 wide; the rest is margin
-constexpr float kViewZone = 6;    // a tile moves when the camera is this close to the stack's end
+constexpr float kTileWidth = 27;    // the view at depth 5 is 22.4 wide; the rest is margin
+constexpr float kViewZone = 6;      // a tile moves when the camera is this close to the stack's end
 constexpr float kParallax = 0.35f;  // the backdrop climbs at 0.65 of the camera's pace: far away
 
 // Repeatable scatter, so a location always looks the same.
@@ -89,8 +89,14 @@ void puff(ShapeRenderer& r, Vec2 at, float size, Color c) {
 }
 
 void sparkle(ShapeRenderer& r, Vec2 at, float size, Color c) {
-  r.add(poly({{0, size}, {size * 0.22f, size * 0.22f}, {size, 0}, {size * 0.22f, -size * 0.22f}, {0, -size},
-              {-size * 0.22f, -size * 0.22f}, {-size, 0}, {-size * 0.22f, size * 0.22f}},
+  r.add(poly({{0, size},
+              {size * 0.22f, size * 0.22f},
+              {size, 0},
+              {size * 0.22f, -size * 0.22f},
+              {0, -size},
+              {-size * 0.22f, -size * 0.22f},
+              {-size, 0},
+              {-size * 0.22f, size * 0.22f}},
              c, at));
 }
 
@@ -111,13 +117,15 @@ void sunset_tile(ShapeRenderer& r, Scatter& rnd) {
   backdrop(r, rgb(255, 204, 130), rgb(246, 118, 146));
   for (int i = 0; i < 9; ++i) {
     const Vec2 at{rnd.in(-12, 12), rnd.in(-19, 19)};
-    r.add(circle(rnd.in(1.2f, 3.4f), over(rgb(255, 240, 200, static_cast<int>(rnd.in(40, 80))), at.y), at));
+    r.add(circle(rnd.in(1.2f, 3.4f),
+                 over(rgb(255, 240, 200, static_cast<int>(rnd.in(40, 80))), at.y), at));
   }
   for (int i = 0; i < 6; ++i) {
     const float y = -16 + 32 * (static_cast<float>(i) + rnd.in(0.2f, 0.8f)) / 6;
     const float w = rnd.in(5, 11);
     r.add(box({w, 0.7f}, 0.35f, over(rgb(255, 170, 170, 130), y), {rnd.in(-9, 9), y}));
-    r.add(box({w * 0.6f, 0.45f}, 0.22f, over(rgb(255, 235, 210, 120), y + 1.1f), {rnd.in(-9, 9), y + 1.1f}));
+    r.add(box({w * 0.6f, 0.45f}, 0.22f, over(rgb(255, 235, 210, 120), y + 1.1f),
+              {rnd.in(-9, 9), y + 1.1f}));
   }
 }
 
@@ -145,7 +153,8 @@ void underwater_tile(ShapeRenderer& r, Scatter& rnd) {
       const float x0 = side * (8.5f + 1.3f * static_cast<float>(k)) + kelp.in(-0.3f, 0.3f);
       const float phase = kelp.in(0, 6.28f);
       for (int i = 0; i <= 16; ++i) {
-        const float y = -kTileHeight * 0.5f - 0.1f + (kTileHeight + 0.2f) * static_cast<float>(i) / 16;
+        const float y =
+            -kTileHeight * 0.5f - 0.1f + (kTileHeight + 0.2f) * static_cast<float>(i) / 16;
         pts.push_back({x0 + 0.6f * std::sin(phase + y * 0.45f), y});
       }
       r.add(stroke(pts, 0.55f - 0.1f * static_cast<float>(k), rgb(30, 150, 90, 200 - 40 * k)));
@@ -166,7 +175,8 @@ void forest_tile(ShapeRenderer& r, Scatter& rnd) {
   for (int i = 0; i < 4; ++i) {
     const float x = -9 + 18 * (static_cast<float>(i) + trunks.in(0.2f, 0.8f)) / 4;
     const Color haze = rgb(150, 170, 120, 150);
-    ShapePart& trunk = r.add(box({trunks.in(0.8f, 1.3f), kTileHeight + 0.2f}, 0, over(haze, -kTileHeight * 0.5f), {x, 0}));
+    ShapePart& trunk = r.add(box({trunks.in(0.8f, 1.3f), kTileHeight + 0.2f}, 0,
+                                 over(haze, -kTileHeight * 0.5f), {x, 0}));
     trunk.gradient = true;
     trunk.color2 = over(haze, kTileHeight * 0.5f);
   }
@@ -180,7 +190,8 @@ void forest_tile(ShapeRenderer& r, Scatter& rnd) {
   // Leaf clusters hanging in from the sides, and fireflies.
   for (int i = 0; i < 10; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;
-    const Vec2 at{side * rnd.in(5.5f, 9), -18 + 36 * (static_cast<float>(i) + rnd.in(0.1f, 0.9f)) / 10};
+    const Vec2 at{side * rnd.in(5.5f, 9),
+                  -18 + 36 * (static_cast<float>(i) + rnd.in(0.1f, 0.9f)) / 10};
     const Color leaf = i % 3 ? rgb(64, 150, 70) : rgb(88, 176, 82);
     r.add(circle(rnd.in(2.2f, 3.2f), leaf, at));
     r.add(circle(rnd.in(1.4f, 2.2f), lighter(leaf, 0.15f), {at.x - side * 1.3f, at.y + 0.6f}));
@@ -197,7 +208,8 @@ void space_tile(ShapeRenderer& r, Scatter& rnd) {
   backdrop(r, rgb(128, 44, 176), rgb(58, 22, 112));
   for (int i = 0; i < 5; ++i) {
     const Vec2 at{rnd.in(-8, 8), rnd.in(-17, 17)};
-    r.add(ellipse({rnd.in(6, 11), rnd.in(3, 5)}, over(rgb(255, 120, 220, 45), at.y), at, rnd.in(-25, 25)));
+    r.add(ellipse({rnd.in(6, 11), rnd.in(3, 5)}, over(rgb(255, 120, 220, 45), at.y), at,
+                  rnd.in(-25, 25)));
   }
   for (int i = 0; i < 36; ++i)
     r.add(circle(rnd.in(0.08f, 0.22f), rgb(255, 235, 255, static_cast<int>(rnd.in(140, 255))),
@@ -205,7 +217,8 @@ void space_tile(ShapeRenderer& r, Scatter& rnd) {
   for (int i = 0; i < 7; ++i)
     sparkle(r, {rnd.in(-12, 12), rnd.in(-19, 19)}, rnd.in(0.25f, 0.55f), rgb(255, 230, 255, 230));
   // Two small planets per tile.
-  const Color tones[4] = {rgb(255, 170, 90), rgb(120, 220, 255), rgb(255, 120, 170), rgb(170, 255, 160)};
+  const Color tones[4] = {rgb(255, 170, 90), rgb(120, 220, 255), rgb(255, 120, 170),
+                          rgb(170, 255, 160)};
   for (int i = 0; i < 2; ++i) {
     const Vec2 at{rnd.in(-8, 8), -10 + 20 * static_cast<float>(i) + rnd.in(-3, 3)};
     const Color c = tones[static_cast<int>(rnd.in(0, 3.99f))];
@@ -214,14 +227,16 @@ void space_tile(ShapeRenderer& r, Scatter& rnd) {
     body.gradient = true;
     body.color2 = lighter(c, 0.4f);
     body.gradient_angle = 60;
-    ShapePart& band = r.add(stroke(ellipse_points({0, 0}, {d * 0.95f, d * 0.2f}, 0, 360, 32), 0.1f, lighter(c, 0.55f), true));
+    ShapePart& band = r.add(stroke(ellipse_points({0, 0}, {d * 0.95f, d * 0.2f}, 0, 360, 32), 0.1f,
+                                   lighter(c, 0.55f), true));
     band.offset = at;
     band.rotation = -18;
   }
 }
 
 using TileArt = void (*)(ShapeRenderer&, Scatter&);
-const TileArt kTileArt[kLocationCount] = {sky_tile, sunset_tile, night_tile, underwater_tile, forest_tile, space_tile};
+const TileArt kTileArt[kLocationCount] = {sky_tile,        sunset_tile, night_tile,
+                                          underwater_tile, forest_tile, space_tile};
 
 // ---------------------------------------------------------------------------------------
 // Far objects: so far away that they stay where they are on screen (parallax 1).
@@ -298,10 +313,12 @@ Object* make_fish() {
 // Shafts of light slanting down from the surface.
 void light_rays(Object* root) {
   for (int i = 0; i < 5; ++i) {
-    Object* ray = child(root, "Ray" + std::to_string(i), {-8 + 4.2f * static_cast<float>(i), 14, -0.2f});
+    Object* ray =
+        child(root, "Ray" + std::to_string(i), {-8 + 4.2f * static_cast<float>(i), 14, -0.2f});
     ray->add<ObjectsParalla>()->paralaxSpeed = 1;
     auto* r = renderer(ray, 1);
-    r->add(poly({{-0.6f, 14}, {0.6f, 14}, {3.5f, -16}, {1.2f, -16}}, rgb(220, 255, 255, 26 + 6 * (i % 2))));
+    r->add(poly({{-0.6f, 14}, {0.6f, 14}, {3.5f, -16}, {1.2f, -16}},
+                rgb(220, 255, 255, 26 + 6 * (i % 2))));
   }
 }
 
@@ -320,14 +337,15 @@ std::vector<Object*> make_location_backgrounds() {
     scroll->viewZone = kViewZone;
     scroll->paralaxSpeed = kParallax;
     for (int t = 0; t < 3; ++t) {
-      Object* tile = child(tiles, "Tile" + std::to_string(t), {0, kTileHeight * static_cast<float>(t), 0});
+      Object* tile =
+          child(tiles, "Tile" + std::to_string(t), {0, kTileHeight * static_cast<float>(t), 0});
       // Alternate mirror states from the start, so the first seams already match.
       if (t % 2) tile->set_local_scale({1, -1, 1});
       Scatter rnd(static_cast<uint32_t>(loc * 16 + t));
       kTileArt[loc](*renderer(tile, 0), rnd);
     }
     if (loc == 3) {
-      light_rays(root);  // children 1 to 5
+      light_rays(root);                                      // children 1 to 5
       Object* layer = child(root, "FishLayer", {0, 12, 0});  // child 6
       layer->add<ObjectsParalla>()->paralaxSpeed = 1;
       root->add<UnderWaterFishMove>()->fish = make_fish();

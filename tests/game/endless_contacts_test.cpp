@@ -161,9 +161,12 @@ TEST_F(EndlessBurst, EachCauseBurstsUnlessProtectedAndRaisesItsOwnCounter) {
     std::string cause;
     const char* counter;  // saved key raised by the burst, or null
   };
-  const Case cases[] = {{"needle", "KilledByNeedleTotal"}, {"bird", "KilledByBirdTotal"},
-                        {"fireball", "KilledByFireballTotal"}, {"saw", nullptr},
-                        {"lightning", nullptr}, {"flames", nullptr}};
+  const Case cases[] = {{"needle", "KilledByNeedleTotal"},
+                        {"bird", "KilledByBirdTotal"},
+                        {"fireball", "KilledByFireballTotal"},
+                        {"saw", nullptr},
+                        {"lightning", nullptr},
+                        {"flames", nullptr}};
   const char* all[] = {"KilledByNeedleTotal", "KilledByBirdTotal", "KilledByFireballTotal"};
   for (const Case& c : cases)
     for (Guard g : {Guard::None, Guard::Armor, Guard::FireballKill}) {
@@ -180,7 +183,8 @@ TEST_F(EndlessBurst, EachCauseBurstsUnlessProtectedAndRaisesItsOwnCounter) {
       const bool expect = g == Guard::None;
       EXPECT_EQ(burst(), expect) << c.cause << " guard " << static_cast<int>(g);
       for (const char* k : all)
-        EXPECT_EQ(eng::store().get_int(k), expect && c.counter && std::string(k) == c.counter ? 1 : 0)
+        EXPECT_EQ(eng::store().get_int(k),
+                  expect && c.counter && std::string(k) == c.counter ? 1 : 0)
             << c.cause << " " << k;
     }
 }
@@ -281,9 +285,10 @@ TEST_F(EndlessProtection, ListedRowsOnlyFlashAndOtherFireballsAreDestroyed) {
     const char* fireball;  // template
     bool destroyed;
   };
-  const Case cases[] = {{Guard::Armor, "FireBall", false},     {Guard::Armor, "FireBall2", true},
-                        {Guard::Armor, "FireBall3", true},     {Guard::FireballKill, "FireBall", false},
-                        {Guard::FireballKill, "FireBall2", true}, {Guard::FireballKill, "FireBall3", true}};
+  const Case cases[] = {
+      {Guard::Armor, "FireBall", false},        {Guard::Armor, "FireBall2", true},
+      {Guard::Armor, "FireBall3", true},        {Guard::FireballKill, "FireBall", false},
+      {Guard::FireballKill, "FireBall2", true}, {Guard::FireballKill, "FireBall3", true}};
   for (const Case& c : cases) {
     open();
     quiet();
@@ -293,7 +298,7 @@ TEST_F(EndlessProtection, ListedRowsOnlyFlashAndOtherFireballsAreDestroyed) {
     auto* sp = spawner();
     const eng::ObjectRef& t = std::string(c.fireball) == "FireBall"    ? sp->FireBallTemplate
                               : std::string(c.fireball) == "FireBall2" ? sp->FireBall2Template
-                                                                        : sp->FireBall3Template;
+                                                                       : sp->FireBall3Template;
     eng::ObjectRef f = fireball_at(ball()->position(), t);
     run(2);
     EXPECT_EQ(!f, c.destroyed) << c.fireball;
@@ -313,7 +318,9 @@ Object* bonus_at(bool kick, Vec3 p) {
   auto* b = EndlessPlayTest::main_camera()->get<SpawnBonuses>();
   return EndlessPlayTest::copy(kick ? b->BallKickBonTemplate : b->FireballKillBonTemplate, p);
 }
-float armor_width() { return EndlessPlayTest::contact()->armorLine->get_component<eng::ui::UIRect>()->width(); }
+float armor_width() {
+  return EndlessPlayTest::contact()->armorLine->get_component<eng::ui::UIRect>()->width();
+}
 
 TEST_F(EndlessBonus, FireballKillBonusProtectsForSixteenSecondsAndEndsArmour) {
   for (bool during_armour : {false, true}) {

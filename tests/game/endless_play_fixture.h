@@ -55,8 +55,12 @@ class EndlessPlayTest : public ::testing::Test {
     eng::engine().frame(kDt);  // built at the end of this frame
     eng::engine().frame(kDt);  // its first frame: every start runs
   }
-  static void open() { open([] {}); }
-  static void open_seeded(uint64_t seed) { open([] {}, seed); }
+  static void open() {
+    open([] {});
+  }
+  static void open_seeded(uint64_t seed) {
+    open([] {}, seed);
+  }
 
   /// Stops the spawner's schedule and the bonus drops, so that a test meets only the
   /// hazards it makes itself.
@@ -70,7 +74,9 @@ class EndlessPlayTest : public ::testing::Test {
   }
   static void run_seconds(double s) { run(static_cast<int>(s * 45 + 0.5)); }
 
-  static PropellerController* hub() { return eng::engine().find_object_of_type<PropellerController>(); }
+  static PropellerController* hub() {
+    return eng::engine().find_object_of_type<PropellerController>();
+  }
   static eng::Object* ball() { return hub()->Ball.get(); }
   static BallContact* contact() { return ball()->get<BallContact>(); }
   static eng::Rigidbody* body() { return ball()->get<eng::Rigidbody>(); }

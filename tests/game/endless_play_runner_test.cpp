@@ -15,15 +15,17 @@ namespace fs = std::filesystem;
 namespace {
 
 nlohmann::json play(const std::string& tag, int frames, const std::string& script, int seed = 7) {
-  const fs::path dir = fs::temp_directory_path() / ("updraft-play-" + tag + "-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("updraft-play-" + tag + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "input.txt") << script;
-  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + UPDRAFT_BINARY +
-                          " --headless --scene Endless --seed " + std::to_string(seed) + " --frames " +
-                          std::to_string(frames) + " --data-dir " + (dir / "data").string() + " --input " +
-                          (dir / "input.txt").string() + " --dump " + (dir / "dump.json").string() + " 2>" +
-                          (dir / "stderr.txt").string();
+  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") +
+                          UPDRAFT_BINARY + " --headless --scene Endless --seed " +
+                          std::to_string(seed) + " --frames " + std::to_string(frames) +
+                          " --data-dir " + (dir / "data").string() + " --input " +
+                          (dir / "input.txt").string() + " --dump " + (dir / "dump.json").string() +
+                          " 2>" + (dir / "stderr.txt").string();
   const int rc = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 0) << tag;
   nlohmann::json dump;
@@ -56,7 +58,8 @@ TEST(EndlessPlayRunner, LeftAloneTheRunEndsInABurstAndItsRecordsAreKept) {
   EXPECT_GT(score, 0);
   EXPECT_EQ(pref(d, "maxScore"), score) << "a first run always beats the best of 0";
   EXPECT_EQ(d["shared"]["Score.maxScore"], score);
-  const int causes = std::max(0, pref(d, "KilledByNeedleTotal")) + std::max(0, pref(d, "KilledByBirdTotal")) +
+  const int causes = std::max(0, pref(d, "KilledByNeedleTotal")) +
+                     std::max(0, pref(d, "KilledByBirdTotal")) +
                      std::max(0, pref(d, "KilledByFireballTotal"));
   EXPECT_EQ(causes, 1) << "this seed meets a hazard that names its cause";
   EXPECT_EQ(pref(d, "YSFCountTotal"), 0) << "saved at the burst";
@@ -75,10 +78,12 @@ TEST(EndlessPlayRunner, PauseHoldsTheWorldAndTheSameButtonResumesIt) {
   const nlohmann::json resumed = play("pause-c", 260, "100 click Pause\n200 click Pause\n");
   ASSERT_NE(find(paused, "PausePanel"), nullptr);
   EXPECT_EQ(find(at_pause, "PausePanel") != nullptr, true);
-  EXPECT_NEAR(find(paused, "Ball")->at("y").get<double>(), find(at_pause, "Ball")->at("y").get<double>(), 0.01)
+  EXPECT_NEAR(find(paused, "Ball")->at("y").get<double>(),
+              find(at_pause, "Ball")->at("y").get<double>(), 0.01)
       << "two seconds of pause move the balloon by nothing";
   EXPECT_EQ(find(resumed, "PausePanel"), nullptr);
-  EXPECT_GT(find(resumed, "Ball")->at("y").get<double>(), find(paused, "Ball")->at("y").get<double>() + 2);
+  EXPECT_GT(find(resumed, "Ball")->at("y").get<double>(),
+            find(paused, "Ball")->at("y").get<double>() + 2);
 }
 
 TEST(EndlessPlayRunner, BackKeyLeavesThroughThePreloaderWhichLoadsSceneZero) {

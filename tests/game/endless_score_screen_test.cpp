@@ -68,7 +68,8 @@ TEST_F(EndlessScore, SpacingTightensEverySevenPointsDownToSixAt98) {
     int score;
     float spacing;
   };
-  const Step steps[] = {{6, 13}, {7, 12.5f}, {13, 12.5f}, {14, 12}, {91, 6.5f}, {97, 6.5f}, {98, 6}, {112, 6}};
+  const Step steps[] = {{6, 13},    {7, 12.5f}, {13, 12.5f}, {14, 12},
+                        {91, 6.5f}, {97, 6.5f}, {98, 6},     {112, 6}};
   open();
   GameContinue::armor = true;
   size_t k = 0;
@@ -78,7 +79,8 @@ TEST_F(EndlessScore, SpacingTightensEverySevenPointsDownToSixAt98) {
     EXPECT_FLOAT_EQ(spawner()->delatbtwfireballs, steps[k].spacing) << "score " << Score::score;
     EXPECT_FLOAT_EQ(TasksInfinityMode::timeLimit, steps[k].spacing) << "score " << Score::score;
     EXPECT_EQ(TasksInfinityMode::scoreWithKick, Score::score);
-    EXPECT_EQ(TasksInfinityMode::cristForScore, Score::score % 20);  // the missions pay a coin at 20
+    EXPECT_EQ(TasksInfinityMode::cristForScore,
+              Score::score % 20);  // the missions pay a coin at 20
     ++k;
   }
   // Rows made since then stand 6 apart.
@@ -159,12 +161,16 @@ TEST_F(EndlessShake, AKnockRollsTheCameraUpToADegreeFor015SecondsThenRestoresIt)
 
 class EndlessRunScreen : public EndlessPlayTest {};
 
-const char* kPauseAnims[5][2] = {{"Continue", "ContinueAnim"}, {"Restart", "RestartAnim"}, {"Menu", "HomeAnim"},
-                                 {"Card", "losePan"},         {"GamePaused", "loaderTextAnim"}};
+const char* kPauseAnims[5][2] = {{"Continue", "ContinueAnim"},
+                                 {"Restart", "RestartAnim"},
+                                 {"Menu", "HomeAnim"},
+                                 {"Card", "losePan"},
+                                 {"GamePaused", "loaderTextAnim"}};
 
 float anim_speed(int i) {
   GameUI* g = EndlessPlayTest::game_ui();
-  const eng::Ref<eng::Animation>* refs[5] = {&g->cont, &g->rest, &g->home, &g->pausePan, &g->gamePaused};
+  const eng::Ref<eng::Animation>* refs[5] = {&g->cont, &g->rest, &g->home, &g->pausePan,
+                                             &g->gamePaused};
   return refs[i]->get()->speed(kPauseAnims[i][1]);
 }
 
@@ -263,7 +269,8 @@ TEST_F(EndlessRunScreen, RestartReloadsTheRunAndModeSwitchOpensTheNeighbour) {
 }
 
 TEST_F(EndlessRunScreen, EachLocationHasItsWallColourAndBackground) {
-  const int colours[6][3] = {{255, 255, 255}, {214, 62, 79}, {53, 46, 42}, {9, 96, 71}, {94, 62, 39}, {214, 33, 214}};
+  const int colours[6][3] = {{255, 255, 255}, {214, 62, 79}, {53, 46, 42},
+                             {9, 96, 71},     {94, 62, 39},  {214, 33, 214}};
   struct Screen {
     int w, h;
   };
@@ -276,7 +283,8 @@ TEST_F(EndlessRunScreen, EachLocationHasItsWallColourAndBackground) {
       EXPECT_NEAR(c.b * 255, colours[loc][2], 0.5f) << loc;
       EXPECT_FLOAT_EQ(c.a, 1);
       int backgrounds = 0;
-      for (int k = 0; k < 6; ++k) backgrounds += static_cast<int>(named("Background" + std::to_string(k) + "(Clone)").size());
+      for (int k = 0; k < 6; ++k)
+        backgrounds += static_cast<int>(named("Background" + std::to_string(k) + "(Clone)").size());
       EXPECT_EQ(backgrounds, 1) << loc;
       Object* bg = game_ui()->background();
       ASSERT_NE(bg, nullptr);
@@ -302,8 +310,9 @@ TEST_F(EndlessRunScreen, FixedLabelsComeInTheCurrentLanguage) {
     const char* restart;
     const char* menu;
   };
-  const Case cases[] = {{0, "опасно!", "броня", "игра приостановлена...", "Продолжить", "Заново", "Меню"},
-                        {1, "danger!", "Armor", "GAME PAUSED...", "Continue", "Restart", "Menu"}};
+  const Case cases[] = {
+      {0, "опасно!", "броня", "игра приостановлена...", "Продолжить", "Заново", "Меню"},
+      {1, "danger!", "Armor", "GAME PAUSED...", "Continue", "Restart", "Menu"}};
   for (const Case& c : cases) {
     open([&] { MyLangSystem::langNum = c.lang; });
     auto text_of = [](const char* path) {
@@ -316,11 +325,23 @@ TEST_F(EndlessRunScreen, FixedLabelsComeInTheCurrentLanguage) {
     EXPECT_EQ(text_of("Danger"), c.danger);
     EXPECT_EQ(text_of("ArmorText"), c.armor);
     EXPECT_EQ(text_of("GamePaused"), c.paused);
-    EXPECT_EQ(eng::engine().find("RunScreen")->find_child("PausePanel/Card/Continue/Text")->get<eng::ui::Text>()->text,
+    EXPECT_EQ(eng::engine()
+                  .find("RunScreen")
+                  ->find_child("PausePanel/Card/Continue/Text")
+                  ->get<eng::ui::Text>()
+                  ->text,
               c.cont);
-    EXPECT_EQ(eng::engine().find("RunScreen")->find_child("PausePanel/Card/Restart/Text")->get<eng::ui::Text>()->text,
+    EXPECT_EQ(eng::engine()
+                  .find("RunScreen")
+                  ->find_child("PausePanel/Card/Restart/Text")
+                  ->get<eng::ui::Text>()
+                  ->text,
               c.restart);
-    EXPECT_EQ(eng::engine().find("RunScreen")->find_child("PausePanel/Card/Menu/Text")->get<eng::ui::Text>()->text,
+    EXPECT_EQ(eng::engine()
+                  .find("RunScreen")
+                  ->find_child("PausePanel/Card/Menu/Text")
+                  ->get<eng::ui::Text>()
+                  ->text,
               c.menu);
   }
 }

@@ -79,8 +79,11 @@ TEST_F(HazardSaw, SlidesFirstAgainstItsTemplateSignAndTurnsBackEveryPeriod) {
   struct Check {
     float t, expected_offset;
   };
-  const Check checks[] = {{period * 0.5f, -v * period * 0.5f}, {period, -v * period},
-                          {period * 1.5f, -v * period * 0.5f}, {period * 2, 0}, {period * 2.5f, -v * period * 0.5f}};
+  const Check checks[] = {{period * 0.5f, -v * period * 0.5f},
+                          {period, -v * period},
+                          {period * 1.5f, -v * period * 0.5f},
+                          {period * 2, 0},
+                          {period * 2.5f, -v * period * 0.5f}};
   float t = 0;
   for (const Check& c : checks) {
     run_seconds(c.t - t);
@@ -128,8 +131,8 @@ TEST_F(HazardNeedleGun, LoadsTwoToFiveColouredNeedlesThenFiresOneVolley) {
   std::set<size_t> sizes;
   for (int i = 0; i < 10; ++i) {
     // Right wall, aimed 30 degrees down into the column.
-    Object* gun = eng::engine().instantiate(spawner()->NeedleGunTemplate.get(), {9.8f, cam_y() + 4, 0},
-                                            Quat::from_euler(0, 0, 30));
+    Object* gun = eng::engine().instantiate(spawner()->NeedleGunTemplate.get(),
+                                            {9.8f, cam_y() + 4, 0}, Quat::from_euler(0, 0, 30));
     std::vector<Object*> ns = needles_of(gun);
     ASSERT_GE(ns.size(), 2u);
     ASSERT_LE(ns.size(), 5u);
@@ -168,7 +171,8 @@ TEST_F(HazardNeedleGun, HeardOnlyWithinEighteenOfTheCameraButAlwaysFires) {
     float offset;
     bool heard;
   };
-  for (const Case& c : {Case{0, true}, Case{17.5f, true}, Case{-17.5f, true}, Case{19, false}, Case{-19, false}}) {
+  for (const Case& c :
+       {Case{0, true}, Case{17.5f, true}, Case{-17.5f, true}, Case{19, false}, Case{-19, false}}) {
     open_quiet();
     // Held where the camera was when the volley came.
     Object* gun = copy(spawner()->NeedleGunTemplate, {9.8f, cam_y() + c.offset, 0});
@@ -181,8 +185,10 @@ TEST_F(HazardNeedleGun, HeardOnlyWithinEighteenOfTheCameraButAlwaysFires) {
       heard = heard || sound->is_playing();
     }
     EXPECT_EQ(heard, c.heard) << c.offset;
-    for (Object* n : ns) EXPECT_TRUE(!n || n->active_self() || n->position().y <= cam_y() - 20) << c.offset;
-    EXPECT_NEAR(gun->get<eng::AudioSource>()->volume, 0.45f * 0.5f, 1e-5f) << "0.45 of the sound volume";
+    for (Object* n : ns)
+      EXPECT_TRUE(!n || n->active_self() || n->position().y <= cam_y() - 20) << c.offset;
+    EXPECT_NEAR(gun->get<eng::AudioSource>()->volume, 0.45f * 0.5f, 1e-5f)
+        << "0.45 of the sound volume";
   }
 }
 
@@ -249,9 +255,9 @@ TEST_F(HazardBird, LeavesTheBandTheColumnOrItsTimeWhicheverComesFirst) {
     float pitch;  // 90: straight down, so x stays; 0: level, so the height stays
     bool kept;
   };
-  const Case cases[] = {{"inside", 8.9f, 0, 90, true},     {"at x = 9", 9, 0, 90, false},
-                        {"at x = -9", -9, 0, 90, false},   {"19.9 above", 0, 19.9f, 0, true},
-                        {"20 above", 0, 20, 0, false},     {"20 below", 0, -20, 0, false}};
+  const Case cases[] = {{"inside", 8.9f, 0, 90, true},   {"at x = 9", 9, 0, 90, false},
+                        {"at x = -9", -9, 0, 90, false}, {"19.9 above", 0, 19.9f, 0, true},
+                        {"20 above", 0, 20, 0, false},   {"20 below", 0, -20, 0, false}};
   for (const Case& c : cases) {
     open_quiet();
     eng::engine().find("Walls")->set_active(false);  // the column's edges are inside them
@@ -304,7 +310,8 @@ TEST_F(HazardBird, TheToolKillsItAndTheKillCountsItFliesApartIntoFivePieces) {
     EXPECT_FALSE(eng::store().has_key("KilledBirdMaxCountInOneGame")) << "saved only at the burst";
     run_seconds(1);
     float spread = 0;
-    for (const eng::ObjectRef& p : pieces) spread = std::max(spread, eng::distance(p->position(), at));
+    for (const eng::ObjectRef& p : pieces)
+      spread = std::max(spread, eng::distance(p->position(), at));
     EXPECT_GT(spread, 1) << "the pieces scatter";
     run_seconds(2.6);
     for (const eng::ObjectRef& p : pieces) EXPECT_FALSE(p) << "removed 3.5 s after the death";
@@ -347,7 +354,8 @@ TEST_F(HazardPlacement, BlackWallsTakeARandomSidewaysPlaceAndStay) {
     const blackWallCtrl* ctrl = spawner()->blackWalls[k]->get<blackWallCtrl>();
     for (int i = 0; i < 10; ++i) {
       const float y = cam_y() + 30 + 3 * static_cast<float>(i);
-      Object* w = eng::engine().instantiate(spawner()->blackWalls[k].get(), {0, y, 0}, Quat::from_euler(0, 0, 25));
+      Object* w = eng::engine().instantiate(spawner()->blackWalls[k].get(), {0, y, 0},
+                                            Quat::from_euler(0, 0, 25));
       const Vec3 p = w->position();
       EXPECT_GE(p.x, ctrl->minX);
       EXPECT_LE(p.x, ctrl->maxX);

@@ -77,7 +77,8 @@ class HazardScenery : public HazardSceneTest {
   }
   int moved_since(const std::vector<float>& before) const {
     int n = 0;
-    for (size_t i = 0; i < tiles.size(); ++i) n += std::fabs(tiles[i]->position().y - before[i]) > 1e-3f;
+    for (size_t i = 0; i < tiles.size(); ++i)
+      n += std::fabs(tiles[i]->position().y - before[i]) > 1e-3f;
     return n;
   }
   std::vector<float> raw() const {
@@ -117,8 +118,8 @@ TEST_F(HazardScenery, ParallaxZeroStaysOneMovesWithTheCameraAndNeverRecycles) {
   for (const Case& c : {Case{0, 0, true}, Case{1, 1, false}, Case{0.5f, 0.5f, true}}) {
     build(c.parallax);
     run(1);
-    const std::vector<float> local_before = {tiles[0]->local_position().y, tiles[1]->local_position().y,
-                                             tiles[2]->local_position().y};
+    const std::vector<float> local_before = {
+        tiles[0]->local_position().y, tiles[1]->local_position().y, tiles[2]->local_position().y};
     for (int f = 0; f < 100; ++f) {
       cam->translate({0, 0.4f, 0});
       run(1);
@@ -196,7 +197,8 @@ TEST_F(HazardScenery, FishComeEveryThreeOrFourSecondsAtTwentyThreeAndLeaveAtMinu
   {
     eng::Engine::BuildScope scope;
     bg = eng::engine().create_object("Underwater");
-    for (int i = 0; i < 7; ++i) eng::engine().create_object("Layer", bg)->set_local_position({0, 2.0f * i, 5});
+    for (int i = 0; i < 7; ++i)
+      eng::engine().create_object("Layer", bg)->set_local_position({0, 2.0f * i, 5});
     bg->add<UnderWaterFishMove>()->fish = fish;
   }
   Object* layer = bg->child(6);
@@ -257,7 +259,8 @@ TEST_F(HazardCleanup, AnObjectGoesOnceTheBalloonIs150AboveIt) {
     junk.push_back(o);
   }
   run(2);
-  for (size_t i = 0; i < junk.size(); ++i) EXPECT_EQ(static_cast<bool>(junk[i]), cases[i].kept) << cases[i].below_balloon;
+  for (size_t i = 0; i < junk.size(); ++i)
+    EXPECT_EQ(static_cast<bool>(junk[i]), cases[i].kept) << cases[i].below_balloon;
 
   // A burst switches the balloon off; the stored reference still counts.
   balloon->set_active(false);
