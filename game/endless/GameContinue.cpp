@@ -139,6 +139,9 @@ void GameContinue::ContinueGame() {
   armor = true;
   timer = 0;  // a fresh 3 s, whatever an earlier continue left
 
+  // A show animation still running (a continue taken right as the panel came up) would
+  // bring the panel back over the run.
+  if (auto* show = get_component<eng::Animation>()) show->stop();
   object()->set_local_scale({0, 0, 0});
   set_shown(ScoreText, true);
 

@@ -38,14 +38,15 @@ eng::ShapeRenderer* renderer(Object* o, int order) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The prompt: a dotted line from under the balloon to a hand that pulls down and lets go,
-// with two chevrons showing the way to pull.
+// The prompt: a hand pressing the balloon's lower side and pulling down before it lets go,
+// with two chevrons beside it showing the way to pull. The prompt stands in front of the
+// play plane, so its local heights read about a tenth larger on screen.
 
 const eng::Color kPromptInk = art::rgb(40, 46, 80);
 
 void draw_hand(eng::ShapeRenderer& r) {
   art::Sketch s(r, kPromptInk);
-  // A round mitten with the pointing finger up, pressing the string.
+  // A round mitten with the pointing finger up, pressing the balloon.
   s.body(art::box({0.34f, 0.9f}, 0.17f, art::rgb(255, 255, 255), {0, 0.42f}));
   art::lit(s.body(art::circle(0.95f, art::rgb(255, 255, 255), {0.06f, -0.12f})), 0.2f);
   s.body(art::box({0.3f, 0.5f}, 0.15f, art::rgb(255, 255, 255), {0.42f, -0.02f}, -35));
@@ -56,26 +57,23 @@ Object* make_kick_tutor() {
   Object* tutor = eng::engine().create_object("KickTutor");
   tutor->set_position({0, -3.55f, -5});
 
-  auto* guide = renderer(child(tutor, "Guide"), kOrderPrompt);
-  for (int i = 0; i < 6; ++i)
-    guide->circle(0.16f, art::rgb(255, 255, 255, 210), {0, 0.9f + 0.42f * static_cast<float>(i)});
-
-  Object* chevrons = child(tutor, "Chevrons", {0, -1.5f, 0});
+  Object* chevrons = child(tutor, "Chevrons", {1.6f, 2.7f, 0});
   auto* ch = renderer(chevrons, kOrderPrompt);
   for (int i = 0; i < 2; ++i) {
-    const float y = -0.55f * static_cast<float>(i);
-    ch->line({{-0.45f, y + 0.25f}, {0, y - 0.2f}, {0.45f, y + 0.25f}}, 0.2f, art::rgb(255, 206, 60));
+    const float y = -0.5f * static_cast<float>(i);
+    ch->line({{-0.4f, y + 0.22f}, {0, y - 0.18f}, {0.4f, y + 0.22f}}, 0.18f, art::rgb(255, 206, 60));
   }
   auto* blink = chevrons->add<eng::Animation>();
-  blink->add_clip("chevrons", 1.6f, eng::WrapMode::Loop).alpha({{0, 0.3f}, {0.6f, 1}, {1.2f, 0.3f}, {1.6f, 0.3f}});
+  blink->add_clip("chevrons", 1.6f, eng::WrapMode::Loop).alpha({{0, 0.35f}, {0.6f, 1}, {1.2f, 0.35f}, {1.6f, 0.35f}});
   blink->play_automatically = true;
 
-  Object* hand = child(tutor, "Hand");
+  // The finger's tip rests on the balloon's lower right, clear of its string.
+  Object* hand = child(tutor, "Hand", {0.45f, 2.75f, 0});
   draw_hand(*renderer(hand, kOrderPrompt + 1));
   auto* pull = hand->add<eng::Animation>();
   // Down slowly, a moment held, then the snap back of the release.
   pull->add_clip("pull", 1.6f, eng::WrapMode::Loop)
-      .offset({{0, {0, 0, 0}}, {0.8f, {0, -1.3f, 0}, eng::Ease::InOut}, {1.2f, {0, -1.3f, 0}}, {1.32f, {0, 0, 0}, eng::Ease::Out},
+      .offset({{0, {0, 0, 0}}, {0.8f, {0, -1.4f, 0}, eng::Ease::InOut}, {1.2f, {0, -1.4f, 0}}, {1.32f, {0, 0, 0}, eng::Ease::Out},
                {1.6f, {0, 0, 0}}});
   pull->play_automatically = true;
   return tutor;
