@@ -203,6 +203,28 @@ TEST_F(EndlessBurst, TwoStrikesInOneStepBurstOnceAndCountOnce) {
   EXPECT_EQ(named("BallEmissionParticle(Clone)").size(), 1u) << "one burst effect";
 }
 
+TEST_F(EndlessBurst, ABurstInsideAFireballEndsItsGraceSoAContinueIsSafe) {
+  open();
+  quiet();
+  hold_ball(clear_spot());
+  run(1);
+  fireball_at(ball()->position(), spawner()->FireBallTemplate);
+  run(10);
+  ASSERT_TRUE(BallContact::LoseTimerGO);
+  meet("saw");  // burst by a saw in the middle of the grace
+  run(2);
+  ASSERT_TRUE(burst());
+  EXPECT_FALSE(BallContact::LoseTimerGO);
+  EXPECT_FALSE(danger_shown());
+  run_seconds(3);  // the loss panel comes up
+  Object* panel = eng::engine().find("LosePanel");
+  ASSERT_NE(panel, nullptr);
+  panel->get<GameContinue>()->ContinueGame();
+  run_seconds(1);
+  EXPECT_FALSE(LoseScript::lose) << "no leftover grace bursts the armoured balloon";
+  EXPECT_TRUE(ball()->active_in_hierarchy());
+}
+
 TEST_F(EndlessBurst, TheBurstKeepsRecordsOnlyWhenBeaten) {
   struct Case {
     int saved_best, run_score;
@@ -500,6 +522,27 @@ TEST_F(EndlessCoins, ACoinIsCollectedOnceByTheBalloonTheToolOrAPress) {
     EXPECT_FALSE(coin) << how << ": reached the balloon and vanished";
     EXPECT_FALSE(contact()->tasksInfinityMode->plusCristalsText->object()->active_self()) << how;
   }
+}
+
+TEST_F(EndlessCoins, AFallingCoinPressedOnTheWayStillReachesTheBalloon) {
+  open();
+  quiet();
+  hold_ball(clear_spot());
+  run(1);
+  eng::ObjectRef coin = copy(spawner()->CoinTemplate, ball()->position() + Vec3{-6, 9, 0});
+  run_seconds(1.5);  // drifting down at its full speed by now
+  ASSERT_TRUE(coin);
+  ASSERT_LT(coin->get<eng::Rigidbody>()->velocity().y, -1);
+  const Vec3 s = eng::Camera::main()->world_to_screen_point(coin->position());
+  eng::input().push_press(0, {s.x, s.y});
+  eng::input().push_release(0, {s.x, s.y});
+  run(1);
+  ASSERT_TRUE(coin->get<CristalScript>()->first);
+  GameContinue::armor = true;
+  BallController::CanMove = 1;  // the balloon climbs on meanwhile
+  for (int f = 0; f < 45 * 3 && coin; ++f) run(1);
+  EXPECT_FALSE(coin) << "it caught up with the climbing balloon";
+  EXPECT_EQ(BallContact::CoinsInOneGame, 1);
 }
 
 TEST_F(EndlessCoins, ACoinTwentyBelowTheCameraIsRemovedUncollected) {
