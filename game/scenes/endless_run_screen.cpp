@@ -13,6 +13,7 @@
 #include "engine/ui/widgets.h"
 #include "game/endless/GameUI.h"
 #include "game/lang/ArcadeLangSystem.h"
+#include "game/scenes/scenes.h"
 
 namespace game {
 
@@ -337,6 +338,8 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   mode_img->object()->add<ui::Button>()->on_click.push_back([gui] {
     if (GameUI* g = gui.get()) g->LoadMode(-1);  // Endless (2) to Levels (1)
   });
+  // Levels mode has no contents yet; a player must not land in an empty scene.
+  mode_img->object()->set_active(levels_mode_ready());
   panel->set_active(false);
   rs.pausePanel = panel;
 

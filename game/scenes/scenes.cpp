@@ -19,6 +19,8 @@ void build_startup_stand_in() {
 }
 }  // namespace
 
+bool levels_mode_ready() { return false; }
+
 void register_scenes() {
   eng::SceneManager& scenes = eng::engine().scenes;
   scenes.add_scene(0, "Startup", build_startup_stand_in);

@@ -7,6 +7,10 @@ namespace game {
 /// 3 "Preloader", 4 "Consent", 5 "Menu". Call once before the first load.
 void register_scenes();
 
+/// Whether the levels-mode scene has its contents yet (the run screen's mode button hides
+/// until it has).
+bool levels_mode_ready();
+
 /// Builds the endless-mode scene into the running scene (called by the scene manager).
 void build_endless_scene();
 
