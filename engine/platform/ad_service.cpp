@@ -52,8 +52,9 @@ bool AdService::initialise(std::string_view app_key, unsigned ad_types) {
   if (!problem.empty()) {
     initialised_ = false;
     loaded_ = false;
-    key_message_ = "rewarded videos are off: the application key must be " + std::to_string(kAdKeyLength) +
-                   " hexadecimal characters, but " + problem + " " + masked_ad_key(app_key);
+    key_message_ = "rewarded videos are off: the application key must be " +
+                   std::to_string(kAdKeyLength) + " hexadecimal characters, but " + problem + " " +
+                   masked_ad_key(app_key);
     std::fprintf(stderr, "updraft: %s\n", key_message_.c_str());
     return false;
   }

@@ -27,7 +27,9 @@ namespace eng {
 // ---------------------------------------------------------------------------------------
 /// Kinds of ads, combined as bits at initialisation. The game uses rewarded video only.
 enum class AdType : unsigned { RewardedVideo = 1u << 0 };
-constexpr unsigned operator|(AdType a, AdType b) { return static_cast<unsigned>(a) | static_cast<unsigned>(b); }
+constexpr unsigned operator|(AdType a, AdType b) {
+  return static_cast<unsigned>(a) | static_cast<unsigned>(b);
+}
 
 // ---------------------------------------------------------------------------------------
 /// Rewarded-video callbacks. A listener that is a component is held weakly: once its object
@@ -51,11 +53,11 @@ class AdService : public Subsystem {
  public:
   /// Seconds of real time.
   struct Timing {
-    float first_load = 2;     ///< initialisation to the first loaded video
-    float reload = 3;         ///< a video closed to the next one loaded
-    float retry = 10;         ///< a failed load to the next try
-    float video_length = 5;   ///< a shown video
-    float expiry = 30 * 60;   ///< a loaded video unused this long expires
+    float first_load = 2;    ///< initialisation to the first loaded video
+    float reload = 3;        ///< a video closed to the next one loaded
+    float retry = 10;        ///< a failed load to the next try
+    float video_length = 5;  ///< a shown video
+    float expiry = 30 * 60;  ///< a loaded video unused this long expires
   };
   Timing timing;
 
@@ -79,7 +81,9 @@ class AdService : public Subsystem {
   /// 48 hexadecimal characters is refused with one message on stderr (the key masked) and
   /// no video ever loads. Calling again re-checks the key and keeps a video already loaded.
   bool initialise(std::string_view app_key, unsigned ad_types);
-  bool initialise(std::string_view app_key, AdType t) { return initialise(app_key, static_cast<unsigned>(t)); }
+  bool initialise(std::string_view app_key, AdType t) {
+    return initialise(app_key, static_cast<unsigned>(t));
+  }
   bool initialised() const { return initialised_; }
   /// The last refusal, as printed (empty when the key was accepted).
   const std::string& key_message() const { return key_message_; }

@@ -36,9 +36,12 @@ struct Drift {
 };
 
 const Drift kBalloons[] = {
-    {0.16f, 0.10f, 0.16f, 0.13f, Color::rgba8(255, 90, 110)},  {0.38f, 0.55f, 0.12f, 0.10f, Color::rgba8(80, 170, 255)},
-    {0.62f, 0.30f, 0.19f, 0.15f, Color::rgba8(255, 200, 60)},  {0.84f, 0.75f, 0.14f, 0.11f, Color::rgba8(120, 220, 120)},
-    {0.27f, 0.88f, 0.22f, 0.08f, Color::rgba8(200, 120, 255)}, {0.72f, 0.02f, 0.10f, 0.09f, Color::rgba8(255, 140, 60)},
+    {0.16f, 0.10f, 0.16f, 0.13f, Color::rgba8(255, 90, 110)},
+    {0.38f, 0.55f, 0.12f, 0.10f, Color::rgba8(80, 170, 255)},
+    {0.62f, 0.30f, 0.19f, 0.15f, Color::rgba8(255, 200, 60)},
+    {0.84f, 0.75f, 0.14f, 0.11f, Color::rgba8(120, 220, 120)},
+    {0.27f, 0.88f, 0.22f, 0.08f, Color::rgba8(200, 120, 255)},
+    {0.72f, 0.02f, 0.10f, 0.09f, Color::rgba8(255, 140, 60)},
     {0.50f, 0.42f, 0.15f, 0.12f, Color::rgba8(255, 110, 200)},
 };
 
@@ -46,16 +49,20 @@ void draw_balloon(Painter& p, Vec2 c, float r, Color body, Color t) {
   const Color ink = ui_::tint(kInk.with_alpha(0.85f), t);
   p.line({c.x, c.y - r * 1.05f}, {c.x + r * 0.15f, c.y - r * 2.6f}, std::max(2.0f, r * 0.05f),
          ui_::tint(Color{1, 1, 1, 0.85f}, t));
-  p.fill_polygon({{c.x - r * 0.16f, c.y - r * 1.22f}, {c.x + r * 0.16f, c.y - r * 1.22f}, {c.x, c.y - r * 1.0f}},
+  p.fill_polygon({{c.x - r * 0.16f, c.y - r * 1.22f},
+                  {c.x + r * 0.16f, c.y - r * 1.22f},
+                  {c.x, c.y - r * 1.0f}},
                  ui_::tint(body, t));
   p.fill_ellipse(c, {r * 1.04f, r * 1.17f}, ink);
   const Rect box = Rect::centered(c, {r * 2, r * 2.3f});
-  p.fill_ellipse(c, {r, r * 1.13f},
-                 Paint::vertical(box, ui_::tint(Color{body.r * 0.75f, body.g * 0.75f, body.b * 0.75f, 1}, t),
-                                 ui_::tint(Color{body.r + (1 - body.r) * 0.3f, body.g + (1 - body.g) * 0.3f,
-                                                 body.b + (1 - body.b) * 0.3f, 1},
-                                           t)));
-  p.fill_ellipse({c.x - r * 0.38f, c.y + r * 0.42f}, {r * 0.22f, r * 0.34f}, ui_::tint(Color{1, 1, 1, 0.55f}, t), -25);
+  p.fill_ellipse(
+      c, {r, r * 1.13f},
+      Paint::vertical(box, ui_::tint(Color{body.r * 0.75f, body.g * 0.75f, body.b * 0.75f, 1}, t),
+                      ui_::tint(Color{body.r + (1 - body.r) * 0.3f, body.g + (1 - body.g) * 0.3f,
+                                      body.b + (1 - body.b) * 0.3f, 1},
+                                t)));
+  p.fill_ellipse({c.x - r * 0.38f, c.y + r * 0.42f}, {r * 0.22f, r * 0.34f},
+                 ui_::tint(Color{1, 1, 1, 0.55f}, t), -25);
 }
 
 void draw_cloud(Painter& p, Vec2 c, float w, Color t) {
@@ -76,11 +83,13 @@ void draw_star(Painter& p, Vec2 c, float r, Color fill) {
   Vec2 inner[5];
   for (int i = 0; i < 5; ++i) inner[i] = pts[i * 2 + 1];
   p.fill_polygon(inner, 5, fill);
-  for (int i = 0; i < 5; ++i) p.fill_polygon({pts[(i * 2 + 9) % 10], pts[i * 2], pts[i * 2 + 1]}, fill);
+  for (int i = 0; i < 5; ++i)
+    p.fill_polygon({pts[(i * 2 + 9) % 10], pts[i * 2], pts[i * 2 + 1]}, fill);
 }
 
 ui_::SpriteRef clip_sprite(std::function<double()> clock) {
-  return ui_::make_sprite("ad clip", [clock = std::move(clock)](Painter& p, const Rect& b, Color t) {
+  return ui_::make_sprite("ad clip", [clock = std::move(clock)](Painter& p, const Rect& b,
+                                                                Color t) {
     const float s = clock ? static_cast<float>(clock()) : 0.0f;
     const float warm = std::min(1.0f, s / 5.0f);
     const Color top = lerp(Color::rgba8(90, 170, 255), Color::rgba8(150, 120, 255), warm);
@@ -131,8 +140,8 @@ ui_::SpriteRef cross_sprite() {
   });
 }
 
-ui_::Text* label(Object* parent, const std::string& name, const std::string& text, const ui_::Place& where,
-                 float size, Color color) {
+ui_::Text* label(Object* parent, const std::string& name, const std::string& text,
+                 const ui_::Place& where, float size, Color color) {
   ui_::Text* t = ui_::make_text(parent, name, text, where, size, color);
   t->shadow_color = Color{0.05f, 0.08f, 0.2f, 0.4f};
   t->shadow_offset = {0, -5};
@@ -157,20 +166,22 @@ Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
   auto* hooks = clip->object()->add<ui_::PointerHooks>();
   if (parts.on_click) hooks->click.push_back([fn = parts.on_click](const PointerEvent&) { fn(); });
 
-  ui_::Text* title = label(root, "VideoTitle", "UPDRAFT", at({0.5f, 0.5f}, {0, 130}, {1000, 200}), 150, {1, 1, 1, 1});
+  ui_::Text* title = label(root, "VideoTitle", "UPDRAFT", at({0.5f, 0.5f}, {0, 130}, {1000, 200}),
+                           150, {1, 1, 1, 1});
   title->shadow_color = Color{0.2f, 0.1f, 0.45f, 0.5f};
   title->shadow_offset = {0, -10};
 
   // Top bar: the seconds left in a ring, the "Ad" badge, the close button.
-  ui_::Image* count = ui_::make_image(root, "VideoCountdown", at({0, 1}, {115, -115}, {130, 130}), Color{0, 0, 0, 0.3f},
-                                      ui_::ImageShape::Circle);
+  ui_::Image* count = ui_::make_image(root, "VideoCountdown", at({0, 1}, {115, -115}, {130, 130}),
+                                      Color{0, 0, 0, 0.3f}, ui_::ImageShape::Circle);
   count->raycast_target = false;
-  ui_::Image* ring = ui_::make_image(count->object(), "Ring", ui_::Place::fill(), {1, 1, 1, 1}, ui_::ImageShape::Circle);
+  ui_::Image* ring = ui_::make_image(count->object(), "Ring", ui_::Place::fill(), {1, 1, 1, 1},
+                                     ui_::ImageShape::Circle);
   ring->raycast_target = false;
   ring->fill_method = ui_::FillMethod::Radial;
   ring->fill_origin = ui_::FillOrigin::Top;
-  ui_::Image* hole = ui_::make_image(count->object(), "Hole", ui_::Place::fill(12), Color{0.1f, 0.12f, 0.3f, 0.9f},
-                                     ui_::ImageShape::Circle);
+  ui_::Image* hole = ui_::make_image(count->object(), "Hole", ui_::Place::fill(12),
+                                     Color{0.1f, 0.12f, 0.3f, 0.9f}, ui_::ImageShape::Circle);
   hole->raycast_target = false;
   label(count->object(), "Seconds", "5", ui_::Place::fill(), 60, {1, 1, 1, 1});
 
@@ -180,8 +191,8 @@ Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
   badge->raycast_target = false;
   ui_::make_text(badge->object(), "Text", parts.badge, ui_::Place::fill(), 44, kInk);
 
-  ui_::Image* close = ui_::make_image(root, "CloseVideo", at({1, 1}, {-115, -115}, {130, 130}), Color{1, 1, 1, 0.92f},
-                                      ui_::ImageShape::Circle);
+  ui_::Image* close = ui_::make_image(root, "CloseVideo", at({1, 1}, {-115, -115}, {130, 130}),
+                                      Color{1, 1, 1, 0.92f}, ui_::ImageShape::Circle);
   close->outline_color = Color{0.1f, 0.12f, 0.3f, 0.35f};
   close->outline_width = 6;
   ui_::Image* cross = ui_::make_image(close->object(), "Cross", ui_::Place::fill(), {1, 1, 1, 1});
@@ -192,16 +203,18 @@ Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
 
   // Bottom: the hint and the progress bar.
   // On a dark pill: the sky behind it is pale by the end of the clip.
-  ui_::Image* pill = ui_::make_image(root, "VideoHintBack", at({0.5f, 0}, {0, 170}, {1000, 100}), Color{0.05f, 0.08f, 0.25f, 0.45f},
-                                     ui_::ImageShape::RoundedRect);
+  ui_::Image* pill =
+      ui_::make_image(root, "VideoHintBack", at({0.5f, 0}, {0, 170}, {1000, 100}),
+                      Color{0.05f, 0.08f, 0.25f, 0.45f}, ui_::ImageShape::RoundedRect);
   pill->corner_radius = 50;
   pill->raycast_target = false;
   label(pill->object(), "VideoHint", parts.hint, ui_::Place::fill(), 44, {1, 1, 1, 1});
-  ui_::Image* track = ui_::make_image(root, "VideoProgress", at({0.5f, 0}, {0, 90}, {960, 26}), Color{1, 1, 1, 0.35f},
-                                      ui_::ImageShape::RoundedRect);
+  ui_::Image* track = ui_::make_image(root, "VideoProgress", at({0.5f, 0}, {0, 90}, {960, 26}),
+                                      Color{1, 1, 1, 0.35f}, ui_::ImageShape::RoundedRect);
   track->corner_radius = 13;
   track->raycast_target = false;
-  ui_::Image* fill = ui_::make_image(track->object(), "Fill", ui_::Place::fill(), kGold, ui_::ImageShape::RoundedRect);
+  ui_::Image* fill = ui_::make_image(track->object(), "Fill", ui_::Place::fill(), kGold,
+                                     ui_::ImageShape::RoundedRect);
   fill->corner_radius = 13;
   fill->raycast_target = false;
   fill->fill_method = ui_::FillMethod::Horizontal;

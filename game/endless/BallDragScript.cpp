@@ -31,7 +31,8 @@ void BallDragScript::start() {
       t->set_position({0, -3.55f, -5});
       t->set_active(true);
     }
-    if (eng::ui::Text* t = dontTouchText.get()) t->text = ArcadeLangSystem::text(3) + std::to_string(BonusesScripts::BallKickBonusCount);
+    if (eng::ui::Text* t = dontTouchText.get())
+      t->text = ArcadeLangSystem::text(3) + std::to_string(BonusesScripts::BallKickBonusCount);
     show_message(true);
   }
 

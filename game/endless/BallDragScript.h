@@ -18,15 +18,15 @@ class Text;
 
 class BallDragScript : public eng::Behaviour<BallDragScript> {
  public:
-  eng::ObjectRef kickTutor;  ///< the kick prompt, found by the name "KickTutor"
+  eng::ObjectRef kickTutor;               ///< the kick prompt, found by the name "KickTutor"
   eng::Ref<eng::ui::Text> dontTouchText;  ///< the kick message line of the run screen
   eng::Ref<eng::Camera> TouchCoordCam;
 
  private:
   eng::Ref<eng::Rigidbody> rb;
-  eng::Vec3 pos1;  // where the pull began
-  eng::Vec3 pos2;  // the finger during the pull and at release
-  eng::ObjectRef dragPointParent;         // the trail, "DragPoints"
+  eng::Vec3 pos1;                          // where the pull began
+  eng::Vec3 pos2;                          // the finger during the pull and at release
+  eng::ObjectRef dragPointParent;          // the trail, "DragPoints"
   std::vector<eng::ObjectRef> dragPoints;  // its seven points, in child order
 
  public:

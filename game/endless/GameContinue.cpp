@@ -66,7 +66,8 @@ void GameContinue::update(float dt) {
     const int n = static_cast<int>(std::floor(loaderTimer));
     if (n >= 1 && n <= 10)
       for (int k = 0; k < n; ++k)
-        if (eng::ui::Image* img = loadImgs[static_cast<size_t>(k)].get()) img->sprite = loadSprites[1];
+        if (eng::ui::Image* img = loadImgs[static_cast<size_t>(k)].get())
+          img->sprite = loadSprites[1];
     if (loaderTimer >= 11) {
       showButton = false;  // the offer is gone for this run
       loaderTimer = 0;
@@ -129,7 +130,8 @@ void GameContinue::ContinueGame() {
     ball->set_position({0, cam_y - 6, 0});
     if (auto* rb = ball->get<eng::Rigidbody>()) rb->set_velocity({0, 0, 0});
     ball->set_active(true);
-    if (eng::Object* tool = Instrum.get()) tool->set_position(ball->position() + eng::Vec3{0, 6, 0});
+    if (eng::Object* tool = Instrum.get())
+      tool->set_position(ball->position() + eng::Vec3{0, 6, 0});
   }
 
   armorLineSize = {1080, 50};

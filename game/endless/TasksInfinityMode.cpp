@@ -25,7 +25,8 @@ void play(eng::AudioSource* source, const eng::ClipRef& clip) {
 void TasksInfinityMode::start() {
   rewardAudio = get_component<eng::AudioSource>();
   // On or off, not proportional: quiet settings silence the rewards.
-  if (eng::AudioSource* a = rewardAudio.get()) a->volume = keys::load(keys::soundsVolume) <= 0.1f ? 0.0f : 1.0f;
+  if (eng::AudioSource* a = rewardAudio.get())
+    a->volume = keys::load(keys::soundsVolume) <= 0.1f ? 0.0f : 1.0f;
 
   spawnInfinityTraps = get_component<SpawnInfinityTraps>();
   if (PropellerController* hub = propellerController.get()) Ball = hub->Ball;

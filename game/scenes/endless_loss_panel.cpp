@@ -30,17 +30,18 @@ const Color kCollectIdle = Color::rgba8(196, 170, 140);
 // Segments: ten pills that run out one a second.
 
 ui::SpriteRef segment_sprite(bool run_out) {
-  return ui::make_sprite(run_out ? "segment run out" : "segment", [run_out](eng::Painter& p, const Rect& b, Color t) {
-    const float r = std::min(b.w, b.h) * 0.5f;
-    if (run_out) {
-      p.fill_rounded_rect(b, r, ui::tint(Color{0.25f, 0.12f, 0.4f, 0.22f}, t));
-      return;
-    }
-    p.fill_rounded_rect(b, r, ui::tint(Color::rgba8(120, 60, 200), t));
-    p.fill_rounded_rect(Rect{b.x + 4, b.y + 4, b.w - 8, b.h - 8}, r - 4,
-                        eng::Paint::vertical(b, ui::tint(Color::rgba8(255, 255, 255), t),
-                                             ui::tint(Color::rgba8(255, 236, 140), t)));
-  });
+  return ui::make_sprite(
+      run_out ? "segment run out" : "segment", [run_out](eng::Painter& p, const Rect& b, Color t) {
+        const float r = std::min(b.w, b.h) * 0.5f;
+        if (run_out) {
+          p.fill_rounded_rect(b, r, ui::tint(Color{0.25f, 0.12f, 0.4f, 0.22f}, t));
+          return;
+        }
+        p.fill_rounded_rect(b, r, ui::tint(Color::rgba8(120, 60, 200), t));
+        p.fill_rounded_rect(Rect{b.x + 4, b.y + 4, b.w - 8, b.h - 8}, r - 4,
+                            eng::Paint::vertical(b, ui::tint(Color::rgba8(255, 255, 255), t),
+                                                 ui::tint(Color::rgba8(255, 236, 140), t)));
+      });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -53,14 +54,15 @@ void card(Object* panel) {
   c->gradient_top = Color::rgba8(255, 255, 255);
   c->outline_color = Color::rgba8(190, 200, 235);
   c->outline_width = 8;
-  ui::Image* ribbon = deco(c->object(), "Ribbon", at({0.5f, 1}, {0, 40}, {900, 190}, {0.5f, 1}), Color::rgba8(255, 110, 120));
+  ui::Image* ribbon = deco(c->object(), "Ribbon", at({0.5f, 1}, {0, 40}, {900, 190}, {0.5f, 1}),
+                           Color::rgba8(255, 110, 120));
   ribbon->corner_radius = 70;
   ribbon->gradient = true;
   ribbon->gradient_top = Color::rgba8(255, 160, 130);
   ribbon->outline_color = Color::rgba8(200, 70, 90);
   ribbon->outline_width = 6;
-  ui::Image* badge = deco(ribbon->object(), "Badge", at({0.5f, 0.5f}, {0, 20}, {260, 260}), Color::rgba8(255, 255, 255),
-                          ui::ImageShape::Circle);
+  ui::Image* badge = deco(ribbon->object(), "Badge", at({0.5f, 0.5f}, {0, 20}, {260, 260}),
+                          Color::rgba8(255, 255, 255), ui::ImageShape::Circle);
   badge->outline_color = Color::rgba8(200, 70, 90);
   badge->outline_width = 8;
   deco(badge->object(), "Balloon", ui::Place::fill(22), {1, 1, 1, 1})->sprite = sad_balloon_icon();
@@ -74,31 +76,37 @@ void card(Object* panel) {
 LossPanel build_loss_panel(const LossPanelParts& p) {
   LossPanel out;
   // The world dimmed behind the card; it also keeps presses off the steering area.
-  ui::Image* dim = ui::make_panel(p.canvas->object(), "LosePanel", Color{0.03f, 0.05f, 0.16f, 0.6f});
+  ui::Image* dim =
+      ui::make_panel(p.canvas->object(), "LosePanel", Color{0.03f, 0.05f, 0.16f, 0.6f});
   Object* panel = dim->object();
   out.panel = panel;
   auto* show = panel->add<eng::Animation>();
   // Ends at full scale: a continue leaves the panel scaled to nothing, and the next loss
   // brings it back with this.
   show->add_clip("losePanelShow", 0.45f)
-      .scale({{0, {0.75f, 0.75f, 1}}, {0.28f, {1.04f, 1.04f, 1}, eng::Ease::Out}, {0.45f, {1, 1, 1}, eng::Ease::InOut}})
+      .scale({{0, {0.75f, 0.75f, 1}},
+              {0.28f, {1.04f, 1.04f, 1}, eng::Ease::Out},
+              {0.45f, {1, 1, 1}, eng::Ease::InOut}})
       .alpha({{0, 0}, {0.2f, 1}});
   show->default_clip = "losePanelShow";
 
   card(panel);  // child 0
 
   // Child 1: the score lines, written by the loss routine.
-  ui::Text* score = ui::make_text(panel, "ScoreText", "", at({0.5f, 0.5f}, {0, 330}, {800, 200}), 66, kInk);
+  ui::Text* score =
+      ui::make_text(panel, "ScoreText", "", at({0.5f, 0.5f}, {0, 330}, {800, 200}), 66, kInk);
   (void)score;
 
   // The run's coins.
   ui::UIRect* earned = ui::make_rect(panel, "Earned", at({0.5f, 0.5f}, {0, 170}, {800, 110}));
-  out.earnedLabel = ui::make_text(earned->object(), "EarnedText", "you earned:", at({0.5f, 0.5f}, {-90, 0}, {520, 100}), 56,
+  out.earnedLabel = ui::make_text(earned->object(), "EarnedText",
+                                  "you earned:", at({0.5f, 0.5f}, {-90, 0}, {520, 100}), 56,
                                   Color::rgba8(110, 100, 150));
   out.earnedLabel->halign = eng::HAlign::Right;
-  deco(earned->object(), "Coin", at({0.5f, 0.5f}, {225, 0}, {92, 92}), {1, 1, 1, 1})->sprite = coin_icon();
-  out.coins = ui::make_text(earned->object(), "CoinsInOneText", "0", at({0.5f, 0.5f}, {345, 0}, {140, 100}), 72,
-                            Color::rgba8(230, 150, 20));
+  deco(earned->object(), "Coin", at({0.5f, 0.5f}, {225, 0}, {92, 92}), {1, 1, 1, 1})->sprite =
+      coin_icon();
+  out.coins = ui::make_text(earned->object(), "CoinsInOneText", "0",
+                            at({0.5f, 0.5f}, {345, 0}, {140, 100}), 72, Color::rgba8(230, 150, 20));
   out.coins->halign = eng::HAlign::Left;
 
   auto* gc = panel->add<GameContinue>();
@@ -110,22 +118,30 @@ LossPanel build_loss_panel(const LossPanelParts& p) {
   };
 
   // "Collect X2": doubles the run's coins for a video.
-  ui::Button* x2 = pill_button(panel, "CollectX2But", "Collect X2", at({0.5f, 0.5f}, {0, 15}, {560, 130}), kCollectIdle,
-                               act(&GameContinue::CollectX2Button), 58);
+  ui::Button* x2 =
+      pill_button(panel, "CollectX2But", "Collect X2", at({0.5f, 0.5f}, {0, 15}, {560, 130}),
+                  kCollectIdle, act(&GameContinue::CollectX2Button), 58);
   auto* wobble = x2->object()->add<eng::Animation>();
   wobble->add_clip("collectX2Anim", 1.2f, eng::WrapMode::Loop)
-      .rotation({{0, {0, 0, 0}}, {0.1f, {0, 0, 4}}, {0.2f, {0, 0, -4}}, {0.3f, {0, 0, 3}}, {0.4f, {0, 0, 0}}, {1.2f, {0, 0, 0}}})
+      .rotation({{0, {0, 0, 0}},
+                 {0.1f, {0, 0, 4}},
+                 {0.2f, {0, 0, -4}},
+                 {0.3f, {0, 0, 3}},
+                 {0.4f, {0, 0, 0}},
+                 {1.2f, {0, 0, 0}}})
       .scale({{0, {1, 1, 1}}, {0.15f, {1.06f, 1.06f, 1}}, {0.4f, {1, 1, 1}}, {1.2f, {1, 1, 1}}});
   out.collectLabel = x2->object()->find_child("Text")->get<ui::Text>();
   x2->object()->set_active(false);
 
   // The continue offer: a video for another go, while its ten segments run.
-  ui::Button* offer = pill_button(panel, "ContPanel", "Continue", at({0.5f, 0.5f}, {0, -215}, {720, 250}), kOfferIdle,
-                                  act(&GameContinue::ContinueGameButton), 70);
+  ui::Button* offer =
+      pill_button(panel, "ContPanel", "Continue", at({0.5f, 0.5f}, {0, -215}, {760, 250}),
+                  kOfferIdle, act(&GameContinue::ContinueGameButton), 66);
   Object* offer_o = offer->object();
   offer->get_component<ui::Image>()->corner_radius = 70;
   out.continueLabel = offer_o->find_child("Text")->get<ui::Text>();
-  if (auto* r = out.continueLabel->get_component<ui::UIRect>()) ui::apply_place(r, at({0.5f, 1}, {45, -30}, {560, 120}, {0.5f, 1}));
+  if (auto* r = out.continueLabel->get_component<ui::UIRect>())
+    ui::apply_place(r, at({0.5f, 1}, {60, -30}, {580, 120}, {0.5f, 1}));
   // Deep violet on the pale lilac the offer takes when a video is ready.
   out.continueLabel->color = Color::rgba8(92, 38, 160);
   out.continueLabel->shadow_color = Color{1, 1, 1, 0.55f};
@@ -133,8 +149,9 @@ LossPanel build_loss_panel(const LossPanelParts& p) {
   deco(offer_o, "Video", at({0, 1}, {90, -90}, {100, 100}), {1, 1, 1, 1})->sprite = video_icon();
   ui::UIRect* row = ui::make_rect(offer_o, "Countdown", at({0.5f, 0}, {0, 52}, {600, 34}));
   for (int k = 0; k < 10; ++k) {
-    ui::Image* seg = deco(row->object(), "Segment" + std::to_string(k), at({0, 0.5f}, {30.0f + 60.0f * static_cast<float>(k), 0}, {50, 34}),
-                          {1, 1, 1, 1});
+    ui::Image* seg =
+        deco(row->object(), "Segment" + std::to_string(k),
+             at({0, 0.5f}, {30.0f + 60.0f * static_cast<float>(k), 0}, {50, 34}), {1, 1, 1, 1});
     gc->loadImgs[static_cast<size_t>(k)] = seg;
   }
   pulse(offer_o, "contPanelAnim", 0.05f, 1.0f);
@@ -142,12 +159,14 @@ LossPanel build_loss_panel(const LossPanelParts& p) {
 
   // The ways out, as on the pause panel.
   eng::Ref<GameUI> gui = p.gameUI;
-  round_button(panel, "LoseRestart", at({0.5f, 0.5f}, {-130, -495}, {170, 170}), Color::rgba8(255, 160, 40), restart_icon(), [gui] {
-    if (GameUI* g = gui.get()) g->Restart();
-  });
-  round_button(panel, "LoseMenu", at({0.5f, 0.5f}, {130, -495}, {170, 170}), Color::rgba8(80, 150, 255), home_icon(), [gui] {
-    if (GameUI* g = gui.get()) g->LoadMenu();
-  });
+  round_button(panel, "LoseRestart", at({0.5f, 0.5f}, {-130, -495}, {170, 170}),
+               Color::rgba8(255, 160, 40), restart_icon(), [gui] {
+                 if (GameUI* g = gui.get()) g->Restart();
+               });
+  round_button(panel, "LoseMenu", at({0.5f, 0.5f}, {130, -495}, {170, 170}),
+               Color::rgba8(80, 150, 255), home_icon(), [gui] {
+                 if (GameUI* g = gui.get()) g->LoadMenu();
+               });
 
   gc->loadSprites = {segment_sprite(false), segment_sprite(true)};
   gc->spawnInfinity = p.spawner;

@@ -20,7 +20,7 @@ struct LossPanelParts {
   eng::Object* camera = nullptr;  ///< the main camera object (its LoseScript shows the panel)
   PropellerController* hub = nullptr;
   SpawnInfinityTraps* spawner = nullptr;
-  GameUI* gameUI = nullptr;        ///< restart and menu
+  GameUI* gameUI = nullptr;          ///< restart and menu
   eng::Object* scoreText = nullptr;  ///< the run screen's "Score"
   eng::Object* bonText = nullptr;
   eng::Object* plusCristals = nullptr;
@@ -31,9 +31,9 @@ struct LossPanelParts {
 
 struct LossPanel {
   eng::Object* panel = nullptr;
-  eng::ui::Text* coins = nullptr;       ///< the run's coin count (BallContact.CoinsInOneText)
-  eng::ui::Text* earnedLabel = nullptr;  ///< arcade text 13
-  eng::ui::Text* collectLabel = nullptr;  ///< arcade text 14
+  eng::ui::Text* coins = nullptr;          ///< the run's coin count (BallContact.CoinsInOneText)
+  eng::ui::Text* earnedLabel = nullptr;    ///< arcade text 13
+  eng::ui::Text* collectLabel = nullptr;   ///< arcade text 14
   eng::ui::Text* continueLabel = nullptr;  ///< arcade text 15
 };
 

@@ -14,21 +14,27 @@ namespace ui = eng::ui;
 using namespace widgets;
 
 ui::Text* build_missions_ui(const MissionsUiParts& p) {
-  // The praise for a fast climb, under the bonus message, in a cool colour so the two never
-  // read as one.
-  ui::Text* praise = label(p.canvas->object(), "RewardForSpeedText", "", at({0.5f, 1}, {0, -480}, {1000, 170}), 58,
-                           Color::rgba8(150, 240, 255));
+  // The praise for a fast climb, under the bonus message, in its own colour so the two never
+  // read as one; a deep shadow keeps it clear of the pale sky.
+  ui::Text* praise = label(p.canvas->object(), "RewardForSpeedText", "",
+                           at({0.5f, 1}, {0, -480}, {1000, 170}), 60, Color::rgba8(255, 110, 190));
+  praise->shadow_color = Color{0.25f, 0.05f, 0.3f, 0.6f};
   auto* pop = praise->object()->add<eng::Animation>();
   pop->add_clip("rewardForSpeedanim", 0.6f)
-      .scale({{0, {0.3f, 0.3f, 1}}, {0.2f, {1.2f, 1.2f, 1}, eng::Ease::Out}, {0.6f, {1, 1, 1}, eng::Ease::InOut}})
+      .scale({{0, {0.3f, 0.3f, 1}},
+              {0.2f, {1.2f, 1.2f, 1}, eng::Ease::Out},
+              {0.6f, {1, 1, 1}, eng::Ease::InOut}})
       .rotation({{0, {0, 0, -8}}, {0.2f, {0, 0, 4}}, {0.6f, {0, 0, 0}, eng::Ease::InOut}});
 
   // The coin of a kick flight: a bigger bounce than a plain "+1".
   if (p.plusCristals)
     if (auto* a = p.plusCristals->get_component<eng::Animation>())
       a->add_clip("plusCristalanim", 1.0f)
-          .scale({{0, {0.4f, 0.4f, 1}}, {0.2f, {1.5f, 1.5f, 1}, eng::Ease::Out}, {0.45f, {0.95f, 0.95f, 1}},
-                  {0.6f, {1.1f, 1.1f, 1}}, {1.0f, {1, 1, 1}, eng::Ease::InOut}})
+          .scale({{0, {0.4f, 0.4f, 1}},
+                  {0.2f, {1.5f, 1.5f, 1}, eng::Ease::Out},
+                  {0.45f, {0.95f, 0.95f, 1}},
+                  {0.6f, {1.1f, 1.1f, 1}},
+                  {1.0f, {1, 1, 1}, eng::Ease::InOut}})
           .rotation({{0, {0, 0, 0}}, {0.2f, {0, 0, 10}}, {0.45f, {0, 0, -6}}, {0.7f, {0, 0, 0}}});
 
   // The score swells once for every 20 points.
@@ -36,7 +42,9 @@ ui::Text* build_missions_ui(const MissionsUiParts& p) {
   if (p.score) {
     score_pop = p.score->object()->add<eng::Animation>();
     score_pop->add_clip("scoreAnim", 0.5f)
-        .scale({{0, {1, 1, 1}}, {0.15f, {1.35f, 1.35f, 1}, eng::Ease::Out}, {0.5f, {1, 1, 1}, eng::Ease::InOut}});
+        .scale({{0, {1, 1, 1}},
+                {0.15f, {1.35f, 1.35f, 1}, eng::Ease::Out},
+                {0.5f, {1, 1, 1}, eng::Ease::InOut}});
   }
 
   if (!p.camera->get<eng::AudioSource>()) p.camera->add<eng::AudioSource>();

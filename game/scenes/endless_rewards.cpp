@@ -1,7 +1,7 @@
 #include "game/scenes/endless_rewards.h"
 
-#include "engine/ui/text.h"
 #include "engine/render/camera.h"
+#include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/endless/BallContact.h"
 #include "game/endless/PropellerController.h"

@@ -29,18 +29,19 @@ eng::ui::Text* label(eng::Object* parent, const std::string& name, const std::st
                      const eng::ui::Place& where, float size, Color color = {1, 1, 1, 1});
 
 /// An image that never takes presses (decoration over the steering area).
-eng::ui::Image* deco(eng::Object* parent, const std::string& name, const eng::ui::Place& where, Color c,
-                     eng::ui::ImageShape shape = eng::ui::ImageShape::RoundedRect);
+eng::ui::Image* deco(eng::Object* parent, const std::string& name, const eng::ui::Place& where,
+                     Color c, eng::ui::ImageShape shape = eng::ui::ImageShape::RoundedRect);
 
 /// A pill button whose body colour code may change (its Image colour), with a gloss on top,
 /// a darker rim and a shadowed label child "Text" (child 0).
 eng::ui::Button* pill_button(eng::Object* parent, const std::string& name, const std::string& text,
-                             const eng::ui::Place& where, Color body, std::function<void()> on_click,
-                             float font_size = 60);
+                             const eng::ui::Place& where, Color body,
+                             std::function<void()> on_click, float font_size = 60);
 
 /// A round button showing `icon`.
-eng::ui::Button* round_button(eng::Object* parent, const std::string& name, const eng::ui::Place& where,
-                              Color body, eng::ui::SpriteRef icon, std::function<void()> on_click);
+eng::ui::Button* round_button(eng::Object* parent, const std::string& name,
+                              const eng::ui::Place& where, Color body, eng::ui::SpriteRef icon,
+                              std::function<void()> on_click);
 
 /// A looping pulse of the object's scale, played from the start when switched on.
 eng::Animation* pulse(eng::Object* o, const char* clip, float amount, float length);

@@ -61,10 +61,12 @@ Object* make_kick_tutor() {
   auto* ch = renderer(chevrons, kOrderPrompt);
   for (int i = 0; i < 2; ++i) {
     const float y = -0.5f * static_cast<float>(i);
-    ch->line({{-0.4f, y + 0.22f}, {0, y - 0.18f}, {0.4f, y + 0.22f}}, 0.18f, art::rgb(255, 206, 60));
+    ch->line({{-0.4f, y + 0.22f}, {0, y - 0.18f}, {0.4f, y + 0.22f}}, 0.18f,
+             art::rgb(255, 206, 60));
   }
   auto* blink = chevrons->add<eng::Animation>();
-  blink->add_clip("chevrons", 1.6f, eng::WrapMode::Loop).alpha({{0, 0.35f}, {0.6f, 1}, {1.2f, 0.35f}, {1.6f, 0.35f}});
+  blink->add_clip("chevrons", 1.6f, eng::WrapMode::Loop)
+      .alpha({{0, 0.35f}, {0.6f, 1}, {1.2f, 0.35f}, {1.6f, 0.35f}});
   blink->play_automatically = true;
 
   // The finger's tip rests on the balloon's lower right, clear of its string.
@@ -73,7 +75,10 @@ Object* make_kick_tutor() {
   auto* pull = hand->add<eng::Animation>();
   // Down slowly, a moment held, then the snap back of the release.
   pull->add_clip("pull", 1.6f, eng::WrapMode::Loop)
-      .offset({{0, {0, 0, 0}}, {0.8f, {0, -1.4f, 0}, eng::Ease::InOut}, {1.2f, {0, -1.4f, 0}}, {1.32f, {0, 0, 0}, eng::Ease::Out},
+      .offset({{0, {0, 0, 0}},
+               {0.8f, {0, -1.4f, 0}, eng::Ease::InOut},
+               {1.2f, {0, -1.4f, 0}},
+               {1.32f, {0, 0, 0}, eng::Ease::Out},
                {1.6f, {0, 0, 0}}});
   pull->play_automatically = true;
   return tutor;
@@ -113,8 +118,12 @@ ui::Text* build_kick_ui(const KickUiParts& p) {
   make_kick_tutor();
   make_drag_points();
 
-  ui::Text* message = widgets::label(p.canvas->object(), "DontTouchText", "", widgets::at({0.5f, 1}, {0, -640}, {1040, 110}), 52,
-                                     widgets::kGold);
+  // Two lines when the language needs them.
+  ui::Text* message =
+      widgets::label(p.canvas->object(), "DontTouchText", "",
+                     widgets::at({0.5f, 1}, {0, -650}, {940, 150}), 52, widgets::kGold);
+  message->wrap = true;
+  message->shadow_color = eng::Color{0.3f, 0.15f, 0, 0.6f};
   message->object()->set_active(false);
 
   for (int k = 0; k < p.balls->child_count(); ++k) {

@@ -25,7 +25,8 @@ void raise(int& counter, const keys::IntKey& key) {
 
 void raise_tool(size_t i) {
   InstrumentManager::toolsAdsWatchCount[i]++;
-  eng::store().set_int(keys::toolsAdsWatchCount(static_cast<int>(i)), InstrumentManager::toolsAdsWatchCount[i]);
+  eng::store().set_int(keys::toolsAdsWatchCount(static_cast<int>(i)),
+                       InstrumentManager::toolsAdsWatchCount[i]);
 }
 
 void add_coins(int n) {
@@ -40,11 +41,22 @@ struct Reward {
 };
 
 const Reward kRewards[] = {
-    {"GetClockBalloon", [](AddsManagerr&) { raise(BallonsManager::clockBallAdsWatchCount, keys::clockBallAdsWatchCount); }},
-    {"GetCloudBalloon", [](AddsManagerr&) { raise(BallonsManager::cloudBallAdsWatchCount, keys::cloudBallAdsWatchCount); }},
-    {"GetPlanetBalloon", [](AddsManagerr&) { raise(BallonsManager::planetBallAdsWatchCount, keys::planetBallAdsWatchCount); }},
+    {"GetClockBalloon",
+     [](AddsManagerr&) {
+       raise(BallonsManager::clockBallAdsWatchCount, keys::clockBallAdsWatchCount);
+     }},
+    {"GetCloudBalloon",
+     [](AddsManagerr&) {
+       raise(BallonsManager::cloudBallAdsWatchCount, keys::cloudBallAdsWatchCount);
+     }},
+    {"GetPlanetBalloon",
+     [](AddsManagerr&) {
+       raise(BallonsManager::planetBallAdsWatchCount, keys::planetBallAdsWatchCount);
+     }},
     {"GetPlanetGreenBalloon",
-     [](AddsManagerr&) { raise(BallonsManager::planetGreenBallAdsWatchCount, keys::planetGreenBallAdsWatchCount); }},
+     [](AddsManagerr&) {
+       raise(BallonsManager::planetGreenBallAdsWatchCount, keys::planetGreenBallAdsWatchCount);
+     }},
     {"GetCoinsInBalloons",
      [](AddsManagerr& m) {
        add_coins(12);
@@ -53,7 +65,10 @@ const Reward kRewards[] = {
     {"GetHairDryer", [](AddsManagerr&) { raise_tool(0); }},
     {"GetVacCleaner", [](AddsManagerr&) { raise_tool(1); }},
     {"GetHeadGun", [](AddsManagerr&) { raise_tool(2); }},
-    {"ForestLocation", [](AddsManagerr&) { raise(LocationsManager::forestLocAdsWatchCount, keys::forestLocAdsWatchCount); }},
+    {"ForestLocation",
+     [](AddsManagerr&) {
+       raise(LocationsManager::forestLocAdsWatchCount, keys::forestLocAdsWatchCount);
+     }},
     {"ContinueGameInArcade",
      [](AddsManagerr&) {
        if (eng::Object* panel = eng::engine().find("LosePanel"))

@@ -9,8 +9,9 @@ void AdsUICtrl::update(float) {
   eng::Object* b = GetCoinsForVideoBut.get();
   if (!b) return;
   if (auto* img = b->get<eng::ui::Image>())
-    img->color = eng::ads().is_loaded(eng::AdType::RewardedVideo) ? eng::Color::rgba8(0, 219, 255, 255)
-                                                                  : eng::Color::rgba8(0, 56, 65, 255);
+    img->color = eng::ads().is_loaded(eng::AdType::RewardedVideo)
+                     ? eng::Color::rgba8(0, 219, 255, 255)
+                     : eng::Color::rgba8(0, 56, 65, 255);
 }
 
 void AdsUICtrl::GetCoinsForVideo() {

@@ -72,7 +72,8 @@ class AdsRewards : public ::testing::Test {
         {"BallonsManager.clockBallAdsWatchCount", BallonsManager::clockBallAdsWatchCount},
         {"BallonsManager.cloudBallAdsWatchCount", BallonsManager::cloudBallAdsWatchCount},
         {"BallonsManager.planetBallAdsWatchCount", BallonsManager::planetBallAdsWatchCount},
-        {"BallonsManager.planetGreenBallAdsWatchCount", BallonsManager::planetGreenBallAdsWatchCount},
+        {"BallonsManager.planetGreenBallAdsWatchCount",
+         BallonsManager::planetGreenBallAdsWatchCount},
         {"InstrumentManager.toolsAdsWatchCount[0]", InstrumentManager::toolsAdsWatchCount[0]},
         {"InstrumentManager.toolsAdsWatchCount[1]", InstrumentManager::toolsAdsWatchCount[1]},
         {"InstrumentManager.toolsAdsWatchCount[2]", InstrumentManager::toolsAdsWatchCount[2]},
@@ -92,7 +93,8 @@ class AdsRewards : public ::testing::Test {
   }
   static int count_named(const std::string& name) {
     int n = 0;
-    eng::engine().for_each_object([&](eng::Object* o) { n += o->name == name && o->active_in_hierarchy() ? 1 : 0; });
+    eng::engine().for_each_object(
+        [&](eng::Object* o) { n += o->name == name && o->active_in_hierarchy() ? 1 : 0; });
     return n;
   }
   static eng::Object* named(const std::string& name) {
@@ -112,15 +114,24 @@ TEST_F(AdsRewards, EachNamePaysItsOwnEffectAndNothingElse) {
     Changes expected;
   };
   const Case cases[] = {
-      {"GetClockBalloon", {{"BallonsManager.clockBallAdsWatchCount", 1}, {"key clockBallAdsWatchCount", 1}}},
-      {"GetCloudBalloon", {{"BallonsManager.cloudBallAdsWatchCount", 1}, {"key cloudBallAdsWatchCount", 1}}},
-      {"GetPlanetBalloon", {{"BallonsManager.planetBallAdsWatchCount", 1}, {"key planetBallAdsWatchCount", 1}}},
-      {"GetPlanetGreenBalloon", {{"BallonsManager.planetGreenBallAdsWatchCount", 1}, {"key planetGreenBallAdsWatchCount", 1}}},
+      {"GetClockBalloon",
+       {{"BallonsManager.clockBallAdsWatchCount", 1}, {"key clockBallAdsWatchCount", 1}}},
+      {"GetCloudBalloon",
+       {{"BallonsManager.cloudBallAdsWatchCount", 1}, {"key cloudBallAdsWatchCount", 1}}},
+      {"GetPlanetBalloon",
+       {{"BallonsManager.planetBallAdsWatchCount", 1}, {"key planetBallAdsWatchCount", 1}}},
+      {"GetPlanetGreenBalloon",
+       {{"BallonsManager.planetGreenBallAdsWatchCount", 1},
+        {"key planetGreenBallAdsWatchCount", 1}}},
       {"GetCoinsInBalloons", {{"MoneyScript.intCristals", 17}, {"key intCristals", 17}}},
-      {"GetHairDryer", {{"InstrumentManager.toolsAdsWatchCount[0]", 1}, {"key toolsAdsWatchCount0", 1}}},
-      {"GetVacCleaner", {{"InstrumentManager.toolsAdsWatchCount[1]", 1}, {"key toolsAdsWatchCount1", 1}}},
-      {"GetHeadGun", {{"InstrumentManager.toolsAdsWatchCount[2]", 1}, {"key toolsAdsWatchCount2", 1}}},
-      {"ForestLocation", {{"LocationsManager.forestLocAdsWatchCount", 1}, {"key forestLocAdsWatchCount", 1}}},
+      {"GetHairDryer",
+       {{"InstrumentManager.toolsAdsWatchCount[0]", 1}, {"key toolsAdsWatchCount0", 1}}},
+      {"GetVacCleaner",
+       {{"InstrumentManager.toolsAdsWatchCount[1]", 1}, {"key toolsAdsWatchCount1", 1}}},
+      {"GetHeadGun",
+       {{"InstrumentManager.toolsAdsWatchCount[2]", 1}, {"key toolsAdsWatchCount2", 1}}},
+      {"ForestLocation",
+       {{"LocationsManager.forestLocAdsWatchCount", 1}, {"key forestLocAdsWatchCount", 1}}},
       // No loss panel here: nothing to continue.
       {"ContinueGameInArcade", {}},
       {"ContinueGameInLevels", {}},
@@ -223,12 +234,15 @@ TEST_F(AdsRewards, TheGetCoinsButtonIsBrightOnlyWhileAVideoIsReady) {
     double after;
     eng::Color expected;
   };
-  const eng::Color bright = eng::Color::rgba8(0, 219, 255, 255), dim = eng::Color::rgba8(0, 56, 65, 255);
-  for (const Case c : {Case{"ready", 0.5, dim}, Case{"ready", 2.5, bright}, Case{"none", 5, dim}, Case{"instant", 0, bright}}) {
+  const eng::Color bright = eng::Color::rgba8(0, 219, 255, 255),
+                   dim = eng::Color::rgba8(0, 56, 65, 255);
+  for (const Case c : {Case{"ready", 0.5, dim}, Case{"ready", 2.5, bright}, Case{"none", 5, dim},
+                       Case{"instant", 0, bright}}) {
     SCOPED_TRACE(std::string(c.mode) + " after " + std::to_string(c.after));
     fresh(c.mode);
     eng::ui::Canvas* canvas = eng::ui::make_canvas("Menu");
-    eng::ui::Image* button = eng::ui::make_image(canvas->object(), "GetCoinsForVideoBut", {}, {1, 1, 1, 1});
+    eng::ui::Image* button =
+        eng::ui::make_image(canvas->object(), "GetCoinsForVideoBut", {}, {1, 1, 1, 1});
     auto* ctrl = canvas->object()->add<AdsUICtrl>();
     ctrl->GetCoinsForVideoBut = button->object();
     run_seconds(c.after);
@@ -246,9 +260,11 @@ TEST_F(AdsRewards, TheGetCoinsButtonAsksEvenWithoutAVideoAndCalmsItsAnimation) {
     SCOPED_TRACE(c.mode);
     fresh(c.mode);
     eng::ui::Canvas* canvas = eng::ui::make_canvas("Menu");
-    eng::ui::Image* button = eng::ui::make_image(canvas->object(), "GetCoinsForVideoBut", {}, {1, 1, 1, 1});
+    eng::ui::Image* button =
+        eng::ui::make_image(canvas->object(), "GetCoinsForVideoBut", {}, {1, 1, 1, 1});
     auto* anim = button->object()->add<eng::Animation>();
-    anim->add_clip("attention", 0.8f, eng::WrapMode::Loop).scale({{0, {1, 1, 1}}, {0.4f, {1.2f, 1.2f, 1}}, {0.8f, {1, 1, 1}}});
+    anim->add_clip("attention", 0.8f, eng::WrapMode::Loop)
+        .scale({{0, {1, 1, 1}}, {0.4f, {1.2f, 1.2f, 1}}, {0.8f, {1, 1, 1}}});
     anim->play("attention");
     auto* ctrl = canvas->object()->add<AdsUICtrl>();
     ctrl->GetCoinsForVideoBut = button->object();

@@ -28,8 +28,12 @@ class Probe : public eng::Behaviour<Probe>, public eng::RewardedVideoListener {
   void on_rewarded_video_loaded() override { heard.push_back("loaded"); }
   void on_rewarded_video_failed_to_load() override { heard.push_back("failed"); }
   void on_rewarded_video_shown() override { heard.push_back("shown"); }
-  void on_rewarded_video_finished(double, const std::string&) override { heard.push_back("finished"); }
-  void on_rewarded_video_closed(bool finished) override { heard.push_back(finished ? "closed" : "closed early"); }
+  void on_rewarded_video_finished(double, const std::string&) override {
+    heard.push_back("finished");
+  }
+  void on_rewarded_video_closed(bool finished) override {
+    heard.push_back(finished ? "closed" : "closed early");
+  }
   void on_rewarded_video_expired() override { heard.push_back("expired"); }
   void on_application_pause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
   void update(float) override { back_seen = back_seen || eng::input().back_pressed(); }
@@ -109,7 +113,8 @@ TEST(AdsKey, TheConfigurationFileGivesAppKeyAndIgnoresCommentsAndOtherLines) {
 
 TEST(AdsKey, TheEnvironmentBeatsTheFileWhichBeatsTheBuild) {
   namespace fs = std::filesystem;
-  const fs::path cfg = fs::temp_directory_path() / ("updraft-ads-" + std::to_string(::getpid()) + ".cfg");
+  const fs::path cfg =
+      fs::temp_directory_path() / ("updraft-ads-" + std::to_string(::getpid()) + ".cfg");
   const std::string file_key(48, 'c'), env_key(48, 'e');
   std::ofstream(cfg) << "app_key = " << file_key << "\n";
   ::unsetenv("UPDRAFT_ADS_APP_KEY");
@@ -178,7 +183,8 @@ TEST_F(AdsService, AShownVideoPausesTheGameAndFinishesAfterFiveSeconds) {
   EXPECT_EQ(overlay(), nullptr);
   EXPECT_EQ(eng::engine().time.time_scale, 1);
   const std::vector<std::string> tail(probe->heard.end() - 4, probe->heard.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"shown", "resume", "finished", "closed"})) << testing::PrintToString(probe->heard);
+  EXPECT_EQ(tail, (std::vector<std::string>{"shown", "resume", "finished", "closed"}))
+      << testing::PrintToString(probe->heard);
   EXPECT_EQ(probe->count("finished"), 1);
 
   // The next video loads a few seconds after this one closed.
@@ -248,7 +254,8 @@ TEST_F(AdsService, TheRunnersModes) {
     bool loaded_at_once;
     bool loaded_later;
   };
-  for (const Case c : {Case{"ready", false, true}, Case{"none", false, false}, Case{"instant", true, true}}) {
+  for (const Case c :
+       {Case{"ready", false, true}, Case{"none", false, false}, Case{"instant", true, true}}) {
     SCOPED_TRACE(c.mode);
     eng::ads().reset();
     probe->heard.clear();

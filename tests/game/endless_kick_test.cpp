@@ -27,7 +27,8 @@ class StepProbe : public eng::Behaviour<StepProbe> {
   };
   std::vector<Sample> samples;
   void fixed_update(float) override {
-    if (auto* rb = get_component<eng::Rigidbody>()) samples.push_back({eng::engine().time.frame_count, rb->velocity()});
+    if (auto* rb = get_component<eng::Rigidbody>())
+      samples.push_back({eng::engine().time.frame_count, rb->velocity()});
   }
   Vec3 at_frame(uint64_t f) const {
     for (const Sample& s : samples)
@@ -81,7 +82,8 @@ TEST_F(EndlessKick, WithAKickBonusTheRunStartsHeldWithThePromptAndTheCount) {
     int lang;
     const char* text;
   };
-  for (const Case c : {Case{1, "you have kickbonuses: 2"}, Case{0, "у вас осталось kickbonus'ов: 2"}}) {
+  for (const Case c :
+       {Case{1, "you have kickbonuses: 2"}, Case{0, "у вас осталось kickbonus'ов: 2"}}) {
     SCOPED_TRACE(c.lang);
     open_with_kicks(2, c.lang);
     EXPECT_TRUE(BallDragScript::canKick);
@@ -110,11 +112,10 @@ TEST_F(EndlessKick, TheImpulseIsThePullTimesItsLengthUpToSixAndAHalf) {
     Vec2 impulse;
   };
   const Case cases[] = {
-      {{0, -4}, {0, 16}},        // straight down by 4: up by 16
-      {{0, -10}, {0, 65}},       // beyond 6.5 the length counts as 6.5
-      {{0, -6.5f}, {0, 42.25f}},
-      {{3, 0}, {-9, 0}},         // sideways: flies the other way
-      {{0, 0}, {0, 0}},          // a release without movement: no impulse
+      {{0, -4}, {0, 16}},                            // straight down by 4: up by 16
+      {{0, -10}, {0, 65}},                           // beyond 6.5 the length counts as 6.5
+      {{0, -6.5f}, {0, 42.25f}}, {{3, 0}, {-9, 0}},  // sideways: flies the other way
+      {{0, 0}, {0, 0}},                              // a release without movement: no impulse
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pull " << c.pull.x << ", " << c.pull.y);

@@ -26,7 +26,8 @@ TEST_F(EndlessLoss, ThePanelComesUpTwoPointSixSecondsAfterTheBurstWithTheScores)
     int lang;
     const char* text;
   };
-  const Case cases[] = {{1, "your score: 12\nbest score: 30"}, {0, "ваш счет: 12\nлучший счет: 30"}};
+  const Case cases[] = {{1, "your score: 12\nbest score: 30"},
+                        {0, "ваш счет: 12\nлучший счет: 30"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     open([&] {
@@ -46,7 +47,9 @@ TEST_F(EndlessLoss, ThePanelComesUpTwoPointSixSecondsAfterTheBurstWithTheScores)
     EXPECT_EQ(eng::engine().find("Score"), nullptr);
     EXPECT_EQ(panel_text(), c.text);
     // Its fixed labels are in the same language.
-    const auto label = [](eng::Object* button) { return button->find_child("Text")->get<eng::ui::Text>()->text; };
+    const auto label = [](eng::Object* button) {
+      return button->find_child("Text")->get<eng::ui::Text>()->text;
+    };
     EXPECT_EQ(label(offer()), c.lang == 1 ? "Continue" : "Продолжить");
     EXPECT_EQ(label(collect()), c.lang == 1 ? "Collect X2" : "Удвоить Х2");
     EXPECT_EQ(lose_panel()->find_child("Earned/EarnedText")->get<eng::ui::Text>()->text,
@@ -67,7 +70,8 @@ TEST_F(EndlessLoss, WithoutAVideoTheOfferWaitsInItsSceneColoursAndTheButtonsDoNo
   EXPECT_FLOAT_EQ(game_continue()->countdown(), 0);
   EXPECT_EQ(offer()->get<eng::ui::Image>()->color, idle);
   EXPECT_FALSE(offer()->get<eng::Animation>()->is_playing());
-  for (const auto& seg : game_continue()->loadImgs) EXPECT_EQ(seg->sprite, game_continue()->loadSprites[0]);
+  for (const auto& seg : game_continue()->loadImgs)
+    EXPECT_EQ(seg->sprite, game_continue()->loadSprites[0]);
 
   AddsManagerr::RewardName = "before";
   click("ContPanel");
@@ -100,7 +104,8 @@ TEST_F(EndlessLoss, TheOfferRunsOneSegmentASecondWhileAVideoIsReadyAndGoesAtElev
     EXPECT_TRUE(offer()->get<eng::Animation>()->is_playing());
     const int n = static_cast<int>(std::floor(game_continue()->countdown()));
     for (int k = 0; k < 10; ++k)
-      EXPECT_EQ(game_continue()->loadImgs[static_cast<size_t>(k)]->sprite, game_continue()->loadSprites[k < n ? 1 : 0])
+      EXPECT_EQ(game_continue()->loadImgs[static_cast<size_t>(k)]->sprite,
+                game_continue()->loadSprites[k < n ? 1 : 0])
           << "segment " << k << " at " << game_continue()->countdown();
   }
   EXPECT_NEAR(frames / 45.0, 11, 0.05);
@@ -258,7 +263,8 @@ TEST_F(EndlessLoss, CollectX2DoublesTheRunsCoinsOnceAndRaisesTheBurst) {
   open();
   quiet();
   MoneyScript::intCristals = 10;
-  for (int i = 0; i < 3; ++i) copy(spawner()->CoinTemplate, clear_spot() + Vec3{2, 4, 0})->get<CristalScript>()->GetCoin();
+  for (int i = 0; i < 3; ++i)
+    copy(spawner()->CoinTemplate, clear_spot() + Vec3{2, 4, 0})->get<CristalScript>()->GetCoin();
   ASSERT_EQ(BallContact::CoinsInOneGame, 3);
   ASSERT_EQ(MoneyScript::intCristals, 13);
   burst_and_wait_for_panel();
@@ -273,7 +279,8 @@ TEST_F(EndlessLoss, CollectX2DoublesTheRunsCoinsOnceAndRaisesTheBurst) {
   run_seconds(1.1);
   const auto bursts = named("CoinsParticle(Clone)");
   ASSERT_EQ(bursts.size(), 1u);
-  EXPECT_NEAR(bursts[0]->position().y, main_camera()->position().y + 15, 1.5f);  // above the screen's middle
+  EXPECT_NEAR(bursts[0]->position().y, main_camera()->position().y + 15,
+              1.5f);  // above the screen's middle
   EXPECT_FLOAT_EQ(bursts[0]->position().z, -5);
   run_seconds(10);
   EXPECT_FALSE(shown(collect())) << "once per run";

@@ -28,7 +28,8 @@ class EndlessMissions : public EndlessRewardsTest {
   static eng::Object* plus() { return missions()->plusCristalsText->object(); }
   /// Holds the balloon `up` units above row k (rows come one a frame while it is high).
   static void at_row(int k, float up = 0.5f) {
-    ASSERT_LT(static_cast<size_t>(k), spawner()->FireBalls.size()) << "row " << k << " not made yet";
+    ASSERT_LT(static_cast<size_t>(k), spawner()->FireBalls.size())
+        << "row " << k << " not made yet";
     hold_ball({0, row_y(k) + up, 0});
   }
   /// Climbs a row a frame from the current row to row k.
@@ -78,8 +79,12 @@ TEST_F(EndlessMissions, FastWindowsArePraisedAndEveryThirdInARowPaysACoin) {
   // Every window of the streak is timed from its first row; the limit starts at 13 s and
   // follows the spacing (12.5 from 7 points, 12 from 14, 11.5 from 21, 11 from 28).
   const Window windows[] = {
-      {5, "WOW! You're so fast!\nx1", 0},  {5, "WOW! You're so fast!\nx2", 0}, {5, "WOW! You're so fast!\nx3", 1},
-      {5, "WOW! You're so fast!\nx4", 1},  {12.5, "", 1},                        {5, "WOW! You're so fast!\nx1", 1},
+      {5, "WOW! You're so fast!\nx1", 0},
+      {5, "WOW! You're so fast!\nx2", 0},
+      {5, "WOW! You're so fast!\nx3", 1},
+      {5, "WOW! You're so fast!\nx4", 1},
+      {12.5, "", 1},
+      {5, "WOW! You're so fast!\nx1", 1},
   };
   open_quiet();
   MoneyScript::intCristals = 0;

@@ -2,16 +2,14 @@
 // played through the headless runner as a player's script would. Bursts come from the
 // run's own hazards: the tests look for them rather than assume when they happen.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -41,16 +39,18 @@ struct Played {
 
 Played play(const Script& r) {
   static int serial = 0;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("updraft-rewards-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  const fs::path dir =
+      fs::temp_directory_path() /
+      ("updraft-rewards-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "input.txt") << r.script;
-  const std::string cmd = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + r.env + " " + UPDRAFT_BINARY +
-                          " --headless --scene Endless --seed " + std::to_string(r.seed) + " --frames " +
-                          std::to_string(r.frames) + " --data-dir " + (dir / "data").string() + " --input " +
-                          (dir / "input.txt").string() + " --dump " + (dir / "dump.json").string() + " " + r.extra +
-                          " 2>" + (dir / "stderr.txt").string();
+  const std::string cmd = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + r.env + " " +
+                          UPDRAFT_BINARY + " --headless --scene Endless --seed " +
+                          std::to_string(r.seed) + " --frames " + std::to_string(r.frames) +
+                          " --data-dir " + (dir / "data").string() + " --input " +
+                          (dir / "input.txt").string() + " --dump " + (dir / "dump.json").string() +
+                          " " + r.extra + " 2>" + (dir / "stderr.txt").string();
   Played p;
   p.code = WEXITSTATUS(std::system(cmd.c_str()));
   std::ifstream f(dir / "dump.json");
@@ -91,7 +91,9 @@ constexpr long k45 = 45;  // frames a second
 constexpr float kPixelsPerUnit = 1080 / 20.371412f;
 const int kBalloonY = static_cast<int>(960 + 3.6f * kPixelsPerUnit + 0.5f);
 
-std::string line(long frame, const std::string& what) { return std::to_string(frame) + " " + what + "\n"; }
+std::string line(long frame, const std::string& what) {
+  return std::to_string(frame) + " " + what + "\n";
+}
 
 TEST(EndlessRewardsRunner, ABurstThePanelAContinueThroughAVideoAndASecondBurstWithoutTheOffer) {
   Script r;
@@ -143,7 +145,8 @@ TEST(EndlessRewardsRunner, AKickRunEarnsCoinsAndAPraiseAndCollectX2DoublesThem) 
   r.extra = "--set-pref int BallKickBonusCount 1 --ads instant";
   const int pull = static_cast<int>(10 * kPixelsPerUnit);
   r.script = line(30, "press 540 " + std::to_string(kBalloonY));
-  for (int i = 1; i <= 4; ++i) r.script += line(30 + 2 * i, "drag 540 " + std::to_string(kBalloonY + pull * i / 4));
+  for (int i = 1; i <= 4; ++i)
+    r.script += line(30 + 2 * i, "drag 540 " + std::to_string(kBalloonY + pull * i / 4));
   r.script += line(40, "release");
 
   const Played held = at(r, 29);
