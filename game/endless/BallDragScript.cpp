@@ -23,6 +23,9 @@ void BallDragScript::start() {
   kickTutor = eng::engine().find("KickTutor");
   if (eng::Object* t = kickTutor.get()) t->set_active(false);
 
+  // Armed only with a bonus held: a flag left from a run that burst while held would
+  // otherwise keep the wind off in a run that has none.
+  canKick = false;
   if (BonusesScripts::BallKickBonusCount > 0) {
     rb = get_component<eng::Rigidbody>();
     if (eng::Rigidbody* body = rb.get()) body->set_kinematic(true);

@@ -241,7 +241,12 @@ TEST_F(EndlessKick, AHazardCanBurstTheHeldBalloonAndTheMessageGoesWithIt) {
 }
 
 TEST_F(EndlessKick, WithoutKickBonusesTheBalloonIsFreeAndPressesOnItDoNothing) {
-  open_with_kicks(0);
+  // Left armed by a run that burst while held, before the saved bonuses were wiped.
+  open([] {
+    BallDragScript::canKick = true;
+    keys::save(keys::BallKickBonusCount, 0);
+  });
+  quiet();
   EXPECT_FALSE(BallDragScript::canKick);
   EXPECT_FALSE(body()->is_kinematic());
   EXPECT_FALSE(tutor()->active_in_hierarchy());
@@ -250,6 +255,10 @@ TEST_F(EndlessKick, WithoutKickBonusesTheBalloonIsFreeAndPressesOnItDoNothing) {
   EXPECT_EQ(trail(), nullptr);
   EXPECT_FALSE(BallDragScript::wasKicked);
   EXPECT_EQ(keys::load(keys::BallKickBonusCount), 0);
+  // The wind works.
+  eng::input().push_press(0, {200, 300});
+  run(1);
+  EXPECT_TRUE(hub()->instrum->child(0)->active_self());
 }
 
 }  // namespace
