@@ -185,11 +185,11 @@ Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
   hole->raycast_target = false;
   label(count->object(), "Seconds", "5", ui_::Place::fill(), 60, {1, 1, 1, 1});
 
-  ui_::Image* badge = ui_::make_image(root, "AdBadge", at({0, 1}, {310, -115}, {200, 74}), kGold,
+  ui_::Image* badge = ui_::make_image(root, "AdBadge", at({0, 1}, {330, -115}, {240, 74}), kGold,
                                       ui_::ImageShape::RoundedRect);
   badge->corner_radius = 37;
   badge->raycast_target = false;
-  ui_::make_text(badge->object(), "Text", parts.badge, ui_::Place::fill(), 44, kInk);
+  ui_::make_text(badge->object(), "Text", parts.badge, ui_::Place::fill(), 40, kInk);
 
   ui_::Image* close = ui_::make_image(root, "CloseVideo", at({1, 1}, {-115, -115}, {130, 130}),
                                       Color{1, 1, 1, 0.92f}, ui_::ImageShape::Circle);
@@ -204,11 +204,13 @@ Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
   // Bottom: the hint and the progress bar.
   // On a dark pill: the sky behind it is pale by the end of the clip.
   ui_::Image* pill =
-      ui_::make_image(root, "VideoHintBack", at({0.5f, 0}, {0, 170}, {1000, 100}),
+      ui_::make_image(root, "VideoHintBack", at({0.5f, 0}, {0, 190}, {1000, 140}),
                       Color{0.05f, 0.08f, 0.25f, 0.45f}, ui_::ImageShape::RoundedRect);
   pill->corner_radius = 50;
   pill->raycast_target = false;
-  label(pill->object(), "VideoHint", parts.hint, ui_::Place::fill(), 44, {1, 1, 1, 1});
+  ui_::Text* hint =
+      label(pill->object(), "VideoHint", parts.hint, ui_::Place::fill(20), 42, {1, 1, 1, 1});
+  hint->wrap = true;  // two lines where the language needs them
   ui_::Image* track = ui_::make_image(root, "VideoProgress", at({0.5f, 0}, {0, 90}, {960, 26}),
                                       Color{1, 1, 1, 0.35f}, ui_::ImageShape::RoundedRect);
   track->corner_radius = 13;
