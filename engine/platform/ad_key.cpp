@@ -11,13 +11,19 @@ namespace eng {
 
 namespace {
 
-// Until the build passes its own, a development key: our local service accepts any
-// well-formed key.
-#ifdef UPDRAFT_ADS_APP_KEY
-constexpr const char* kBuildKey = UPDRAFT_ADS_APP_KEY;
-#else
-constexpr const char* kBuildKey = "5a1d3c7e9b2f4a6c8e0d1b3f5a7c9e2d4b6f8a0c1e3d5b7f";
+// The build setting: the CMake cache variable UPDRAFT_ADS_APP_KEY, written into a header in
+// the build folder so that the key never shows on a compiler command line; a compile
+// definition of the same name works too.
+#if __has_include("updraft_ad_key.h")
+#include "updraft_ad_key.h"
 #endif
+#ifdef UPDRAFT_ADS_APP_KEY
+constexpr const char* kBuildSetting = UPDRAFT_ADS_APP_KEY;
+#else
+constexpr const char* kBuildSetting = "";
+#endif
+// Without a build setting, a development key: our local service accepts any well-formed key.
+constexpr const char* kDevelopmentKey = "5a1d3c7e9b2f4a6c8e0d1b3f5a7c9e2d4b6f8a0c1e3d5b7f";
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -61,7 +67,9 @@ AdKey ad_application_key() {
     std::string key = ad_key_from_config(text);
     if (!key.empty()) return {std::move(key), "the configuration file " + cfg};
   }
-  return {std::string(trim(kBuildKey)), "the build setting UPDRAFT_ADS_APP_KEY"};
+  const std::string_view build = trim(kBuildSetting);
+  if (!build.empty()) return {std::string(build), "the build setting UPDRAFT_ADS_APP_KEY"};
+  return {kDevelopmentKey, "the development key (no build setting UPDRAFT_ADS_APP_KEY)"};
 }
 
 bool valid_ad_key(std::string_view key) { return ad_key_problem(key).empty(); }

@@ -5,8 +5,9 @@
 //   1. the environment variable UPDRAFT_ADS_APP_KEY;
 //   2. the configuration file named by UPDRAFT_ADS_CONFIG, else "ads.cfg" in the data
 //      folder (eng::data_dir()), a line "app_key = <key>" ('#' starts a comment);
-//   3. the build setting: the compile definition UPDRAFT_ADS_APP_KEY (a CMake cache
-//      variable of the same name), else the development key below.
+//   3. the build setting: the CMake cache variable UPDRAFT_ADS_APP_KEY (through the header
+//      made from updraft_ad_key.h.in, or a compile definition of that name), else a
+//      development key.
 #pragma once
 
 #include <string>
