@@ -22,8 +22,6 @@ constexpr const char* kBuildSetting = UPDRAFT_ADS_APP_KEY;
 #else
 constexpr const char* kBuildSetting = "";
 #endif
-// Without a build setting, a development key: our local service accepts any well-formed key.
-constexpr const char* kDevelopmentKey = "5a1d3c7e9b2f4a6c8e0d1b3f5a7c9e2d4b6f8a0c1e3d5b7f";
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -67,9 +65,8 @@ AdKey ad_application_key() {
     std::string key = ad_key_from_config(text);
     if (!key.empty()) return {std::move(key), "the configuration file " + cfg};
   }
-  const std::string_view build = trim(kBuildSetting);
-  if (!build.empty()) return {std::string(build), "the build setting UPDRAFT_ADS_APP_KEY"};
-  return {kDevelopmentKey, "the development key (no build setting UPDRAFT_ADS_APP_KEY)"};
+  // Empty when the build sets none: the service then says so and offers no videos.
+  return {std::string(trim(kBuildSetting)), "the build setting UPDRAFT_ADS_APP_KEY"};
 }
 
 bool valid_ad_key(std::string_view key) { return ad_key_problem(key).empty(); }

@@ -6,8 +6,8 @@
 //   2. the configuration file named by UPDRAFT_ADS_CONFIG, else "ads.cfg" in the data
 //      folder (eng::data_dir()), a line "app_key = <key>" ('#' starts a comment);
 //   3. the build setting: the CMake cache variable UPDRAFT_ADS_APP_KEY (through the header
-//      made from updraft_ad_key.h.in, or a compile definition of that name), else a
-//      development key.
+//      made from updraft_ad_key.h.in, or a compile definition of that name); its default is
+//      the development key our local service accepts.
 #pragma once
 
 #include <string>
