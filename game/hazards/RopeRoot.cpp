@@ -8,7 +8,24 @@ void RopeRoot::awake() {
   if (!NodeContainer) NodeContainer = eng::engine().create_object("RopeNodes");
   CopySource.clear();
   CopyDestination.clear();
+  restLocal_.clear();
   AddChildren(object());
+}
+
+void RopeRoot::on_enable() {
+  if (!enabledOnce_) {
+    enabledOnce_ = true;
+    return;
+  }
+  for (size_t i = 0; i < CopySource.size() && i < CopyDestination.size() && i < restLocal_.size(); ++i) {
+    eng::Object* seg = CopyDestination[i].get();
+    eng::Object* node = CopySource[i].get();
+    if (!seg || !node) continue;
+    seg->set_local_position(restLocal_[i]);
+    seg->set_local_rotation(eng::Quat::identity());
+    node->set_position(seg->position());
+    if (auto* rb = node->get<eng::Rigidbody>()) rb->set_velocity({0, 0, 0});
+  }
 }
 
 void RopeRoot::AddChildren(eng::Object* parent) {
@@ -36,6 +53,7 @@ void RopeRoot::AddChildren(eng::Object* parent) {
 
     CopySource.push_back(node);
     CopyDestination.push_back(c);
+    restLocal_.push_back(c->local_position());
     AddChildren(c);
   }
 }

@@ -20,8 +20,13 @@ class RopeRoot : public eng::Behaviour<RopeRoot> {
   static inline eng::ObjectRef NodeContainer;
 
   void awake() override;
+  void on_enable() override;
   void fixed_update(float step) override;
 
  private:
   void AddChildren(eng::Object* parent);
+  // Segments' places under their parents as built: a balloon put back elsewhere (a continue)
+  // starts its string hanging again instead of pointing wherever the old nodes were.
+  std::vector<eng::Vec3> restLocal_;
+  bool enabledOnce_ = false;
 };

@@ -365,6 +365,23 @@ TEST_F(HazardRope, TheTopStaysOnTheRootTheRestHangsAtRestLengthAndTrails) {
   EXPECT_NEAR(seg.back()->position().x, root->position().x, 0.05f);
 }
 
+TEST_F(HazardRope, ABalloonPutBackLowerHangsItsStringAgain) {
+  // A continue switches the burst balloon back on some units lower: the string must hang
+  // below it again, not stand straight up from where the old nodes were.
+  Object* b = balloon_with_rope(7, 5);
+  run(45);
+  b->set_active(false);
+  run(5);
+  b->translate({0, -8, 0});
+  b->set_active(true);
+  run(2);
+  std::vector<Object*> seg = segments(b);
+  Object* root = b->child(0);
+  for (size_t i = 1; i < seg.size(); ++i)
+    EXPECT_LT(seg[i]->position().y, seg[i - 1]->position().y) << "segment " << i << " hangs";
+  EXPECT_LT(seg.back()->position().y, root->position().y - 1);
+}
+
 TEST_F(HazardRope, WithoutDampingItKeepsSwingingWithMuchItBarelyMoves) {
   auto swing_after_jerk = [&](float damper) {
     eng::engine().reset();
