@@ -2,6 +2,7 @@
 //
 // Sections: helpers | art of the effects | fireballs | needle gun | bird | coin | clouds |
 //           burst | bonuses | string
+#include "game/scenes/build_helpers.h"
 #include "game/scenes/endless_hazards.h"
 
 #include <cmath>
@@ -39,28 +40,12 @@ using namespace game::art;
 
 namespace {
 
+using build::add_collider;
+using build::child;
+using build::renderer;
+
 // ---------------------------------------------------------------------------------------
 // Helpers
-
-eng::ShapeRenderer* renderer(Object* o, int order) {
-  auto* r = o->add<eng::ShapeRenderer>();
-  r->order = order;
-  return r;
-}
-
-Object* child(Object* parent, const std::string& name, Vec3 local = {}) {
-  Object* o = parent->is_template() ? eng::engine().create_template(name, parent)
-                                    : eng::engine().create_object(name, parent);
-  o->set_local_position(local);
-  return o;
-}
-
-template <class C>
-C* add_collider(Object* o, bool trigger) {
-  auto* c = o->add<C>();
-  c->set_trigger(trigger);
-  return c;
-}
 
 eng::AudioSource* add_sound(Object* o, const char* clip) {
   auto* s = o->add<eng::AudioSource>();

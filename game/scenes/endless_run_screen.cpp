@@ -13,6 +13,7 @@
 #include "engine/ui/widgets.h"
 #include "game/endless/GameUI.h"
 #include "game/lang/ArcadeLangSystem.h"
+#include "game/scenes/endless_widgets.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -108,22 +109,6 @@ ui::SpriteRef shield_icon() {
                            {c.x, c.y - r * 0.7f},
                            {c.x - r * 0.54f, c.y - r * 0.05f}};
     p.fill_polygon(inner, 5, ui::tint(Color::rgba8(110, 200, 255), t));
-  });
-}
-
-ui::SpriteRef coin_icon() {
-  return ui::make_sprite("coin", [](eng::Painter& p, const Rect& b, Color t) {
-    const Vec2 c = b.center();
-    const float r = std::min(b.w, b.h) * 0.5f;
-    p.fill_circle(c, r, ui::tint(Color::rgba8(196, 130, 10), t));
-    p.fill_circle(c, r * 0.86f,
-                  eng::Paint::vertical(b, ui::tint(Color::rgba8(255, 184, 30), t),
-                                       ui::tint(Color::rgba8(255, 230, 110), t)));
-    p.fill_polygon({{c.x, c.y + r * 0.5f},
-                    {c.x + r * 0.36f, c.y + r * 0.08f},
-                    {c.x, c.y - r * 0.46f},
-                    {c.x - r * 0.36f, c.y + r * 0.08f}},
-                   ui::tint(Color::rgba8(120, 230, 255), t));
   });
 }
 
@@ -268,7 +253,7 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
       label(root, "PlusCristals", "+1", at({0.5f, 1}, {30, -255}, {220, 90}), 70, kGold);
   ui::Image* coin =
       deco(rs.plusCristals->object(), "Coin", at({0, 0.5f}, {-20, 0}, {70, 70}), {1, 1, 1, 1});
-  coin->sprite = coin_icon();
+  coin->sprite = widgets::coin_icon();
   auto* rise = rs.plusCristals->object()->add<eng::Animation>();
   rise->add_clip("plusCristal", 1.0f)
       .offset({{0, {0, -30, 0}}, {0.3f, {0, 0, 0}, eng::Ease::Out}, {1.0f, {0, 16, 0}}})

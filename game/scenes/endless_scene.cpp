@@ -2,6 +2,7 @@
 // the wind of the player's tool.
 //
 // Sections: tuning | cameras | balloons | tools | walls | hazard templates | the scene
+#include "game/scenes/build_helpers.h"
 #include "game/scenes/endless_scene.h"
 
 #include <cmath>
@@ -43,6 +44,10 @@ using eng::Quat;
 using eng::Vec3;
 
 namespace {
+
+using build::add_collider;
+using build::child;
+using build::renderer;
 
 // ---------------------------------------------------------------------------------------
 // Tuning. Rates are per second; the game runs at 45 frames and 50 physics steps a second.
@@ -98,29 +103,6 @@ constexpr Vec3 kFirstRow{6, -3, 0};  // the scene's own row, below and clear of 
 // Segment heights: pairs k of the two walls share a height.
 constexpr float kWallSizes[6] = {3, 3.5f, 4, 5, 6, 7};
 constexpr float kWallBottomY = -17;  // the bottom pair reaches below the first view
-
-// ---------------------------------------------------------------------------------------
-// Helpers
-
-eng::ShapeRenderer* renderer(Object* o, int order) {
-  auto* r = o->add<eng::ShapeRenderer>();
-  r->order = order;
-  return r;
-}
-
-Object* child(Object* parent, const std::string& name, Vec3 local = {}) {
-  Object* o = parent->is_template() ? eng::engine().create_template(name, parent)
-                                    : eng::engine().create_object(name, parent);
-  o->set_local_position(local);
-  return o;
-}
-
-template <class C>
-C* add_collider(Object* o, bool trigger) {
-  auto* c = o->add<C>();
-  c->set_trigger(trigger);
-  return c;
-}
 
 // ---------------------------------------------------------------------------------------
 // Cameras
