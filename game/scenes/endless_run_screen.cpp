@@ -34,14 +34,8 @@ const Color kInk = Color::rgba8(40, 46, 80);
 const Color kPanel = Color::rgba8(255, 252, 246);
 const Color kGold = Color::rgba8(255, 206, 60);
 
-ui::Place at(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  ui::Place p;
-  p.anchor = anchor;
-  p.pos = pos;
-  p.size = size;
-  p.pivot = pivot;
-  return p;
-}
+using widgets::at;
+using widgets::deco;  // never steals a press from the steering area under it
 
 ui::Text* label(Object* parent, const std::string& name, const std::string& text,
                 const ui::Place& where, float size, Color color = {1, 1, 1, 1}) {
@@ -49,13 +43,6 @@ ui::Text* label(Object* parent, const std::string& name, const std::string& text
   t->shadow_color = kShadow;
   t->shadow_offset = {0, -6};
   return t;
-}
-
-ui::Image* deco(Object* parent, const std::string& name, const ui::Place& where, Color c,
-                ui::ImageShape shape = ui::ImageShape::RoundedRect) {
-  ui::Image* img = ui::make_image(parent, name, where, c, shape);
-  img->raycast_target = false;  // never steal a press from the steering area under it
-  return img;
 }
 
 // ---------------------------------------------------------------------------------------
