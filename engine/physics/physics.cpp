@@ -110,6 +110,18 @@ struct QueryAll : b2QueryCallback {
   }
 };
 
+// Fixtures whose bounding boxes touch a point (callers test the shapes themselves).
+std::vector<b2Fixture*> fixtures_near(b2World& world, b2Vec2 p) {
+  b2AABB box;
+  box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+  box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+  std::vector<b2Fixture*> found;
+  QueryAll q;
+  q.out = &found;
+  world.QueryAABB(&q, box);
+  return found;
+}
+
 struct ClosestRay : b2RayCastCallback {
   bool triggers = false;
   const Object* skip = nullptr;
@@ -915,13 +927,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
   } else {
     // Along depth: colliders whose outline holds the point, first span ahead.
     b2Vec2 p(origin.x, origin.y);
-    b2AABB box;
-    box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
-    box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
-    std::vector<b2Fixture*> found;
-    QueryAll q;
-    q.out = &found;
-    world_->QueryAABB(&q, box);
+    std::vector<b2Fixture*> found = fixtures_near(*world_, p);
     float best = max_distance;
     for (b2Fixture* f : found) {
       if ((f->IsSensor() && !include_triggers) || !f->TestPoint(p)) continue;
@@ -954,13 +960,7 @@ std::vector<Collider*> Physics::colliders_at(Vec2 wp, bool include_triggers) con
   std::vector<Collider*> out;
   if (!std::isfinite(wp.x) || !std::isfinite(wp.y)) return out;
   b2Vec2 p(wp.x, wp.y);
-  b2AABB box;
-  box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
-  box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
-  std::vector<b2Fixture*> found;
-  QueryAll q;
-  q.out = &found;
-  world_->QueryAABB(&q, box);
+  std::vector<b2Fixture*> found = fixtures_near(*world_, p);
   struct Hit {
     Collider* c;
     float z;

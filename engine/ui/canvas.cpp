@@ -197,17 +197,7 @@ void draw_tree(Painter& p, Object* o, const Affine2& parent, float alpha) {
   }
   bool clip = r && r->clip_children;
   if (clip) {
-    Rect b = r->rect();
-    Vec2 c[4] = {m.apply({b.x, b.y}), m.apply({b.right(), b.y}), m.apply({b.x, b.top()}),
-                 m.apply({b.right(), b.top()})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& q : c) {
-      x0 = std::min(x0, q.x);
-      x1 = std::max(x1, q.x);
-      y0 = std::min(y0, q.y);
-      y1 = std::max(y1, q.y);
-    }
-    p.push_clip({x0, y0, x1 - x0, y1 - y0});
+    p.push_clip(m.bounds(r->rect()));
   }
   const auto& kids = o->children();
   for (size_t i = 0; i < kids.size(); ++i)

@@ -130,11 +130,9 @@ void UIRect::place(Vec2 anchor, Vec2 pos, Vec2 s, Vec2 pv) {
   set_anchored_position(pos);
 }
 
-Rect UIRect::screen_rect() const {
-  Affine2 m = to_screen();
-  Rect r = rect();
-  Vec2 c[4] = {m.apply({r.x, r.y}), m.apply({r.right(), r.y}), m.apply({r.x, r.top()}),
-               m.apply({r.right(), r.top()})};
+Rect Affine2::bounds(const Rect& r) const {
+  Vec2 c[4] = {apply({r.x, r.y}), apply({r.right(), r.y}), apply({r.x, r.top()}),
+               apply({r.right(), r.top()})};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (const Vec2& p : c) {
     x0 = std::min(x0, p.x);
@@ -144,6 +142,8 @@ Rect UIRect::screen_rect() const {
   }
   return {x0, y0, x1 - x0, y1 - y0};
 }
+
+Rect UIRect::screen_rect() const { return to_screen().bounds(rect()); }
 
 bool UIRect::screen_to_local(Vec2 screen, Vec2* local) const {
   Affine2 inv;

@@ -28,6 +28,8 @@ struct Affine2 {
   static Affine2 of_local(const Object* o);
   /// Local space of `o` to world space (screen pixels for interface objects).
   static Affine2 of_world(const Object* o);
+  /// Axis-aligned bounds of a rectangle after this map.
+  Rect bounds(const Rect& r) const;
 };
 
 // ---------------------------------------------------------------------------------------
