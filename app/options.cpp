@@ -44,7 +44,8 @@ bool to_size(const std::string& s, int& w, int& h) {
 const char* usage() {
   return "usage: updraft [--window WxH]\n"
          "       updraft --headless [--scene INDEX|NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
-         "               [--screen WxH] [--data-dir DIR] [--set-pref int|float|string KEY VALUE]...\n"
+         "               [--screen WxH] [--data-dir DIR] [--set-pref int|float|string KEY "
+         "VALUE]...\n"
          "               [--input FILE] [--dump FILE] [--screenshot FRAME:FILE]...\n"
          "               [--ads ready|none|instant]\n";
 }
@@ -110,8 +111,9 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       i += 3;
       double d;
       long l;
-      if (p.kind == "int" ? !to_long(p.value, l)
-                          : p.kind == "float" ? !to_double(p.value, d) : p.kind != "string") {
+      if (p.kind == "int"     ? !to_long(p.value, l)
+          : p.kind == "float" ? !to_double(p.value, d)
+                              : p.kind != "string") {
         err = "bad --set-pref " + p.kind + " " + p.key + " '" + p.value + "'";
         return false;
       }
@@ -127,7 +129,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       std::string v = argv[++i];
       auto c = v.find(':');
       Screenshot s;
-      if (c == std::string::npos || !to_long(v.substr(0, c), s.frame) || s.frame < 0 || c + 1 >= v.size()) {
+      if (c == std::string::npos || !to_long(v.substr(0, c), s.frame) || s.frame < 0 ||
+          c + 1 >= v.size()) {
         err = "bad value for --screenshot: '" + v + "' (expected FRAME:FILE)";
         return false;
       }
@@ -148,8 +151,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
   return true;
 }
 
-bool parse_input_script(const std::string& text, const std::string& file, std::vector<InputEvent>& out,
-                        std::string& err) {
+bool parse_input_script(const std::string& text, const std::string& file,
+                        std::vector<InputEvent>& out, std::string& err) {
   std::istringstream in(text);
   std::string line;
   int n = 0;

@@ -1,27 +1,26 @@
 // Start-up shared by both faces, and the headless runner: scripted input, screenshots, dump.
 #include "app/runner.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/platform/run_config.h"
+#include "engine/render/presentation.h"
 #include "engine/store/store.h"
+#include "engine/ui/input.h"
+#include "game/scenes/scenes.h"
 #include "game/state/menu_start.h"
 #include "game/state/shared_values.h"
-#include "game/scenes/scenes.h"
-#include "engine/render/presentation.h"
-#include "engine/ui/input.h"
-
-#include <SDL.h>
 
 namespace app {
 
@@ -62,8 +61,8 @@ void feed(const InputEvent& e) {
       break;
     case InputEvent::Click:
       if (!in.click_object(e.name))
-        std::fprintf(stderr, "updraft: frame %ld: no switched-on interface element named '%s'\n", e.frame,
-                     e.name.c_str());
+        std::fprintf(stderr, "updraft: frame %ld: no switched-on interface element named '%s'\n",
+                     e.frame, e.name.c_str());
       break;
     case InputEvent::Back:
       in.push_back();
@@ -74,7 +73,8 @@ void feed(const InputEvent& e) {
 nlohmann::json dump_json(long frames) {
   nlohmann::json j;
   j["frame"] = frames;
-  j["scene"] = {{"index", eng::engine().scenes.active_index()}, {"name", eng::engine().scenes.active_name()}};
+  j["scene"] = {{"index", eng::engine().scenes.active_index()},
+                {"name", eng::engine().scenes.active_name()}};
   nlohmann::json prefs = nlohmann::json::object();
   for (const auto& e : eng::store().entries()) {
     if (e.kind == eng::Store::Entry::Int)
@@ -90,7 +90,8 @@ nlohmann::json dump_json(long frames) {
   eng::engine().for_each_object([&](eng::Object* o) {
     if (!o->active_in_hierarchy()) return;
     eng::Vec3 p = o->position();
-    objs.push_back({{"name", o->name}, {"tag", o->tag}, {"active", true}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
+    objs.push_back(
+        {{"name", o->name}, {"tag", o->tag}, {"active", true}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
   });
   j["objects"] = objs;
   return j;
@@ -207,7 +208,8 @@ int run_window(const Options& o) {
     last = now;
     e.frame(dt);
     int fps = e.time.target_frame_rate > 0 ? e.time.target_frame_rate : 60;
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+    double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
     double wait = 1.0 / fps - spent;
     if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
   }

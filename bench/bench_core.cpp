@@ -33,8 +33,8 @@ void BM_EngineFrame2000Objects50Routines(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   // Seconds per component update (shown with SI prefixes, e.g. 6.5n).
-  state.counters["per_update"] =
-      benchmark::Counter(2000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_update"] = benchmark::Counter(
+      2000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   e.reset();
 }
 BENCHMARK(BM_EngineFrame2000Objects50Routines)->Unit(benchmark::kMicrosecond);

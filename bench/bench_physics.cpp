@@ -27,7 +27,8 @@ constexpr int kWarmSteps = 150;
 
 eng::Vec2 body_start(int i) {
   int c = i % kCols, r = i / kCols;
-  return {-9.5f + static_cast<float>(c) + 0.05f * static_cast<float>(r % 3), 1.0f + static_cast<float>(r)};
+  return {-9.5f + static_cast<float>(c) + 0.05f * static_cast<float>(r % 3),
+          1.0f + static_cast<float>(r)};
 }
 
 struct Wall {

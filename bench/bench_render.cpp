@@ -21,8 +21,9 @@ using namespace eng;
 
 namespace {
 
-const Color kPalette[] = {Color::rgba8(255, 89, 94), Color::rgba8(255, 202, 58), Color::rgba8(138, 201, 38),
-                          Color::rgba8(25, 130, 196), Color::rgba8(106, 76, 147), Color::rgba8(255, 146, 76)};
+const Color kPalette[] = {Color::rgba8(255, 89, 94),  Color::rgba8(255, 202, 58),
+                          Color::rgba8(138, 201, 38), Color::rgba8(25, 130, 196),
+                          Color::rgba8(106, 76, 147), Color::rgba8(255, 146, 76)};
 
 int g_overlay = 0;
 
@@ -107,10 +108,12 @@ void add_texts() {
         std::snprintf(buf, sizeof buf, "0:%02d", (frame / 45) % 60);  // timer, changes less often
         label = buf;
       } else {
-        static const char* kLabels[] = {"Play", "Магазин", "Settings", "Рекорд: 128", "Missions", "×2 coins"};
+        static const char* kLabels[] = {"Play",        "Магазин",  "Settings",
+                                        "Рекорд: 128", "Missions", "×2 coins"};
         label = kLabels[i % 6];
       }
-      Rect box{static_cast<float>((i % 4) * 270) * s, static_cast<float>(1700 - (i / 4) * 160) * s, 260 * s, 120 * s};
+      Rect box{static_cast<float>((i % 4) * 270) * s, static_cast<float>(1700 - (i / 4) * 160) * s,
+               260 * s, 120 * s};
       p.draw_text(label, box, TextStyle{(36.0f + (i % 3) * 20.0f) * s, Color{1, 1, 1, 1}});
     }
   });

@@ -9,8 +9,7 @@
 
 namespace eng {
 
-namespace detail {
-}  // namespace detail
+namespace detail {}  // namespace detail
 
 // ======================================================================================
 // Routines
@@ -138,7 +137,8 @@ struct RoutineScheduler {
   }
 
   void compact() {
-    slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.dead && !s.running; }),
+    slots.erase(std::remove_if(slots.begin(), slots.end(),
+                               [](const Slot& s) { return s.dead && !s.running; }),
                 slots.end());
   }
 
@@ -164,7 +164,9 @@ RoutineId start_child_routine(Component* owner, Routine r) {
 bool routine_alive(RoutineId id) { return id != 0 && engine().routines().find(id) >= 0; }
 }  // namespace detail
 
-RoutineId Component::start_routine(Routine r) { return engine().routines().start(this, std::move(r)); }
+RoutineId Component::start_routine(Routine r) {
+  return engine().routines().start(this, std::move(r));
+}
 void Component::stop_routine(RoutineId id) { engine().routines().stop(id); }
 void Component::stop_all_routines() { engine().routines().stop_owner(this); }
 
@@ -181,7 +183,8 @@ Engine& engine() {
 }
 
 void Engine::add_subsystem(Subsystem* s) {
-  if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end()) subsystems_.push_back(s);
+  if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end())
+    subsystems_.push_back(s);
 }
 void Engine::remove_subsystem(Subsystem* s) {
   subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
@@ -386,7 +389,8 @@ void Engine::activate_hierarchy(Object* o) {
   std::vector<ObjectRef> kids = o->children_;
   for (const ObjectRef& r : kids) {
     Object* ch = r.get();
-    if (ch && ch->active_self_ && !ch->active_in_hierarchy_ && o->active_in_hierarchy_) activate_hierarchy(ch);
+    if (ch && ch->active_self_ && !ch->active_in_hierarchy_ && o->active_in_hierarchy_)
+      activate_hierarchy(ch);
   }
 }
 
@@ -563,7 +567,8 @@ void Engine::for_each_object(const std::function<void(Object*)>& fn) const {
 Object* Engine::find(std::string_view name) const {
   for (const auto& s : detail::g_objects) {
     Object* o = s.obj.get();
-    if (o && !o->is_template_ && !o->destroyed_ && o->active_in_hierarchy_ && o->name == name) return o;
+    if (o && !o->is_template_ && !o->destroyed_ && o->active_in_hierarchy_ && o->name == name)
+      return o;
   }
   return nullptr;
 }
@@ -571,7 +576,8 @@ Object* Engine::find(std::string_view name) const {
 Object* Engine::find_with_tag(std::string_view tag) const {
   for (const auto& s : detail::g_objects) {
     Object* o = s.obj.get();
-    if (o && !o->is_template_ && !o->destroyed_ && o->active_in_hierarchy_ && o->tag == tag) return o;
+    if (o && !o->is_template_ && !o->destroyed_ && o->active_in_hierarchy_ && o->tag == tag)
+      return o;
   }
   return nullptr;
 }
@@ -580,7 +586,8 @@ std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
   std::vector<Object*> out;
   for (const auto& s : detail::g_objects) {
     Object* o = s.obj.get();
-    if (o && !o->is_template_ && !o->destroyed_ && o->active_in_hierarchy_ && o->tag == tag) out.push_back(o);
+    if (o && !o->is_template_ && !o->destroyed_ && o->active_in_hierarchy_ && o->tag == tag)
+      out.push_back(o);
   }
   return out;
 }
@@ -600,10 +607,12 @@ void Engine::unload_scene() {
   // Children of kept objects that belong to the old scene go too.
   for (const auto& s : detail::g_objects) {
     Object* o = s.obj.get();
-    if (o && !o->destroyed_ && o->scene_ != -1 && o->parent() && o->parent()->scene_ == -1) destroy_now(o);
+    if (o && !o->destroyed_ && o->scene_ != -1 && o->parent() && o->parent()->scene_ == -1)
+      destroy_now(o);
   }
-  removals_.erase(std::remove_if(removals_.begin(), removals_.end(), [](const Removal& r) { return !r.obj; }),
-                  removals_.end());
+  removals_.erase(
+      std::remove_if(removals_.begin(), removals_.end(), [](const Removal& r) { return !r.obj; }),
+      removals_.end());
   compact_lists();
 }
 
@@ -612,7 +621,8 @@ void Engine::build_scene(int index) {
   scenes.active_ = index;
   {
     BuildScope scope;
-    if (scenes.scenes_[static_cast<size_t>(index)].build) scenes.scenes_[static_cast<size_t>(index)].build();
+    if (scenes.scenes_[static_cast<size_t>(index)].build)
+      scenes.scenes_[static_cast<size_t>(index)].build();
   }
   for (Subsystem* s : subsystems_) s->on_scene_loaded();
 }

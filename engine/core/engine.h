@@ -57,7 +57,8 @@ class Engine {
   /// Deep copy of `original` and its children, named name + "(Clone)", switched on or off as
   /// the original's own switch says. References inside the original point inside the copy.
   Object* instantiate(const Object* original, Object* parent = nullptr);
-  Object* instantiate(const Object* original, Vec3 position, Quat rotation, Object* parent = nullptr);
+  Object* instantiate(const Object* original, Vec3 position, Quat rotation,
+                      Object* parent = nullptr);
   /// Removes the object and its children at the end of the frame (or after `delay` seconds
   /// of game time).
   void destroy(Object* o, float delay = 0);

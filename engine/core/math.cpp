@@ -41,12 +41,15 @@ Vec3 Quat::euler() const {
   float ex, ey, ez;
   if (std::fabs(sinx) > 0.9999f) {
     ex = std::copysign(90.0f, sinx);
-    ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * kRad2Deg;
+    ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
+         kRad2Deg;
     ez = 0;
   } else {
     ex = std::asin(sinx) * kRad2Deg;
-    ey = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRad2Deg;
-    ez = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRad2Deg;
+    ey = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
+         kRad2Deg;
+    ez = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) *
+         kRad2Deg;
   }
   return {wrap360(ex), wrap360(ey), wrap360(ez)};
 }
@@ -88,7 +91,10 @@ float angle_between(const Quat& a, const Quat& b) {
 
 static Quat slerp(Quat a, Quat b, float t) {
   float d = a.dot(b);
-  if (d < 0) { b = {-b.w, -b.x, -b.y, -b.z}; d = -d; }
+  if (d < 0) {
+    b = {-b.w, -b.x, -b.y, -b.z};
+    d = -d;
+  }
   if (d > 0.9995f) {
     Quat r{lerpf(a.w, b.w, t), lerpf(a.x, b.x, t), lerpf(a.y, b.y, t), lerpf(a.z, b.z, t)};
     return r.normalized();
@@ -96,7 +102,8 @@ static Quat slerp(Quat a, Quat b, float t) {
   float th = std::acos(d);
   float s = std::sin(th);
   float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
-  return Quat{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb}.normalized();
+  return Quat{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb}
+      .normalized();
 }
 
 Quat rotate_towards(const Quat& from, const Quat& to, float max_degrees) {

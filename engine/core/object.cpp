@@ -8,7 +8,6 @@ namespace detail {
 std::vector<ObjectSlot> g_objects;
 const CloneMap* g_clone_map = nullptr;
 
-
 uint32_t remap_index(uint32_t index, uint32_t gen, uint32_t* out_gen) {
   auto it = g_clone_map->map.find(index);
   if (it == g_clone_map->map.end() || index >= g_objects.size() || g_objects[index].gen != gen)

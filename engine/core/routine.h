@@ -21,8 +21,8 @@ using RoutineId = uint64_t;
 /// What a suspended routine waits for before the engine resumes it.
 struct RoutineWait {
   enum Kind { None, Frame, GameSeconds, RealSeconds, Until, Child } kind = None;
-  double until = 0;          // game or real time to reach
-  uint64_t min_frame = 0;    // never resume before this frame
+  double until = 0;        // game or real time to reach
+  uint64_t min_frame = 0;  // never resume before this frame
   std::function<bool()> pred;
   RoutineId child = 0;
 };
@@ -132,6 +132,8 @@ struct Routine::ChildAwaiter {
   void await_resume() const noexcept {}
 };
 
-inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+inline Routine::ChildAwaiter Routine::operator co_await() && {
+  return ChildAwaiter{std::move(*this)};
+}
 
 }  // namespace eng

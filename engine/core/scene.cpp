@@ -36,7 +36,9 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(int index) {
   return op;
 }
 
-std::shared_ptr<AsyncLoad> SceneManager::load_async(std::string_view name) { return load_async(index_of(name)); }
+std::shared_ptr<AsyncLoad> SceneManager::load_async(std::string_view name) {
+  return load_async(index_of(name));
+}
 
 void SceneManager::reload() {
   if (active_ >= 0) pending_ = active_;

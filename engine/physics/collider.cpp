@@ -11,7 +11,9 @@ namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vec2 o, Vec2 a, Vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float polygon_area(const std::vector<Vec2>& h) {
   float a = 0;
@@ -28,7 +30,8 @@ float polygon_area(const std::vector<Vec2>& h) {
 // library's assertions.
 bool convex_outline(std::vector<Vec2> pts, ColliderGeometry& g) {
   if (pts.size() < 3) return false;
-  std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(pts.begin(), pts.end(),
+            [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   std::vector<Vec2> h(2 * pts.size());
   size_t k = 0;
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -106,7 +109,11 @@ ColliderGeometry hull_of(const std::vector<Vec3>& world) {
 
 // ---------------------------------------------------------------------------------------
 Collider::Collider(const Collider& o)
-    : Component(o), center_(o.center_), friction_(o.friction_), bounciness_(o.bounciness_), trigger_(o.trigger_) {}
+    : Component(o),
+      center_(o.center_),
+      friction_(o.friction_),
+      bounciness_(o.bounciness_),
+      trigger_(o.trigger_) {}
 
 Collider::~Collider() {
   if (body_) physics().drop_collider(this);

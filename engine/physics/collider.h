@@ -15,9 +15,9 @@ namespace eng {
 /// A collider's outline in the world plane.
 struct ColliderGeometry {
   enum Kind { None, Circle, Polygon } kind = None;
-  Vec2 center;        // circle
-  float radius = 0;   // circle
-  Vec2 points[8];     // polygon, counter-clockwise
+  Vec2 center;       // circle
+  float radius = 0;  // circle
+  Vec2 points[8];    // polygon, counter-clockwise
   int count = 0;
   float zmin = 0, zmax = 0;  // depth span of the placed 3D shape
 };
@@ -80,8 +80,8 @@ class Collider : public Component {
   phys::BodyRec* body_ = nullptr;
   b2Fixture* fixture_ = nullptr;
   uint32_t id_ = 0;
-  uint32_t serial_ = 0;          // bumped whenever its pairs end
-  std::vector<Link> chain_;      // objects from this one up to the body's object
+  uint32_t serial_ = 0;      // bumped whenever its pairs end
+  std::vector<Link> chain_;  // objects from this one up to the body's object
   Object* static_parent_ = nullptr;
   bool dirty_ = false;
   bool gone_ = false;
@@ -94,7 +94,9 @@ class CircleCollider final : public Collider {
   float radius() const { return radius_; }
   void set_radius(float r);
   ColliderGeometry world_geometry() const override;
-  std::unique_ptr<Component> clone() const override { return std::make_unique<CircleCollider>(*this); }
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<CircleCollider>(*this);
+  }
 
  private:
   float radius_ = 0.5f;
@@ -122,7 +124,9 @@ class PolygonCollider final : public Collider {
   float depth() const { return depth_; }
   void set_depth(float d);
   ColliderGeometry world_geometry() const override;
-  std::unique_ptr<Component> clone() const override { return std::make_unique<PolygonCollider>(*this); }
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<PolygonCollider>(*this);
+  }
 
  private:
   std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};

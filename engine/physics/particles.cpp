@@ -163,7 +163,8 @@ void ParticleEmitter::simulate(float dt) {
     for (int guard = 0; left > 0 && guard < 64; ++guard) {
       float seg_end = std::min(t + left, cycle);
       for (const Burst& b : bursts)
-        if (b.time >= t && b.time < seg_end) n = std::min<long long>(n + std::max(0, b.count), 1LL << 31);
+        if (b.time >= t && b.time < seg_end)
+          n = std::min<long long>(n + std::max(0, b.count), 1LL << 31);
       left -= seg_end - t;
       t = seg_end;
       if (t >= cycle) {

@@ -55,14 +55,14 @@ class ParticleEmitter : public Behaviour<ParticleEmitter> {
   float lifetime_min = 1, lifetime_max = 1;
   float start_speed_min = 5, start_speed_max = 5;
   float start_size_min = 0.2f, start_size_max = 0.2f;
-  float end_size = 1;         ///< size at the end of life, as a factor of the start size
+  float end_size = 1;  ///< size at the end of life, as a factor of the start size
   Color start_color;
   Color end_color;
 
   Direction direction = Direction::Forward;
-  float angle = 25;           ///< half-spread in degrees
-  float radius = 0;           ///< particles start within this distance of the emitter
-  float gravity_factor = 0;   ///< times the world's gravity
+  float angle = 25;          ///< half-spread in degrees
+  float radius = 0;          ///< particles start within this distance of the emitter
+  float gravity_factor = 0;  ///< times the world's gravity
   /// Particles keep their world positions (true) or move along with the emitter (false).
   bool world_space = true;
 

@@ -17,11 +17,11 @@ struct BodyRec {
   Rigidbody* rb = nullptr;  // null: static holder of one collider
   Object* obj = nullptr;    // the object whose pose the body carries
   std::vector<Collider*> colliders;
-  Quat q_ref;               // object rotation when the body angle is 0
-  Vec3 scale{1, 1, 1};      // object scale the shapes were built for
-  Vec3 last_pos;            // object pose as last pushed or written back
+  Quat q_ref;           // object rotation when the body angle is 0
+  Vec3 scale{1, 1, 1};  // object scale the shapes were built for
+  Vec3 last_pos;        // object pose as last pushed or written back
   Quat last_rot;
-  b2Vec2 body_pos{0, 0};    // body pose as last pushed or written back
+  b2Vec2 body_pos{0, 0};  // body pose as last pushed or written back
   float body_angle = 0;
   size_t index = 0;
 };
@@ -48,7 +48,9 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 // Box2D's tree misbehaves far out; such poses are treated as bad input and not pushed.
 bool usable(Vec3 p) { return finite(p) && std::fabs(p.x) < 1e7f && std::fabs(p.y) < 1e7f; }
 
-Collider* collider_of(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Collider* collider_of(b2Fixture* f) {
+  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 
 Quat z_turn(float radians) { return {std::cos(radians * 0.5f), 0, 0, std::sin(radians * 0.5f)}; }
 
@@ -74,12 +76,15 @@ void manifold_between(b2Fixture* fa, b2Fixture* fb, Vec3* point, Vec3* normal) {
   if (sa->GetType() == T::e_circle && sb->GetType() == T::e_circle) {
     b2CollideCircles(&m, static_cast<b2CircleShape*>(sa), xa, static_cast<b2CircleShape*>(sb), xb);
   } else if (sa->GetType() == T::e_polygon && sb->GetType() == T::e_circle) {
-    b2CollidePolygonAndCircle(&m, static_cast<b2PolygonShape*>(sa), xa, static_cast<b2CircleShape*>(sb), xb);
+    b2CollidePolygonAndCircle(&m, static_cast<b2PolygonShape*>(sa), xa,
+                              static_cast<b2CircleShape*>(sb), xb);
   } else if (sa->GetType() == T::e_circle && sb->GetType() == T::e_polygon) {
-    b2CollidePolygonAndCircle(&m, static_cast<b2PolygonShape*>(sb), xb, static_cast<b2CircleShape*>(sa), xa);
+    b2CollidePolygonAndCircle(&m, static_cast<b2PolygonShape*>(sb), xb,
+                              static_cast<b2CircleShape*>(sa), xa);
     flip = true;
   } else if (sa->GetType() == T::e_polygon && sb->GetType() == T::e_polygon) {
-    b2CollidePolygons(&m, static_cast<b2PolygonShape*>(sa), xa, static_cast<b2PolygonShape*>(sb), xb);
+    b2CollidePolygons(&m, static_cast<b2PolygonShape*>(sa), xa, static_cast<b2PolygonShape*>(sb),
+                      xb);
   }
   b2Vec2 ca = fa->GetAABB(0).GetCenter(), cb = fb->GetAABB(0).GetCenter();
   if (m.pointCount > 0) {
@@ -165,7 +170,9 @@ struct Physics::Scope {
 };
 
 // =======================================================================================
-Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<phys::Listener>(this)) {
+Physics::Physics()
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      listener_(std::make_unique<phys::Listener>(this)) {
   // Sensor contacts never wake a sleeping body, so nothing may sleep.
   world_->SetAllowSleeping(false);
   world_->SetContactListener(listener_.get());
@@ -201,7 +208,9 @@ void Physics::set_gravity(Vec3 g) {
 
 int Physics::body_count() const { return world_->GetBodyCount(); }
 
-uint64_t Physics::next_emitter_seed() { return 0x9E3779B97F4A7C15ULL * (++emitter_seed_) + 0x2545F4914F6CDD1DULL; }
+uint64_t Physics::next_emitter_seed() {
+  return 0x9E3779B97F4A7C15ULL * (++emitter_seed_) + 0x2545F4914F6CDD1DULL;
+}
 
 uint64_t Physics::pair_key(const Collider* a, const Collider* b) {
   uint64_t x = a->id_, y = b->id_;
@@ -246,7 +255,8 @@ BodyRec* Physics::ensure_body(Rigidbody* rb) {
   br->rb = rb;
   br->obj = o;
   Vec3 p = o->position();
-  if (!usable(p)) p = {};
+  if (!usable(p))
+    p = {};
   else if (p.z != 0) {
     o->set_position({p.x, p.y, 0});
     p = o->position();
@@ -355,7 +365,9 @@ void Physics::rehome(Collider* c) {
 void Physics::add_body(Rigidbody* rb) {
   Scope s(this);
   unloading_ = false;  // something new joins: the teardown is over
-  if (rb->rec_ || !rb->enabled() || rb->gone_ || !rb->object() || !rb->object()->active_in_hierarchy()) return;
+  if (rb->rec_ || !rb->enabled() || rb->gone_ || !rb->object() ||
+      !rb->object()->active_in_hierarchy())
+    return;
   if (rb->object()->is_template() || world_->IsLocked()) return;
   ensure_body(rb);
 }
@@ -539,7 +551,8 @@ void Physics::snapshot_chain(Collider* c) {
   BodyRec* br = c->body_;
   if (!br || !br->rb) return;
   for (; o && o != br->obj; o = o->parent())
-    c->chain_.push_back({o, o->parent(), o->local_position(), o->local_rotation(), o->local_scale()});
+    c->chain_.push_back(
+        {o, o->parent(), o->local_position(), o->local_rotation(), o->local_scale()});
 }
 
 bool Physics::chain_changed(const Collider* c, bool* relinked) const {
@@ -554,7 +567,8 @@ bool Physics::chain_changed(const Collider* c, bool* relinked) const {
       *relinked = true;
       return true;
     }
-    if (!(l.obj->local_position() == l.pos) || !(l.obj->local_rotation() == l.rot) || !(l.obj->local_scale() == l.scale))
+    if (!(l.obj->local_position() == l.pos) || !(l.obj->local_rotation() == l.rot) ||
+        !(l.obj->local_scale() == l.scale))
       changed = true;
   }
   return changed;
@@ -686,7 +700,9 @@ void Physics::manual_pass() {
         Collider* cg = collider_of(g);
         // Kinematic pairs are met from both sides; take them once.
         if (gb->GetType() == b2_kinematicBody && cg->id_ < c->id_) continue;
-        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, br->body->GetTransform(), gb->GetTransform())) continue;
+        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, br->body->GetTransform(),
+                           gb->GetTransform()))
+          continue;
         begin_pair(c, cg, nullptr, true);
       }
     }
@@ -780,7 +796,9 @@ Physics::Event Physics::make_event(EventKind k, Collider* a, Collider* b) const 
 
 void Physics::deliver(const Event& e) {
   const bool live_pair = e.kind != EventKind::Exit;
-  auto pair_alive = [&] { return !live_pair || (e.a->serial_ == e.serial_a && e.b->serial_ == e.serial_b); };
+  auto pair_alive = [&] {
+    return !live_pair || (e.a->serial_ == e.serial_a && e.b->serial_ == e.serial_b);
+  };
   for (int side = 0; side < 2; ++side) {
     const ObjectRef* recv = side == 0 ? e.recv_a : e.recv_b;
     Object* other = (side == 0 ? e.obj_b : e.obj_a).get();
@@ -801,10 +819,18 @@ void Physics::deliver(const Event& e) {
         Component* comp = r->components()[i].get();
         if (!comp || !comp->is_active_and_enabled()) continue;
         switch (e.kind) {
-          case EventKind::Enter: comp->on_trigger_enter(other); break;
-          case EventKind::Stay: comp->on_trigger_stay(other); break;
-          case EventKind::Exit: comp->on_trigger_exit(other); break;
-          case EventKind::Collide: comp->on_collision_enter(col); break;
+          case EventKind::Enter:
+            comp->on_trigger_enter(other);
+            break;
+          case EventKind::Stay:
+            comp->on_trigger_stay(other);
+            break;
+          case EventKind::Exit:
+            comp->on_trigger_exit(other);
+            break;
+          case EventKind::Collide:
+            comp->on_collision_enter(col);
+            break;
         }
         if (!pair_alive() || !r->active_in_hierarchy()) break;
       }
@@ -906,7 +932,8 @@ void Physics::on_scene_loaded() { unloading_ = false; }
 // Queries
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float max_distance,
                                            bool include_triggers) const {
-  if (!finite(origin) || !finite(direction) || std::isnan(max_distance) || max_distance <= 0) return std::nullopt;
+  if (!finite(origin) || !finite(direction) || std::isnan(max_distance) || max_distance <= 0)
+    return std::nullopt;
   max_distance = std::min(max_distance, 1e6f);
   Vec3 d = direction.normalized();
   if (d.sqr_length() < 0.5f) return std::nullopt;
@@ -991,9 +1018,11 @@ Object* Physics::overlap_point(Vec2 wp, bool include_triggers) const {
   return c ? c->object() : nullptr;
 }
 
-Collider* Physics::segment_hit(Vec2 a, Vec2 b, bool include_triggers, const Object* skip, Vec2* point) const {
+Collider* Physics::segment_hit(Vec2 a, Vec2 b, bool include_triggers, const Object* skip,
+                               Vec2* point) const {
   float d2 = (b - a).dot(b - a);
-  if (!(d2 >= 1e-12f) || !std::isfinite(d2) || !std::isfinite(a.x) || !std::isfinite(a.y)) return nullptr;
+  if (!(d2 >= 1e-12f) || !std::isfinite(d2) || !std::isfinite(a.x) || !std::isfinite(a.y))
+    return nullptr;
   ClosestRay cb;
   cb.triggers = include_triggers;
   cb.skip = skip;
@@ -1007,7 +1036,8 @@ void Physics::deliver_particle_hit(Object* emitter, Collider* hit) {
   ObjectRef em = emitter;
   ObjectRef target = hit->object();
   ObjectRef target_body;
-  if (hit->body_ && hit->body_->rb && hit->body_->obj != hit->object()) target_body = hit->body_->obj;
+  if (hit->body_ && hit->body_->rb && hit->body_->obj != hit->object())
+    target_body = hit->body_->obj;
   auto send = [](Object* r, Object* other) {
     if (!r || !other || !r->active_in_hierarchy()) return;
     size_t n = r->components().size();

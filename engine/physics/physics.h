@@ -61,7 +61,7 @@ enum class ForceMode {
 };
 
 struct RaycastHit {
-  Object* object = nullptr;       ///< the collider's object
+  Object* object = nullptr;  ///< the collider's object
   Collider* collider = nullptr;
   Rigidbody* rigidbody = nullptr;  ///< the body the collider belongs to, if any
   Vec3 point;
@@ -125,7 +125,8 @@ class Physics : public Subsystem {
   b2World* world() const { return world_.get(); }
   /// Segment test for particles: first collider crossed from a to b (x-y), skipping
   /// colliders of `skip`. Returns the collider or null, and the hit point.
-  Collider* segment_hit(Vec2 a, Vec2 b, bool include_triggers, const Object* skip, Vec2* point) const;
+  Collider* segment_hit(Vec2 a, Vec2 b, bool include_triggers, const Object* skip,
+                        Vec2* point) const;
   /// Delivers on_particle_hit both ways (the emitter's object and the hit collider's).
   void deliver_particle_hit(Object* emitter, Collider* hit);
 
@@ -134,10 +135,10 @@ class Physics : public Subsystem {
   struct PairRec {
     Collider* a = nullptr;  // lower id
     Collider* b = nullptr;
-    int contacts = 0;       // Box2D contacts touching
-    bool manual = false;    // found by this layer's own overlap pass this step
+    int contacts = 0;     // Box2D contacts touching
+    bool manual = false;  // found by this layer's own overlap pass this step
     bool trigger = false;
-    bool candidate = false; // may have ended; checked after the step
+    bool candidate = false;  // may have ended; checked after the step
   };
   enum class EventKind : uint8_t { Enter, Stay, Exit, Collide };
   struct Event {
@@ -184,7 +185,7 @@ class Physics : public Subsystem {
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<phys::Listener> listener_;
-  std::vector<phys::BodyRec*> bodies_;      // owned; index kept in each record
+  std::vector<phys::BodyRec*> bodies_;  // owned; index kept in each record
   std::vector<PairRec> pairs_;
   std::unordered_map<uint64_t, uint32_t> pair_index_;
   std::vector<uint64_t> candidates_;

@@ -14,7 +14,10 @@ b2Body* body_of(const BodyRec* br);
 namespace {
 // Beyond this a value is a mistake, not a speed: it would overflow the step's arithmetic.
 constexpr float kSane = 1e9f;
-bool finite2(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < kSane && std::fabs(v.y) < kSane; }
+bool finite2(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < kSane &&
+         std::fabs(v.y) < kSane;
+}
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& o)

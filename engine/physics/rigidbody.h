@@ -75,15 +75,15 @@ class Rigidbody : public Behaviour<Rigidbody> {
 
   // Run-time state (not copied).
   phys::BodyRec* rec_ = nullptr;
-  Vec2 shadow_velocity_;          // kept while not in the world
-  float shadow_angular_ = 0;      // radians per second
+  Vec2 shadow_velocity_;      // kept while not in the world
+  float shadow_angular_ = 0;  // radians per second
   Vec2 pending_force_;
   float pending_torque_ = 0;
   Vec2 move_target_;
   bool has_move_target_ = false;
-  Vec2 glide_;                    // kinematic speed of the current move_position
-  bool moved_ = false;            // kinematic glide velocity to clear after the step
-  bool gone_ = false;             // on_disable ran; not an owner until enabled again
+  Vec2 glide_;          // kinematic speed of the current move_position
+  bool moved_ = false;  // kinematic glide velocity to clear after the step
+  bool gone_ = false;   // on_disable ran; not an owner until enabled again
 };
 
 }  // namespace eng

@@ -109,6 +109,8 @@ Ray Camera::viewport_point_to_ray(Vec3 v) const {
   return {a, (b - a).normalized()};
 }
 
-Ray Camera::screen_point_to_ray(Vec3 s) const { return viewport_point_to_ray(screen_to_viewport_point(s)); }
+Ray Camera::screen_point_to_ray(Vec3 s) const {
+  return viewport_point_to_ray(screen_to_viewport_point(s));
+}
 
 }  // namespace eng

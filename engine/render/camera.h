@@ -51,7 +51,9 @@ class Camera final : public Behaviour<Camera> {
   Vec3 viewport_to_screen_point(Vec3 viewport) const;
   /// Ray from the near plane through the screen point (z ignored).
   Ray screen_point_to_ray(Vec3 screen) const;
-  Ray screen_point_to_ray(Vec2 screen) const { return screen_point_to_ray(Vec3{screen.x, screen.y, 0}); }
+  Ray screen_point_to_ray(Vec2 screen) const {
+    return screen_point_to_ray(Vec3{screen.x, screen.y, 0});
+  }
   Ray viewport_point_to_ray(Vec3 viewport) const;
 
   /// World point in the camera's frame: x right, y up, z forward (distance ahead).

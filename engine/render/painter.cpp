@@ -162,7 +162,9 @@ Vec2 Painter::transform_point(Vec2 p) const {
   return {d.x, static_cast<float>(height_) - d.y};
 }
 
-float Painter::transform_scale() const { return std::sqrt(std::fabs(xf_.a * xf_.d - xf_.b * xf_.c)); }
+float Painter::transform_scale() const {
+  return std::sqrt(std::fabs(xf_.a * xf_.d - xf_.b * xf_.c));
+}
 
 void Painter::push_clip(const Rect& r) {
   Vec2 c[4] = {xf_.apply({r.x, r.y}), xf_.apply({r.right(), r.y}), xf_.apply({r.right(), r.top()}),
@@ -204,15 +206,15 @@ void Painter::apply_clip() {
   const ClipBox& b = clip_stack_.back();
   // SDL treats an empty clip rectangle as "no clip": keep one off-screen pixel instead.
   SDL_Rect r = (b.x1 > b.x0 && b.y1 > b.y0) ? SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}
-                                             : SDL_Rect{-10, -10, 1, 1};
+                                            : SDL_Rect{-10, -10, 1, 1};
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
 Rect Painter::clip_rect() const {
   if (clip_stack_.empty()) return {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
   const ClipBox& b = clip_stack_.back();
-  return {static_cast<float>(b.x0), static_cast<float>(height_ - b.y1), static_cast<float>(b.x1 - b.x0),
-          static_cast<float>(b.y1 - b.y0)};
+  return {static_cast<float>(b.x0), static_cast<float>(height_ - b.y1),
+          static_cast<float>(b.x1 - b.x0), static_cast<float>(b.y1 - b.y0)};
 }
 
 void Painter::push_opacity(float alpha) {
@@ -237,7 +239,9 @@ int Painter::circle_segments(float radius_px) {
   return std::min(std::max(n, 12), 256);
 }
 
-void Painter::path_polygon(const Vec2* dev, int n, bool solid) { raster_->add_contour(dev, n, solid); }
+void Painter::path_polygon(const Vec2* dev, int n, bool solid) {
+  raster_->add_contour(dev, n, solid);
+}
 
 void Painter::path_band(const Vec2* a, const Vec2* b, int n, bool closed) {
   if (n < 2) return;
@@ -276,7 +280,8 @@ void Painter::path_stroke(const Vec2* p, int n, float width_px, bool closed, Lin
   dev2_.clear();
   for (int i = 0; i < n; ++i)
     if (dev2_.empty() || (p[i] - dev2_.back()).length() > 1e-4f) dev2_.push_back(p[i]);
-  if (closed && dev2_.size() > 2 && (dev2_.front() - dev2_.back()).length() <= 1e-4f) dev2_.pop_back();
+  if (closed && dev2_.size() > 2 && (dev2_.front() - dev2_.back()).length() <= 1e-4f)
+    dev2_.pop_back();
   const Vec2* q = dev2_.data();
   n = static_cast<int>(dev2_.size());
   if (n < 2) {
@@ -418,8 +423,8 @@ void Painter::to_device(const Vec2* pts, int n, std::vector<Vec2>& out) const {
   for (int i = 0; i < n; ++i) out[i] = xf_.apply(pts[i]);
 }
 
-void Painter::ellipse_points(Vec2 c, Vec2 radii, float rotation_deg, float start_deg, float sweep_deg,
-                             int segs, std::vector<Vec2>& out) const {
+void Painter::ellipse_points(Vec2 c, Vec2 radii, float rotation_deg, float start_deg,
+                             float sweep_deg, int segs, std::vector<Vec2>& out) const {
   float cr = std::cos(rotation_deg * kDeg2Rad), sr = std::sin(rotation_deg * kDeg2Rad);
   bool full = std::fabs(sweep_deg) >= 360.0f;
   int count = full ? segs : segs + 1;
@@ -440,7 +445,8 @@ void Painter::rounded_rect_points(const Rect& r, float radius, float rotation_de
   float rad_px = rad * transform_scale();
   int per = rad_px < 0.5f ? 0 : std::max(circle_segments(rad_px) / 4, 2);
   out.clear();
-  const Vec2 corners[4] = {{hx - rad, -hy + rad}, {hx - rad, hy - rad}, {-hx + rad, hy - rad}, {-hx + rad, -hy + rad}};
+  const Vec2 corners[4] = {
+      {hx - rad, -hy + rad}, {hx - rad, hy - rad}, {-hx + rad, hy - rad}, {-hx + rad, -hy + rad}};
   const float start[4] = {-90, 0, 90, 180};
   for (int k = 0; k < 4; ++k) {
     for (int i = 0; i <= per; ++i) {
@@ -462,7 +468,8 @@ void Painter::fill_fan(const Vec2* pts, const Color* colors, int n) {
   path_fill(detail::ColorField::fit(dev_.data(), colors, n));
 }
 
-void Painter::fill_band(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n, bool closed) {
+void Painter::fill_band(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n,
+                        bool closed) {
   if (n < 2) return;
   to_device(a, n, dev_);
   to_device(b, n, dev2_);
@@ -506,7 +513,9 @@ void Painter::fill_ellipse(Vec2 c, Vec2 radii, const Paint& p, float rotation_de
   fill_polygon(pts_.data(), static_cast<int>(pts_.size()), p);
 }
 
-void Painter::fill_circle(Vec2 c, float radius, const Paint& p) { fill_ellipse(c, {radius, radius}, p); }
+void Painter::fill_circle(Vec2 c, float radius, const Paint& p) {
+  fill_ellipse(c, {radius, radius}, p);
+}
 
 void Painter::fill_pie(Vec2 c, float radius, float start_deg, float end_deg, const Paint& p) {
   float sweep = end_deg - start_deg;
@@ -558,7 +567,8 @@ void Painter::fill_ring(Vec2 c, float radius, float thickness, const Paint& p) {
 // ---------------------------------------------------------------------------------------
 // Lines and outlines
 
-void Painter::polyline(const Vec2* pts, int n, float width, const Paint& p, bool closed, LineCap cap) {
+void Painter::polyline(const Vec2* pts, int n, float width, const Paint& p, bool closed,
+                       LineCap cap) {
   if (n < 1) return;
   to_device(pts, n, dev_);
   path_stroke(dev_.data(), n, width * transform_scale(), closed, cap);
@@ -605,8 +615,8 @@ void Painter::stroke_circle(Vec2 c, float radius, float width, const Paint& p) {
 
 void Painter::draw_texture(SDL_Texture* tex, const Rect& dst, Color tint) {
   if (!tex || !renderer_) return;
-  Vec2 q[4] = {xf_.apply({dst.x, dst.y}), xf_.apply({dst.right(), dst.y}), xf_.apply({dst.right(), dst.top()}),
-               xf_.apply({dst.x, dst.top()})};
+  Vec2 q[4] = {xf_.apply({dst.x, dst.y}), xf_.apply({dst.right(), dst.y}),
+               xf_.apply({dst.right(), dst.top()}), xf_.apply({dst.x, dst.top()})};
   const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   if (tex != texture_) {
     set_texture(tex);
@@ -627,15 +637,18 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
   const TextSystem::Image* img = text_->get(text, px, wrap, style.halign);
   if (!img || !img->texture) return;
   float w = img->width / s, h = img->height / s;
-  float x = style.halign == HAlign::Left ? box.x : style.halign == HAlign::Right ? box.right() - w
-                                                                                : box.x + (box.w - w) * 0.5f;
-  float y = style.valign == VAlign::Bottom ? box.y : style.valign == VAlign::Top ? box.top() - h
-                                                                                : box.y + (box.h - h) * 0.5f;
+  float x = style.halign == HAlign::Left    ? box.x
+            : style.halign == HAlign::Right ? box.right() - w
+                                            : box.x + (box.w - w) * 0.5f;
+  float y = style.valign == VAlign::Bottom ? box.y
+            : style.valign == VAlign::Top  ? box.top() - h
+                                           : box.y + (box.h - h) * 0.5f;
   bool axis_aligned = std::fabs(xf_.b) < 1e-6f && std::fabs(xf_.c) < 1e-6f;
   if (axis_aligned) {
     // Snap to whole pixels so glyphs stay crisp.
     Vec2 d = xf_.apply({x, y + h});  // device top-left corner
-    float dx = std::round(std::min(d.x, d.x + xf_.a * w)), dy = std::round(std::min(d.y, d.y - xf_.d * h));
+    float dx = std::round(std::min(d.x, d.x + xf_.a * w)),
+          dy = std::round(std::min(d.y, d.y - xf_.d * h));
     // A plain copy is a fast blit in software.
     set_texture(nullptr);
     flush();

@@ -52,7 +52,9 @@ struct Rect {
   constexpr float top() const { return y + h; }
   constexpr Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
   constexpr Vec2 size() const { return {w, h}; }
-  constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  constexpr bool contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+  }
   constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -176,7 +178,8 @@ class Painter {
   void fill_fan(const Vec2* pts, const Color* colors, int n);
   /// Fills the band between two paths of n points each (`a` one side, `b` the other), soft
   /// on both sides; `closed` joins the last points back to the first.
-  void fill_band(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n, bool closed);
+  void fill_band(const Vec2* a, const Vec2* b, const Color* ca, const Color* cb, int n,
+                 bool closed);
   /// Strokes a path with per-point colours; width in painter units.
   void stroke_colored(const Vec2* pts, const Color* colors, int n, float width, bool closed,
                       LineCap cap = LineCap::Round);
@@ -226,7 +229,8 @@ class Painter {
   void to_device(const Vec2* pts, int n, std::vector<Vec2>& out) const;
   void ellipse_points(Vec2 c, Vec2 radii, float rotation_deg, float start_deg, float sweep_deg,
                       int segs, std::vector<Vec2>& out) const;
-  void rounded_rect_points(const Rect& r, float radius, float rotation_deg, std::vector<Vec2>& out) const;
+  void rounded_rect_points(const Rect& r, float radius, float rotation_deg,
+                           std::vector<Vec2>& out) const;
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* target_ = nullptr;

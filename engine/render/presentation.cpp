@@ -12,8 +12,6 @@
 #include "engine/render/shape.h"
 #include "engine/ui/input.h"
 
-
-
 namespace eng {
 
 Presentation& presentation() {
@@ -37,7 +35,8 @@ bool Presentation::make_canvas(int w, int h) {
     return false;
   }
   if (window_renderer_) {
-    window_texture_ = SDL_CreateTexture(window_renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    window_texture_ = SDL_CreateTexture(window_renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!window_texture_) {
       std::fprintf(stderr, "presentation: no window texture: %s\n", SDL_GetError());
       free_canvas();
@@ -202,23 +201,29 @@ bool Presentation::pump_events() {
         }
         break;
       case SDL_KEYDOWN:
-        if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
+        if (!ev.key.repeat &&
+            (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
           input().push_back();
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && !mouse_down_) {
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
+            !mouse_down_) {
           mouse_down_ = true;
-          input().push_press(0, window_to_screen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          input().push_press(0, window_to_screen(static_cast<float>(ev.button.x),
+                                                 static_cast<float>(ev.button.y)));
         }
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID && mouse_down_)
-          input().push_drag(0, window_to_screen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+          input().push_drag(0, window_to_screen(static_cast<float>(ev.motion.x),
+                                                static_cast<float>(ev.motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && mouse_down_) {
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
+            mouse_down_) {
           mouse_down_ = false;
-          input().push_release(0, window_to_screen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          input().push_release(0, window_to_screen(static_cast<float>(ev.button.x),
+                                                   static_cast<float>(ev.button.y)));
         }
         break;
       case SDL_FINGERDOWN:
@@ -257,14 +262,16 @@ bool Presentation::pump_events() {
 int Presentation::add_overlay(int order, std::function<void(Painter&)> draw) {
   int id = next_overlay_id_++;
   auto o = std::make_shared<Overlay>(Overlay{id, order, std::move(draw)});
-  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
-                             [](int ord, const std::shared_ptr<Overlay>& x) { return ord < x->order; });
+  auto at =
+      std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                       [](int ord, const std::shared_ptr<Overlay>& x) { return ord < x->order; });
   overlays_.insert(at, std::move(o));
   return id;
 }
 
 void Presentation::remove_overlay(int id) {
-  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [&](const std::shared_ptr<Overlay>& o) { return o->id == id; }),
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                 [&](const std::shared_ptr<Overlay>& o) { return o->id == id; }),
                   overlays_.end());
 }
 
@@ -282,7 +289,8 @@ void Presentation::draw_particles(const Camera& cam) {
         if (!c->orthographic && s.z < c->near_clip) continue;
         float r = pt.size * 0.5f * c->pixels_per_unit(s.z);
         if (r <= 0.05f || pt.color.a <= 0) continue;
-        if (s.x + r < 0 || s.x - r > screen().width || s.y + r < 0 || s.y - r > screen().height) continue;
+        if (s.x + r < 0 || s.x - r > screen().width || s.y + r < 0 || s.y - r > screen().height)
+          continue;
         painter_.fill_circle({s.x, s.y}, r, pt.color);
       }
     }

@@ -10,11 +10,13 @@ namespace {
 constexpr int kColumnBias = 1 << 20;  // keeps columns positive inside the sort key
 constexpr float kEps = 1.0f / 512.0f;
 
-inline uint8_t byte_of(float v) { return static_cast<uint8_t>(clampf(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+inline uint8_t byte_of(float v) {
+  return static_cast<uint8_t>(clampf(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 inline uint32_t pack(Color c) {
-  return (uint32_t{byte_of(c.r)} << 24) | (uint32_t{byte_of(c.g)} << 16) | (uint32_t{byte_of(c.b)} << 8) |
-         uint32_t{byte_of(c.a)};
+  return (uint32_t{byte_of(c.r)} << 24) | (uint32_t{byte_of(c.g)} << 16) |
+         (uint32_t{byte_of(c.b)} << 8) | uint32_t{byte_of(c.a)};
 }
 
 // Blends `n` pixels of colour 0xRRGGBBAA, its alpha times `cov`, into ARGB pixels.
@@ -64,10 +66,12 @@ float ColorField::x_rate() const {
     case Uniform:
       return 0;
     case Affine:
-      return 255.0f * std::max(std::max(std::fabs(cx.r), std::fabs(cx.g)), std::max(std::fabs(cx.b), std::fabs(cx.a)));
+      return 255.0f * std::max(std::max(std::fabs(cx.r), std::fabs(cx.g)),
+                               std::max(std::fabs(cx.b), std::fabs(cx.a)));
     case Ramp: {
       Color d{b.r - a.r, b.g - a.g, b.b - a.b, b.a - a.a};
-      float m = std::max(std::max(std::fabs(d.r), std::fabs(d.g)), std::max(std::fabs(d.b), std::fabs(d.a)));
+      float m = std::max(std::max(std::fabs(d.r), std::fabs(d.g)),
+                         std::max(std::fabs(d.b), std::fabs(d.a)));
       return 255.0f * m * std::fabs(tx);
     }
   }
@@ -168,7 +172,8 @@ void Raster::set_clip(int x0, int y0, int x1, int y1) {
 void Raster::add_contour(const Vec2* p, int n, bool solid) {
   if (n < 3) return;
   for (int i = 0; i < n; ++i)
-    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y) || std::fabs(p[i].x) > 1e7f || std::fabs(p[i].y) > 1e7f)
+    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y) || std::fabs(p[i].x) > 1e7f ||
+        std::fabs(p[i].y) > 1e7f)
       return;  // a broken transform: draw nothing rather than garbage
   float area2 = 0;
   for (int i = 0; i < n; ++i) {
@@ -189,7 +194,8 @@ void Raster::add_contour(const Vec2* p, int n, bool solid) {
 }
 
 void Raster::push_cell(int cx, int row, float cover, float area) {
-  cells_.push_back({(static_cast<int64_t>(row) << 32) | static_cast<int64_t>(cx + kColumnBias), cover, area});
+  cells_.push_back(
+      {(static_cast<int64_t>(row) << 32) | static_cast<int64_t>(cx + kColumnBias), cover, area});
 }
 
 // One piece of an edge inside a pixel row; fy are heights inside the row (0..1).
@@ -265,7 +271,8 @@ void Raster::add_line(Vec2 a, Vec2 b) {
     float ta = ts[i], tb = ts[i + 1];
     float ya = sy0 + (sy1 - sy0) * ta, yb = sy0 + (sy1 - sy0) * tb;
     if (ya == yb) continue;
-    float xa = clampf(sx0 + (sx1 - sx0) * ta, xlo, xhi), xb = clampf(sx0 + (sx1 - sx0) * tb, xlo, xhi);
+    float xa = clampf(sx0 + (sx1 - sx0) * ta, xlo, xhi),
+          xb = clampf(sx0 + (sx1 - sx0) * tb, xlo, xhi);
     line_cells(xa, ya, xb, yb);
   }
 }
@@ -311,7 +318,8 @@ bool Raster::build_runs() {
     for (size_t r = 1; r < row_start_.size(); ++r) row_start_[r] += row_start_[r - 1];
     sorted_.resize(cells_.size());
     row_fill_.assign(row_start_.begin(), row_start_.end() - 1);
-    for (const Cell& c : cells_) sorted_[static_cast<size_t>(row_fill_[static_cast<size_t>((c.key >> 32) - rmin)]++)] = c;
+    for (const Cell& c : cells_)
+      sorted_[static_cast<size_t>(row_fill_[static_cast<size_t>((c.key >> 32) - rmin)]++)] = c;
     for (size_t r = 0; r + 1 < row_start_.size(); ++r) {
       Cell* b = sorted_.data() + row_start_[r];
       Cell* e = sorted_.data() + row_start_[r + 1];
@@ -407,18 +415,20 @@ int Raster::fill(SDL_Surface* surf, const ColorField& f, float alpha) {
     if (f.mode == ColorField::Ramp) {
       // The ramp may clamp inside the row: walk the parameter.
       float t = f.t0 + f.tx * (x0 + 0.5f) + f.ty * yc;
-      for (int x = x0; x <= x1; ++x, t += f.tx) put(x, ramp_[static_cast<int>(clampf(t, 0.0f, 1.0f) * 255.0f + 0.5f)]);
+      for (int x = x0; x <= x1; ++x, t += f.tx)
+        put(x, ramp_[static_cast<int>(clampf(t, 0.0f, 1.0f) * 255.0f + 0.5f)]);
     } else {
       const float inv = len > 1 ? 1.0f / (len - 1) : 0.0f;
       int32_t ch[4], st[4];
       const float a0[4] = {c0.r, c0.g, c0.b, c0.a}, a1[4] = {c1.r, c1.g, c1.b, c1.a};
       for (int k = 0; k < 4; ++k) {
         ch[k] = static_cast<int32_t>(clampf(a0[k], 0, 1) * 255.0f * 65536.0f + 32768.0f);
-        st[k] = static_cast<int32_t>((clampf(a1[k], 0, 1) - clampf(a0[k], 0, 1)) * 255.0f * 65536.0f * inv);
+        st[k] = static_cast<int32_t>((clampf(a1[k], 0, 1) - clampf(a0[k], 0, 1)) * 255.0f *
+                                     65536.0f * inv);
       }
       for (int x = x0; x <= x1; ++x) {
-        put(x, (uint32_t(ch[0] >> 16) << 24) | (uint32_t(ch[1] >> 16) << 16) | (uint32_t(ch[2] >> 16) << 8) |
-                   uint32_t(ch[3] >> 16));
+        put(x, (uint32_t(ch[0] >> 16) << 24) | (uint32_t(ch[1] >> 16) << 16) |
+                   (uint32_t(ch[2] >> 16) << 8) | uint32_t(ch[3] >> 16));
         for (int k = 0; k < 4; ++k) ch[k] += st[k];
       }
     }
@@ -484,7 +494,8 @@ int Raster::fill(SDL_Renderer* r, const ColorField& f, float alpha) {
         v.tex_coord = {0, 0};
         vv.push_back(v);
       };
-      float x0 = static_cast<float>(run.x0), x1 = static_cast<float>(run.x1 + 1), y0 = static_cast<float>(run.y);
+      float x0 = static_cast<float>(run.x0), x1 = static_cast<float>(run.x1 + 1),
+            y0 = static_cast<float>(run.y);
       vert(x0, y0, l);
       vert(x1, y0, rr);
       vert(x1, y0 + 1, rr);
@@ -494,7 +505,8 @@ int Raster::fill(SDL_Renderer* r, const ColorField& f, float alpha) {
   }
 
   // Pixels of one path never overlap, so they can be grouped by colour freely.
-  std::sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) { return a.color < b.color; });
+  std::sort(spans_.begin(), spans_.end(),
+            [](const Span& a, const Span& b) { return a.color < b.color; });
   size_t s = 0;
   while (s < spans_.size()) {
     uint32_t col = spans_[s].color;
@@ -505,11 +517,13 @@ int Raster::fill(SDL_Renderer* r, const ColorField& f, float alpha) {
       if (sp.x0 == sp.x1)
         points_.push_back({static_cast<float>(sp.x0), static_cast<float>(sp.y)});
       else
-        rects_.push_back({static_cast<float>(sp.x0), static_cast<float>(sp.y), static_cast<float>(sp.x1 - sp.x0 + 1), 1.0f});
+        rects_.push_back({static_cast<float>(sp.x0), static_cast<float>(sp.y),
+                          static_cast<float>(sp.x1 - sp.x0 + 1), 1.0f});
     }
     uint8_t a8 = col & 0xFF;
     SDL_SetRenderDrawBlendMode(r, a8 == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, static_cast<uint8_t>(col >> 24), static_cast<uint8_t>(col >> 16), static_cast<uint8_t>(col >> 8), a8);
+    SDL_SetRenderDrawColor(r, static_cast<uint8_t>(col >> 24), static_cast<uint8_t>(col >> 16),
+                           static_cast<uint8_t>(col >> 8), a8);
     if (!rects_.empty()) {
       SDL_RenderFillRectsF(r, rects_.data(), static_cast<int>(rects_.size()));
       ++stat_commands;

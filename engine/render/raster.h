@@ -7,10 +7,10 @@
 // Overlapping contours of the same winding unite; contours of opposite winding cut holes.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/core/math.h"
 
@@ -19,9 +19,9 @@ namespace eng::detail {
 /// Colour as a function of the target pixel position.
 struct ColorField {
   enum Mode { Uniform, Affine, Ramp } mode = Uniform;
-  Color c;                          ///< Uniform
-  Color c0, cx, cy;                 ///< Affine: c0 + cx·x + cy·y
-  Color a, b;                       ///< Ramp: lerp(a, b, clamp(t0 + tx·x + ty·y, 0, 1))
+  Color c;           ///< Uniform
+  Color c0, cx, cy;  ///< Affine: c0 + cx·x + cy·y
+  Color a, b;        ///< Ramp: lerp(a, b, clamp(t0 + tx·x + ty·y, 0, 1))
   float t0 = 0, tx = 0, ty = 0;
 
   Color at(float x, float y) const;

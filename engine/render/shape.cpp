@@ -66,7 +66,8 @@ ShapePart& ShapeRenderer::ellipse(Vec2 size, Color c, Vec2 offset, float rotatio
   return add(std::move(p));
 }
 
-ShapePart& ShapeRenderer::box(Vec2 size, float corner_radius, Color c, Vec2 offset, float rotation) {
+ShapePart& ShapeRenderer::box(Vec2 size, float corner_radius, Color c, Vec2 offset,
+                              float rotation) {
   ShapePart p;
   p.kind = ShapeKind::RoundedBox;
   p.size = size;
@@ -106,8 +107,8 @@ ShapePart& ShapeRenderer::ring(float diameter, float thickness, Color c, Vec2 of
   return add(std::move(p));
 }
 
-ShapePart& ShapeRenderer::arc(float diameter, float thickness, float start_angle, float end_angle, Color c,
-                              Vec2 offset) {
+ShapePart& ShapeRenderer::arc(float diameter, float thickness, float start_angle, float end_angle,
+                              Color c, Vec2 offset) {
   ShapePart& p = ring(diameter, thickness, c, offset);
   p.kind = ShapeKind::Arc;
   p.start_angle = start_angle;
@@ -115,7 +116,8 @@ ShapePart& ShapeRenderer::arc(float diameter, float thickness, float start_angle
   return p;
 }
 
-ShapePart& ShapeRenderer::pie(float diameter, float start_angle, float end_angle, Color c, Vec2 offset) {
+ShapePart& ShapeRenderer::pie(float diameter, float start_angle, float end_angle, Color c,
+                              Vec2 offset) {
   ShapePart& p = circle(diameter, c, offset);
   p.kind = ShapeKind::Pie;
   p.start_angle = start_angle;
@@ -185,8 +187,8 @@ namespace {
 
 // Maps a point of the object's local plane to screen pixels (bottom-left origin).
 struct Projector {
-  Vec3 c0, c1, b;  // camera-space position = c0 * x + c1 * y + b
-  float focal = 1; // pixels per unit at depth 1 (perspective) or everywhere (orthographic)
+  Vec3 c0, c1, b;   // camera-space position = c0 * x + c1 * y + b
+  float focal = 1;  // pixels per unit at depth 1 (perspective) or everywhere (orthographic)
   float cx = 0, cy = 0;
   bool ortho = false;
   float near_clip = 0.01f;
@@ -222,10 +224,12 @@ void rounded_box_local(Vec2 size, float radius, int per, std::vector<Vec2>& out)
   float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
   float rad = clampf(radius, 0.0f, std::min(hx, hy));
   if (rad <= 0) per = 0;
-  const Vec2 corners[4] = {{hx - rad, -hy + rad}, {hx - rad, hy - rad}, {-hx + rad, hy - rad}, {-hx + rad, -hy + rad}};
+  const Vec2 corners[4] = {
+      {hx - rad, -hy + rad}, {hx - rad, hy - rad}, {-hx + rad, hy - rad}, {-hx + rad, -hy + rad}};
   for (int k = 0; k < 4; ++k) {
     for (int i = 0; i <= per; ++i) {
-      float t = (-90.0f + 90.0f * k + 90.0f * (per ? static_cast<float>(i) / per : 0.0f)) * kDeg2Rad;
+      float t =
+          (-90.0f + 90.0f * k + 90.0f * (per ? static_cast<float>(i) / per : 0.0f)) * kDeg2Rad;
       out.push_back(corners[k] + Vec2{std::cos(t), std::sin(t)} * rad);
       if (per == 0) break;
     }
@@ -237,8 +241,8 @@ Color shade_of(Color c, float shade) {
   return lerp(c, Color{0, 0, 0, c.a}, std::min(-shade, 1.0f));
 }
 
-void draw_part(Painter& painter, const Projector& pj, const ShapePart& p, const Material* mat, Color tint,
-               float px_per_local) {
+void draw_part(Painter& painter, const Projector& pj, const ShapePart& p, const Material* mat,
+               Color tint, float px_per_local) {
   if (!p.visible) return;
   const float rot = p.rotation * kDeg2Rad;
   const float cr = std::cos(rot), sr = std::sin(rot);
@@ -249,10 +253,12 @@ void draw_part(Painter& painter, const Projector& pj, const ShapePart& p, const 
   bool filled = true, stroke = false, closed = true;
   switch (p.kind) {
     case ShapeKind::Circle:
-      ellipse_local({p.size.x * 0.5f, p.size.x * 0.5f}, 0, 360, Painter::circle_segments(size_px), true, g_local);
+      ellipse_local({p.size.x * 0.5f, p.size.x * 0.5f}, 0, 360, Painter::circle_segments(size_px),
+                    true, g_local);
       break;
     case ShapeKind::Ellipse:
-      ellipse_local({p.size.x * 0.5f, p.size.y * 0.5f}, 0, 360, Painter::circle_segments(size_px), true, g_local);
+      ellipse_local({p.size.x * 0.5f, p.size.y * 0.5f}, 0, 360, Painter::circle_segments(size_px),
+                    true, g_local);
       break;
     case ShapeKind::RoundedBox: {
       float rpx = p.corner_radius * px_per_local;
@@ -270,7 +276,8 @@ void draw_part(Painter& painter, const Projector& pj, const ShapePart& p, const 
       closed = p.closed;
       break;
     case ShapeKind::Ring:
-      ellipse_local({p.size.x * 0.5f, p.size.x * 0.5f}, 0, 360, Painter::circle_segments(size_px), true, g_local);
+      ellipse_local({p.size.x * 0.5f, p.size.x * 0.5f}, 0, 360, Painter::circle_segments(size_px),
+                    true, g_local);
       filled = false;
       stroke = true;
       break;
@@ -280,7 +287,8 @@ void draw_part(Painter& painter, const Projector& pj, const ShapePart& p, const 
       bool full = std::fabs(sweep) >= 360.0f;
       if (full) sweep = 360.0f;
       int all = Painter::circle_segments(size_px);
-      int segs = full ? all : std::max(2, static_cast<int>(std::ceil(all * std::fabs(sweep) / 360.0f)));
+      int segs =
+          full ? all : std::max(2, static_cast<int>(std::ceil(all * std::fabs(sweep) / 360.0f)));
       if (p.kind == ShapeKind::Pie && !full) g_local.push_back({0, 0});
       ellipse_local({p.size.x * 0.5f, p.size.x * 0.5f}, p.start_angle, sweep, segs, full, g_local);
       if (p.kind == ShapeKind::Arc) {
@@ -321,17 +329,19 @@ void draw_part(Painter& painter, const Projector& pj, const ShapePart& p, const 
 
   if (filled && n >= 3) painter.fill_fan(g_screen.data(), g_colors.data(), n);
   if (stroke) {
-    painter.stroke_colored(g_screen.data(), g_colors.data(), n, p.thickness * px_per_local, closed, p.cap);
+    painter.stroke_colored(g_screen.data(), g_colors.data(), n, p.thickness * px_per_local, closed,
+                           p.cap);
   }
   if (filled && p.outline_width > 0 && n >= 3) {
     Color oc = mul(p.outline_color, tint);
     std::fill(g_colors.begin(), g_colors.end(), oc);
-    painter.stroke_colored(g_screen.data(), g_colors.data(), n, p.outline_width * px_per_local, true,
-                           LineCap::Butt);
+    painter.stroke_colored(g_screen.data(), g_colors.data(), n, p.outline_width * px_per_local,
+                           true, LineCap::Butt);
   }
 }
 
-bool make_projector(const Camera& cam, const Object& o, Projector& pj, float& depth, float& px_per_local) {
+bool make_projector(const Camera& cam, const Object& o, Projector& pj, float& depth,
+                    float& px_per_local) {
   Object* co = cam.object();
   if (!co) return false;
   Quat qi = co->rotation().conjugate();
@@ -378,7 +388,8 @@ void draw_shape_renderer(Painter& painter, const Camera& cam, const ShapeRendere
   Vec2 c;
   if (pj.project({0, 0}, c)) {
     const Screen& sc = screen();
-    if (c.x + rad_px < 0 || c.x - rad_px > sc.width || c.y + rad_px < 0 || c.y - rad_px > sc.height) return;
+    if (c.x + rad_px < 0 || c.x - rad_px > sc.width || c.y + rad_px < 0 || c.y - rad_px > sc.height)
+      return;
   }
   for (const ShapePart& p : r.parts) draw_part(painter, pj, p, r.material.get(), r.tint, ppl);
 }

@@ -45,8 +45,8 @@ enum class MaterialUse {
 
 struct ShapePart {
   ShapeKind kind = ShapeKind::Circle;
-  Vec2 offset;        ///< centre in the object's local plane
-  float rotation = 0; ///< degrees about the local z axis
+  Vec2 offset;         ///< centre in the object's local plane
+  float rotation = 0;  ///< degrees about the local z axis
   Vec2 size{1, 1};
   float corner_radius = 0.1f;
   float thickness = 0.1f;

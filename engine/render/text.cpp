@@ -76,7 +76,8 @@ void TextSystem::layout(std::string_view text, TTF_Font* f, int wrap_width_px) {
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
-    std::string_view para = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    std::string_view para =
+        text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
     if (wrap_width_px <= 0) {
       lines_.emplace_back(para);
@@ -86,7 +87,8 @@ void TextSystem::layout(std::string_view text, TTF_Font* f, int wrap_width_px) {
       size_t i = 0;
       while (i <= para.size()) {
         size_t sp = para.find(' ', i);
-        std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
+        std::string_view word =
+            para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
         std::string trial = cur.empty() ? std::string(word) : cur + " " + std::string(word);
         if (!cur.empty() && width_of(trial) > wrap_width_px) {
           lines_.push_back(cur);
@@ -105,10 +107,12 @@ void TextSystem::layout(std::string_view text, TTF_Font* f, int wrap_width_px) {
   for (const std::string& l : lines_) line_widths_.push_back(width_of(l));
 }
 
-TextSystem::Entry& TextSystem::entry(std::string_view text, int size_px, int wrap_width_px, HAlign align) {
+TextSystem::Entry& TextSystem::entry(std::string_view text, int size_px, int wrap_width_px,
+                                     HAlign align) {
   key_.assign(text);
   char tail[32];
-  int n = std::snprintf(tail, sizeof tail, "|%d|%d|%d", size_px, wrap_width_px, static_cast<int>(align));
+  int n = std::snprintf(tail, sizeof tail, "|%d|%d|%d", size_px, wrap_width_px,
+                        static_cast<int>(align));
   key_.push_back('\0');
   key_.append(tail, static_cast<size_t>(n));
   auto it = cache_.find(key_);
@@ -119,8 +123,9 @@ TextSystem::Entry& TextSystem::entry(std::string_view text, int size_px, int wra
       layout(text, f, wrap_width_px);
       int w = 0;
       for (int lw : line_widths_) w = std::max(w, lw);
-      it->second.size = Vec2{static_cast<float>(w),
-                             static_cast<float>(TTF_FontLineSkip(f) * static_cast<int>(lines_.size()))};
+      it->second.size =
+          Vec2{static_cast<float>(w),
+               static_cast<float>(TTF_FontLineSkip(f) * static_cast<int>(lines_.size()))};
     }
   }
   it->second.last_used = frame_;
@@ -133,7 +138,8 @@ Vec2 TextSystem::measure(std::string_view text, int size_px, int wrap_width_px) 
   return entry(text, size_px, wrap_width_px, HAlign::Left).size;
 }
 
-const TextSystem::Image* TextSystem::get(std::string_view text, int size_px, int wrap_width_px, HAlign align) {
+const TextSystem::Image* TextSystem::get(std::string_view text, int size_px, int wrap_width_px,
+                                         HAlign align) {
   if (!ready_ || !renderer_) return nullptr;
   Entry& e = entry(text, size_px, wrap_width_px, align);
   if (e.rendered) return &e.image;

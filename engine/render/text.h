@@ -23,7 +23,8 @@ namespace eng {
 
 class TextSystem {
  public:
-  static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* kDefaultFont =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
   TextSystem() = default;
   ~TextSystem();
@@ -76,8 +77,8 @@ class TextSystem {
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Entry> cache_;
-  std::string key_;                       // scratch key, keeps its capacity
-  std::vector<std::string> lines_;        // scratch layout
+  std::string key_;                 // scratch key, keeps its capacity
+  std::vector<std::string> lines_;  // scratch layout
   std::vector<int> line_widths_;
   uint64_t frame_ = 1;
   int render_count_ = 0;

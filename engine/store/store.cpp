@@ -112,8 +112,7 @@ void Store::close() {
 }
 
 Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code) {
     why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     OpenResult r = is_damage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
@@ -234,8 +233,9 @@ int Store::load_all() {
       case Entry::String: {
         v.kind = Entry::String;
         const unsigned char* t = sqlite3_column_text(st, 2);
-        if (t) v.s.assign(reinterpret_cast<const char*>(t),
-                          static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+        if (t)
+          v.s.assign(reinterpret_cast<const char*>(t),
+                     static_cast<size_t>(sqlite3_column_bytes(st, 2)));
         break;
       }
       default:
@@ -296,8 +296,7 @@ bool Store::open(const std::string& path) {
     std::string aside = move_aside(path, err);
     if (aside.empty()) {
       report("the saved settings in " + path + " are damaged (" + why +
-             ") and could not be moved aside (" + err +
-             "); settings last for this run only");
+             ") and could not be moved aside (" + err + "); settings last for this run only");
       return false;
     }
     std::string why2;
@@ -307,9 +306,8 @@ bool Store::open(const std::string& path) {
       return true;
     }
     mirror_.clear();
-    report("the saved settings in " + path + " were damaged (" + why + "); kept them as " +
-           aside + ", but a new file cannot be made (" + why2 +
-           "); settings last for this run only");
+    report("the saved settings in " + path + " were damaged (" + why + "); kept them as " + aside +
+           ", but a new file cannot be made (" + why2 + "); settings last for this run only");
     return false;
   }
 
@@ -339,8 +337,12 @@ void Store::write(std::string_view key, const Value& v) {
     sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(put_, 2, v.kind);
     switch (v.kind) {
-      case Entry::Int: sqlite3_bind_int(put_, 3, v.i); break;
-      case Entry::Float: sqlite3_bind_double(put_, 3, v.f); break;
+      case Entry::Int:
+        sqlite3_bind_int(put_, 3, v.i);
+        break;
+      case Entry::Float:
+        sqlite3_bind_double(put_, 3, v.f);
+        break;
       case Entry::String:
         sqlite3_bind_text(put_, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
         break;

@@ -17,7 +17,8 @@ void RopeRoot::on_enable() {
     enabledOnce_ = true;
     return;
   }
-  for (size_t i = 0; i < CopySource.size() && i < CopyDestination.size() && i < restLocal_.size(); ++i) {
+  for (size_t i = 0; i < CopySource.size() && i < CopyDestination.size() && i < restLocal_.size();
+       ++i) {
     eng::Object* seg = CopyDestination[i].get();
     eng::Object* node = CopySource[i].get();
     if (!seg || !node) continue;

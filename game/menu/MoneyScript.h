@@ -4,6 +4,7 @@
 
 class MoneyScript {
  public:
-  /// Coin balance, mirror of "intCristals"; each change is saved at once. Reloaded at each menu start.
+  /// Coin balance, mirror of "intCristals"; each change is saved at once. Reloaded at each menu
+  /// start.
   static inline int intCristals = 0;
 };

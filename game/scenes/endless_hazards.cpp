@@ -2,7 +2,6 @@
 //
 // Sections: helpers | art of the effects | fireballs | needle gun | bird | coin | clouds |
 //           burst | bonuses | string
-#include "game/scenes/build_helpers.h"
 #include "game/scenes/endless_hazards.h"
 
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "game/hazards/NeedleEjection.h"
 #include "game/hazards/RopeRoot.h"
 #include "game/scenes/art.h"
+#include "game/scenes/build_helpers.h"
 
 namespace game::hazards {
 

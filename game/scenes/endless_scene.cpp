@@ -2,7 +2,6 @@
 // the wind of the player's tool.
 //
 // Sections: tuning | cameras | balloons | tools | walls | hazard templates | the scene
-#include "game/scenes/build_helpers.h"
 #include "game/scenes/endless_scene.h"
 
 #include <cmath>
@@ -32,6 +31,7 @@
 #include "game/hazards/WallsSpawn.h"
 #include "game/hazards/blackWallCtrl.h"
 #include "game/scenes/art.h"
+#include "game/scenes/build_helpers.h"
 #include "game/scenes/endless_hazards.h"
 #include "game/scenes/endless_play.h"
 #include "game/scenes/scenes.h"

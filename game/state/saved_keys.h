@@ -27,7 +27,7 @@ inline constexpr IntKey langNum{"langNum", 1};
 /// The settings panel writes 0.5 when it first starts; sound sources read it plainly and
 /// would get 0 before that, but the menu always starts the panel before any run.
 inline constexpr FloatKey soundsVolume{"soundsVolume", 0.5f};
-inline constexpr FloatKey musicVolume{"musicVolume", 0.5f};  // not written back
+inline constexpr FloatKey musicVolume{"musicVolume", 0.5f};             // not written back
 inline constexpr FloatKey sensitivityRatio{"sensitivityRatio", 1.85f};  // not written back
 /// 0 attached to the finger, 1 anywhere on screen. The settings panel and the endless
 /// steering test has_key and use 1; the menu start reads it plainly (0).

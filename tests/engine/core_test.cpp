@@ -404,7 +404,9 @@ TEST(CoreRandom, DrawsIncludeBothEnds) {
 }
 
 TEST(CoreMath, EulerRoundTrip) {
-  struct Case { Vec3 e; } cases[] = {{{0, 0, 90}}, {{30, 0, 0}}, {{0, 45, 0}}, {{10, 20, 30}}, {{0, 0, 270}}};
+  struct Case {
+    Vec3 e;
+  } cases[] = {{{0, 0, 90}}, {{30, 0, 0}}, {{0, 45, 0}}, {{10, 20, 30}}, {{0, 0, 270}}};
   for (const auto& c : cases) {
     Vec3 back = Quat::from_euler(c.e).euler();
     EXPECT_NEAR(back.x, c.e.x, 1e-3) << c.e.x << "," << c.e.y << "," << c.e.z;

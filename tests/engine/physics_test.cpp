@@ -1,5 +1,7 @@
 // Physics layer: forces, bodies, colliders, contacts, queries and particles, run through the
 // real frame loop.
+#include "engine/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/particles.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
 using namespace eng;
@@ -33,7 +34,9 @@ class Recorder : public Behaviour<Recorder> {
   std::string watch;
 
  private:
-  void note(const char* what, Object* o) { g_log.push_back(object()->name + ":" + what + ":" + o->name); }
+  void note(const char* what, Object* o) {
+    g_log.push_back(object()->name + ":" + what + ":" + o->name);
+  }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -104,11 +107,26 @@ TEST_F(PhysicsTest, ForcesChangeVelocityAtOnceOrOnTheNextStep) {
   };
   const Case cases[] = {
       {"impulse up 100 on mass 1", ForceMode::Impulse, {0, 100, 0}, 1, {0, 100, 0}, {0, 100, 0}},
-      {"impulse sideways on mass 2", ForceMode::Impulse, {-7, 0, 0}, 2, {-3.5f, 0, 0}, {-3.5f, 0, 0}},
+      {"impulse sideways on mass 2",
+       ForceMode::Impulse,
+       {-7, 0, 0},
+       2,
+       {-3.5f, 0, 0},
+       {-3.5f, 0, 0}},
       {"force 10 on mass 2", ForceMode::Force, {10, 0, 0}, 2, {0, 0, 0}, {0.1f, 0, 0}},
       {"force up 50 on mass 0.5", ForceMode::Force, {0, 50, 0}, 0.5f, {0, 0, 0}, {0, 2, 0}},
-      {"acceleration ignores mass", ForceMode::Acceleration, {0, 10, 0}, 4, {0, 0, 0}, {0, 0.2f, 0}},
-      {"velocity change ignores mass", ForceMode::VelocityChange, {3, 4, 0}, 9, {3, 4, 0}, {3, 4, 0}},
+      {"acceleration ignores mass",
+       ForceMode::Acceleration,
+       {0, 10, 0},
+       4,
+       {0, 0, 0},
+       {0, 0.2f, 0}},
+      {"velocity change ignores mass",
+       ForceMode::VelocityChange,
+       {3, 4, 0},
+       9,
+       {3, 4, 0},
+       {3, 4, 0}},
       {"depth of an impulse is dropped", ForceMode::Impulse, {0, 0, 50}, 1, {0, 0, 0}, {0, 0, 0}},
       {"depth of a force is dropped", ForceMode::Force, {0, 0, 50}, 1, {0, 0, 0}, {0, 0, 0}},
   };
@@ -154,7 +172,9 @@ TEST_F(PhysicsTest, GravityAndDragFollowTheStepFormula) {
     bool gravity;
     Vec3 g;
   };
-  const Case cases[] = {{0, true, {0, -9.81f, 0}}, {0.5f, true, {0, -9.81f, 0}}, {2, false, {0, -9.81f, 0}},
+  const Case cases[] = {{0, true, {0, -9.81f, 0}},
+                        {0.5f, true, {0, -9.81f, 0}},
+                        {2, false, {0, -9.81f, 0}},
                         {1, true, {3, 0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drag);
@@ -317,7 +337,8 @@ TEST_F(PhysicsTest, TriggerPairsReportEnterStayEveryStepAndExit) {
       {"dynamic trigger past a kinematic solid", Dynamic, Kinematic, true, false},
       {"static trigger moved past a dynamic solid", Static, Dynamic, true, false},
   };
-  const Log expected_mover = {"M:enter:S", "M:stay:S", "M:stay:S", "M:stay:S", "M:stay:S", "M:stay:S", "M:exit:S"};
+  const Log expected_mover = {"M:enter:S", "M:stay:S", "M:stay:S", "M:stay:S",
+                              "M:stay:S",  "M:stay:S", "M:exit:S"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine().reset();
@@ -380,7 +401,8 @@ TEST_F(PhysicsTest, SwitchingOffOneSideEndsThePairAtOnce) {
     Object* off = c.switch_body ? ball : zone;
     Object* left = c.switch_body ? zone : ball;
     off->set_active(false);
-    EXPECT_EQ(take_log(), (Log{left->name + ":exit:" + off->name})) << "exit at once, only to the side that stays";
+    EXPECT_EQ(take_log(), (Log{left->name + ":exit:" + off->name}))
+        << "exit at once, only to the side that stays";
     EXPECT_EQ(physics().pair_count(), 0);
     steps(2);
     EXPECT_EQ(take_log(), Log{});
@@ -523,12 +545,14 @@ TEST_F(PhysicsTest, CollidersOutliveTheirRigidBody) {
   float y = o->position().y;
   steps(3);
   EXPECT_EQ(o->position().y, y);
-  EXPECT_EQ(sorted(take_log()), (Log{"crate:exit:zone", "zone:exit:crate"})) << "static against static no longer counts";
+  EXPECT_EQ(sorted(take_log()), (Log{"crate:exit:zone", "zone:exit:crate"}))
+      << "static against static no longer counts";
   rb->set_enabled(true);
   EXPECT_EQ(col->attached_rigidbody(), rb);
   steps(1);
   EXPECT_LT(o->position().y, y);
-  EXPECT_EQ(sorted(take_log()), (Log{"crate:enter:zone", "crate:stay:zone", "zone:enter:crate", "zone:stay:crate"}));
+  EXPECT_EQ(sorted(take_log()),
+            (Log{"crate:enter:zone", "crate:stay:zone", "zone:enter:crate", "zone:stay:crate"}));
   engine().destroy(rb);
   steps(1);
   EXPECT_EQ(o->get<Rigidbody>(), nullptr);
@@ -595,7 +619,9 @@ TEST_F(PhysicsTest, CallbacksMayChangeTheWorld) {
   EXPECT_EQ(meddler->enters, 1) << "once the zone is off its other pairs are not delivered";
   EXPECT_FALSE(zone->active_self());
   Log log = take_log();
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("Z:", 0) == 0; }), 1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& e) { return e.rfind("Z:", 0) == 0; }),
+            1);
   steps(3);
   EXPECT_EQ(physics().pair_count(), 0);
   for (const std::string& e : take_log()) EXPECT_EQ(e.find('Z'), std::string::npos) << e;
@@ -751,8 +777,7 @@ TEST_F(PhysicsTest, BadInputNeverCrashes) {
   p->set_points({{0, 0}, {1e-4f, 0}, {0, 1e-4f}});
   EXPECT_FALSE(p->in_world());
   std::vector<Vec2> many;
-  for (int i = 0; i < 40; ++i)
-    many.push_back({std::cos(i * 0.157f), std::sin(i * 0.157f)});
+  for (int i = 0; i < 40; ++i) many.push_back({std::cos(i * 0.157f), std::sin(i * 0.157f)});
   p->set_points(many);
   EXPECT_TRUE(p->in_world());
   auto* c = circle(o, -1);

@@ -1,8 +1,7 @@
 // Cameras, world drawing, the painter and cached text, checked on headless frames.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
@@ -76,7 +75,8 @@ TEST_F(RenderCamera, ScreenToWorldAndBackForBothCamerasAndAspects) {
       {"orthographic touch", true, 20.371412f, {0, 5, -10}, {}},
       {"orthographic tilted", true, 7.5f, {-4, 1, 2}, {10, 20, 5}},
   };
-  const Vec3 screen_points[] = {{0, 0, 5}, {540, 960, 10}, {1080, 1920, 30}, {12.5f, 1700, 0.5f}, {300, 80, -5}};
+  const Vec3 screen_points[] = {
+      {0, 0, 5}, {540, 960, 10}, {1080, 1920, 30}, {12.5f, 1700, 0.5f}, {300, 80, -5}};
   for (const ScreenSize& s : kScreens) {
     screen() = Screen{s.w, s.h};
     for (const Cam& cd : cams) {
@@ -84,7 +84,8 @@ TEST_F(RenderCamera, ScreenToWorldAndBackForBothCamerasAndAspects) {
       for (Vec3 sp : screen_points) {
         if (!cd.ortho && sp.z <= 0) continue;  // behind a perspective camera: no image
         Vec3 scaled{sp.x * s.w / 1080.0f, sp.y * s.h / 1920.0f, sp.z};
-        std::string what = std::string(cd.what) + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
+        std::string what =
+            std::string(cd.what) + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
         Vec3 w = c->screen_to_world_point(scaled);
         expect_near3(c->world_to_screen_point(w), scaled, 0.02f, what + " screen->world->screen");
         Vec3 v = c->screen_to_viewport_point(scaled);
@@ -98,7 +99,8 @@ TEST_F(RenderCamera, ScreenToWorldAndBackForBothCamerasAndAspects) {
       for (Vec3 wp : world_points) {
         Vec3 sp = c->world_to_screen_point(wp);
         if (!cd.ortho && sp.z <= 0) continue;
-        expect_near3(c->screen_to_world_point(sp), wp, 2e-3f, std::string(cd.what) + " world->screen->world");
+        expect_near3(c->screen_to_world_point(sp), wp, 2e-3f,
+                     std::string(cd.what) + " world->screen->world");
       }
       engine().destroy(c->object());
       engine().frame(0.01);
@@ -113,14 +115,16 @@ TEST_F(RenderCamera, EdgesOfTheViewMatchSizeAndFieldOfView) {
     // Touch camera sized as the game sizes it: 20.371412 units across the width.
     Camera* touch = make_camera("Touch", "Untagged", {0, 7, -10}, true, a * 10.185706f);
     Vec3 left = touch->screen_to_world_point({0, 0, 10});
-    Vec3 right = touch->screen_to_world_point({static_cast<float>(s.w), static_cast<float>(s.h), 10});
+    Vec3 right =
+        touch->screen_to_world_point({static_cast<float>(s.w), static_cast<float>(s.h), 10});
     EXPECT_NEAR(right.x - left.x, 20.371412f, 1e-3f);
     EXPECT_NEAR(right.y - left.y, 2 * a * 10.185706f, 1e-3f);
     EXPECT_NEAR(left.z, 0, 1e-5f);
     Vec3 mid = touch->screen_to_world_point({s.w * 0.5f, s.h * 0.5f, 0});
     expect_near3(mid, {0, 7, -10}, 1e-4f, "centre");
     // Orthographic: depth changes nothing on screen.
-    EXPECT_NEAR(touch->world_to_screen_point({3, 2, 50}).x, touch->world_to_screen_point({3, 2, -5}).x, 1e-3f);
+    EXPECT_NEAR(touch->world_to_screen_point({3, 2, 50}).x,
+                touch->world_to_screen_point({3, 2, -5}).x, 1e-3f);
 
     Camera* main = make_camera("Main", "MainCamera", {0, 0, -20}, false, a * 22.509848f);
     float half = 20 * std::tan(a * 22.509848f * 0.5f * kDeg2Rad);
@@ -176,14 +180,14 @@ bool close_to(Color a, Color b, float tol = 0.03f) {
 
 std::string describe(Color c) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "(%d, %d, %d)", static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-                static_cast<int>(c.b * 255 + 0.5f));
+  std::snprintf(buf, sizeof buf, "(%d, %d, %d)", static_cast<int>(c.r * 255 + 0.5f),
+                static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f));
   return buf;
 }
 
-#define EXPECT_PIXEL(pt, col) \
-  EXPECT_TRUE(close_to(presentation().pixel(pt), col)) << "at (" << (pt).x << ", " << (pt).y << ") got " \
-                                                        << describe(presentation().pixel(pt))
+#define EXPECT_PIXEL(pt, col)                          \
+  EXPECT_TRUE(close_to(presentation().pixel(pt), col)) \
+      << "at (" << (pt).x << ", " << (pt).y << ") got " << describe(presentation().pixel(pt))
 
 class RenderFrame : public ::testing::Test {
  protected:
@@ -214,8 +218,8 @@ class RenderFrame : public ::testing::Test {
 
 TEST_F(RenderFrame, SmallSceneHasItsColoursAtKnownPointsAndInThePng) {
   ortho_camera();
-  shape_at("Red", {-4, 6, 0})->circle(4, kRed);               // centre (60, 210), radius 20 px
-  shape_at("Blue", {3, -6, 0})->box({6, 3}, 0.5f, kBlue);     // (100..160, 75..105)
+  shape_at("Red", {-4, 6, 0})->circle(4, kRed);            // centre (60, 210), radius 20 px
+  shape_at("Blue", {3, -6, 0})->box({6, 3}, 0.5f, kBlue);  // (100..160, 75..105)
   engine().frame(1.0 / 45);
 
   EXPECT_PIXEL(Vec2(60, 210), kRed);
@@ -415,9 +419,9 @@ class RenderPainter : public RenderFrame {
 TEST_F(RenderPainter, OriginIsBottomLeftAndShapesLandWhereAsked) {
   const Color white{1, 1, 1, 1};
   paint([&](Painter& p) {
-    p.fill_rect({10, 10, 20, 20}, kRed);                  // bottom-left corner
-    p.fill_circle({150, 250}, 20, kBlue);                 // near the top right
-    p.fill_rounded_rect({60, 120, 80, 40}, 12, white);    // rounded corners
+    p.fill_rect({10, 10, 20, 20}, kRed);                // bottom-left corner
+    p.fill_circle({150, 250}, 20, kBlue);               // near the top right
+    p.fill_rounded_rect({60, 120, 80, 40}, 12, white);  // rounded corners
     p.fill_polygon({{20, 200}, {60, 200}, {40, 240}}, kRed);
     p.line({100, 20}, {190, 20}, 6, white);
   });
@@ -463,7 +467,7 @@ TEST_F(RenderPainter, RingsArcsAndPies) {
   const Color white{1, 1, 1, 1};
   paint([&](Painter& p) {
     p.fill_ring({50, 250}, 30, 10, white);
-    p.fill_pie({150, 250}, 30, 0, 90, kRed);  // upper-right quarter only
+    p.fill_pie({150, 250}, 30, 0, 90, kRed);                         // upper-right quarter only
     p.fill_arc({100, 100}, 40, 10, 180, 360, kBlue, LineCap::Butt);  // lower half
   });
   EXPECT_PIXEL(Vec2(50 + 30, 250), white);
@@ -478,7 +482,8 @@ TEST_F(RenderPainter, RingsArcsAndPies) {
 
 TEST_F(RenderPainter, TextIsDrawnInsideItsBoxWithAlignment) {
   paint([&](Painter& p) {
-    p.draw_text("HH", {0, 200, 200, 100}, TextStyle{40, Color{1, 1, 1, 1}, HAlign::Left, VAlign::Top});
+    p.draw_text("HH", {0, 200, 200, 100},
+                TextStyle{40, Color{1, 1, 1, 1}, HAlign::Left, VAlign::Top});
     p.draw_text("Жук", {0, 0, 200, 100}, TextStyle{40, kRed, HAlign::Right, VAlign::Bottom});
     // The same text again in another colour, in the same frame: one texture, two tints.
     p.draw_text("HH", {0, 100, 200, 100}, TextStyle{40, kBlue, HAlign::Left, VAlign::Middle});
@@ -486,7 +491,9 @@ TEST_F(RenderPainter, TextIsDrawnInsideItsBoxWithAlignment) {
   auto lit_in = [](Rect r, Color want) {
     for (int y = static_cast<int>(r.y); y < r.top(); ++y)
       for (int x = static_cast<int>(r.x); x < r.right(); ++x)
-        if (close_to(presentation().pixel(Vec2(static_cast<float>(x), static_cast<float>(y))), want, 0.1f)) return true;
+        if (close_to(presentation().pixel(Vec2(static_cast<float>(x), static_cast<float>(y))), want,
+                     0.1f))
+          return true;
     return false;
   };
   EXPECT_TRUE(lit_in({0, 250, 60, 50}, Color{1, 1, 1, 1}));
@@ -560,7 +567,9 @@ TEST_F(RenderPainter, RendererCallsAndDirectPixelsAgree) {
       uint32_t u = static_cast<uint32_t*>(a->pixels)[y * a->pitch / 4 + x];
       uint32_t v = static_cast<uint32_t*>(b->pixels)[y * b->pitch / 4 + x];
       int d = 0;
-      for (int sh : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((u >> sh) & 0xFF) - static_cast<int>((v >> sh) & 0xFF)));
+      for (int sh : {0, 8, 16})
+        d = std::max(
+            d, std::abs(static_cast<int>((u >> sh) & 0xFF) - static_cast<int>((v >> sh) & 0xFF)));
       worst = std::max(worst, d);
     }
   EXPECT_LE(worst, 12);  // the renderer calls round soft pixels to fewer colours
@@ -745,10 +754,10 @@ TEST_F(RenderText, UnchangedTextIsRasterisedOnce) {
   };
   const Step steps[] = {
       {"Score: 12", 40, 0, HAlign::Center, 1},
-      {"Score: 12", 40, 0, HAlign::Center, 1},  // same again: cached
-      {"Score: 13", 40, 0, HAlign::Center, 2},  // new string
-      {"Score: 12", 48, 0, HAlign::Center, 3},  // new size
-      {"Score: 12", 40, 0, HAlign::Left, 4},    // new alignment
+      {"Score: 12", 40, 0, HAlign::Center, 1},    // same again: cached
+      {"Score: 13", 40, 0, HAlign::Center, 2},    // new string
+      {"Score: 12", 48, 0, HAlign::Center, 3},    // new size
+      {"Score: 12", 40, 0, HAlign::Left, 4},      // new alignment
       {"Score: 12", 40, 100, HAlign::Center, 5},  // new wrap width
       {"Score: 12", 40, 0, HAlign::Center, 5},
   };

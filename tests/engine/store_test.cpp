@@ -92,12 +92,25 @@ void exec_sql(const std::string& path, const char* sql) {
 TEST(StoreValues, EachKindRoundTripsInSessionAndAfterReopen) {
   TempDir dir;
   const std::string nul_string("a\0b", 3);
-  struct IntCase { const char* key; int v; };
-  struct FloatCase { const char* key; float v; };
-  struct StringCase { const char* key; std::string v; };
-  const IntCase ints[] = {{"zero", 0}, {"neg", -17}, {"min", std::numeric_limits<int>::min()},
+  struct IntCase {
+    const char* key;
+    int v;
+  };
+  struct FloatCase {
+    const char* key;
+    float v;
+  };
+  struct StringCase {
+    const char* key;
+    std::string v;
+  };
+  const IntCase ints[] = {{"zero", 0},
+                          {"neg", -17},
+                          {"min", std::numeric_limits<int>::min()},
                           {"max", std::numeric_limits<int>::max()}};
-  const FloatCase floats[] = {{"half", 0.5f}, {"sens", 1.85f}, {"tiny", 1e-38f},
+  const FloatCase floats[] = {{"half", 0.5f},
+                              {"sens", 1.85f},
+                              {"tiny", 1e-38f},
                               {"negf", -28800.25f},
                               {"inf", std::numeric_limits<float>::infinity()}};
   const StringCase strings[] = {{"empty", ""},
@@ -168,7 +181,7 @@ TEST(StoreValues, KeysAreExactAndNeverPartOfTheSql) {
   Store s;
   ASSERT_TRUE(s.open(dir.file()));
   const char* keys[] = {"bought1", "bought[1]", "Bought1", "bought1 ", "x'); DELETE FROM prefs; --",
-                        "\"q\"", "%", "_"};
+                        "\"q\"",   "%",         "_"};
   int n = 0;
   for (const char* k : keys) s.set_int(k, ++n);
   s.close();
@@ -249,7 +262,8 @@ namespace {
 void make_big_store(const std::string& path) {
   Store s;
   ASSERT_TRUE(s.open(path));
-  for (int i = 0; i < 400; ++i) s.set_string("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+  for (int i = 0; i < 400; ++i)
+    s.set_string("key" + std::to_string(i), std::string(200, 'a' + i % 26));
   s.close();
 }
 
@@ -449,7 +463,8 @@ TEST(StoreDurability, SigkillMidWritesLosesNoAcknowledgedWrite) {
     int missing = 0;
     for (int i = 0; i <= last; ++i) {
       missing += s.get_int("k" + std::to_string(i), -1) != i;
-      if (i % 3 == 0) missing += s.get_string("s" + std::to_string(i), "?") != std::string(i % 500, 'z');
+      if (i % 3 == 0)
+        missing += s.get_string("s" + std::to_string(i), "?") != std::string(i % 500, 'z');
     }
     EXPECT_EQ(missing, 0) << "acknowledged up to " << last;
     EXPECT_GE(s.get_int("intCristals"), last);
@@ -491,15 +506,14 @@ TEST(StoreDataDir, OverrideThenEnvThenXdgThenHome) {
       {"", nullptr, "relative/xdg", "/h", "/h/.local/share/updraft"},  // ignored, as XDG says
       {"/o/", nullptr, nullptr, "/h", "/o"},
   };
-  auto put = [](const char* name, const char* v) {
-    v ? setenv(name, v, 1) : unsetenv(name);
-  };
+  auto put = [](const char* name, const char* v) { v ? setenv(name, v, 1) : unsetenv(name); };
   for (const Case& c : cases) {
     eng::set_data_dir_override(c.override_dir);
     put("UPDRAFT_DATA_DIR", c.updraft);
     put("XDG_DATA_HOME", c.xdg);
     put("HOME", c.home);
-    EXPECT_EQ(eng::data_dir(), c.expected) << c.override_dir << "|" << (c.updraft ? c.updraft : "-");
+    EXPECT_EQ(eng::data_dir(), c.expected)
+        << c.override_dir << "|" << (c.updraft ? c.updraft : "-");
   }
 }
 

@@ -19,7 +19,10 @@
 #include "game/state/shared_values.h"
 
 TEST(StateKeys, IndexedKeysAppendPlainDecimalDigits) {
-  struct Case { std::string built; const char* expected; };
+  struct Case {
+    std::string built;
+    const char* expected;
+  };
   const Case cases[] = {
       {keys::boughtBalloon(1), "bought[1]"},
       {keys::boughtBalloon(21), "bought[21]"},
@@ -41,9 +44,12 @@ TEST(StateKeys, IndexedKeysAppendPlainDecimalDigits) {
 TEST(StateKeys, FreshInstallReadsTheAbsentValues) {
   eng::Store& s = eng::store();
   s.delete_all();
-  struct IntCase { keys::IntKey key; int expected; };
-  const IntCase ints[] = {{keys::intCristals, 0}, {keys::ballNum, 0},
-                          {keys::instrumentNum, 0}, {keys::locNum, 0},
+  struct IntCase {
+    keys::IntKey key;
+    int expected;
+  };
+  const IntCase ints[] = {{keys::intCristals, 0},    {keys::ballNum, 0},
+                          {keys::instrumentNum, 0},  {keys::locNum, 0},
                           {keys::UnlockedLevels, 1}, {keys::controlSetNum, 1},
                           {keys::result_gdpr, 0}};
   for (const auto& c : ints) EXPECT_EQ(keys::load(c.key), c.expected) << c.key.name;
@@ -61,36 +67,68 @@ TEST(StateKeys, FreshInstallReadsTheAbsentValues) {
 }
 
 TEST(StateKeys, DeviceLanguageChoosesRussianForRuUkBe) {
-  struct Case { const char* code; int lang; };
-  const Case cases[] = {{"ru", 0}, {"RU", 0},      {"ru_RU.UTF-8", 0}, {"uk", 0},
+  struct Case {
+    const char* code;
+    int lang;
+  };
+  const Case cases[] = {{"ru", 0},    {"RU", 0},    {"ru_RU.UTF-8", 0}, {"uk", 0},
                         {"uk-UA", 0}, {"be_BY", 0}, {"en", 1},          {"en_US", 1},
-                        {"de", 1},  {"", 1},        {"r", 1},           {"rus", 1}};
+                        {"de", 1},    {"", 1},      {"r", 1},           {"rus", 1}};
   for (const Case& c : cases) EXPECT_EQ(keys::langNum_for_device(c.code), c.lang) << c.code;
 }
 
 TEST(StateShared, DumpNamesEveryValueOfTheCatalogue) {
-  const std::set<std::string> expected = {
-      "MoneyScript.intCristals", "BallonsManager.ballNum", "InstrumentManager.instrumentNum",
-      "LocationsManager.locNum", "SettingsScript.controlSetNum",
-      "SettingsScript.sensitivityRatio", "MyLangSystem.langNum", "PresentTimeSystem.giftReady",
-      "UnlockedInfromation.newThings", "UnlockedInfromation.newBalloons",
-      "BallonsManager.clockBallAdsWatchCount", "BallonsManager.cloudBallAdsWatchCount",
-      "BallonsManager.planetBallAdsWatchCount", "BallonsManager.planetGreenBallAdsWatchCount",
-      "InstrumentManager.toolsAdsWatchCount", "LocationsManager.forestLocAdsWatchCount",
-      "AddsManagerr.RewardName", "SceneLoader.sceneID", "Score.score", "Score.maxScore",
-      "LoseScript.lose", "BallContact.CoinsInOneGame", "BallContact.fireballsKill",
-      "GameContinue.armor", "GameContinue.showButton", "BallDragScript.canKick",
-      "BallDragScript.wasKicked", "BonusesScripts.BallKickBonusCount",
-      "TasksInfinityMode.playedCount", "TasksInfinityMode.KilledByFireballTotal",
-      "TasksInfinityMode.KilledByBirdTotal", "TasksInfinityMode.KilledByNeedleTotal",
-      "TasksInfinityMode.KilledBirdCountTotal", "TasksInfinityMode.YSFCountTotal",
-      "TasksInfinityMode.KilledBirdMaxCountInOneGame", "TasksInfinityMode.YSFCountInOneGame",
-      "TasksInfinityMode.timeLimit", "TasksInfinityMode.scoreWithKick",
-      "TasksInfinityMode.cristForScore", "LevelSystem.LevelNum", "LevelsManager.UnlockedLevels",
-      "LevelsManager.NewLevel", "StarsManager.LevelsStarsCount", "LMBallController.CanMove",
-      "LMBallContact.lastCheckPointNum", "LMCameraMove.gameStarted", "AddPropeller.firstStart",
-      "AddPropeller.showLevel", "AddPropeller.toolsPos", "AddPropeller.toolsQuats",
-      "AddPropeller.toolsForce"};
+  const std::set<std::string> expected = {"MoneyScript.intCristals",
+                                          "BallonsManager.ballNum",
+                                          "InstrumentManager.instrumentNum",
+                                          "LocationsManager.locNum",
+                                          "SettingsScript.controlSetNum",
+                                          "SettingsScript.sensitivityRatio",
+                                          "MyLangSystem.langNum",
+                                          "PresentTimeSystem.giftReady",
+                                          "UnlockedInfromation.newThings",
+                                          "UnlockedInfromation.newBalloons",
+                                          "BallonsManager.clockBallAdsWatchCount",
+                                          "BallonsManager.cloudBallAdsWatchCount",
+                                          "BallonsManager.planetBallAdsWatchCount",
+                                          "BallonsManager.planetGreenBallAdsWatchCount",
+                                          "InstrumentManager.toolsAdsWatchCount",
+                                          "LocationsManager.forestLocAdsWatchCount",
+                                          "AddsManagerr.RewardName",
+                                          "SceneLoader.sceneID",
+                                          "Score.score",
+                                          "Score.maxScore",
+                                          "LoseScript.lose",
+                                          "BallContact.CoinsInOneGame",
+                                          "BallContact.fireballsKill",
+                                          "GameContinue.armor",
+                                          "GameContinue.showButton",
+                                          "BallDragScript.canKick",
+                                          "BallDragScript.wasKicked",
+                                          "BonusesScripts.BallKickBonusCount",
+                                          "TasksInfinityMode.playedCount",
+                                          "TasksInfinityMode.KilledByFireballTotal",
+                                          "TasksInfinityMode.KilledByBirdTotal",
+                                          "TasksInfinityMode.KilledByNeedleTotal",
+                                          "TasksInfinityMode.KilledBirdCountTotal",
+                                          "TasksInfinityMode.YSFCountTotal",
+                                          "TasksInfinityMode.KilledBirdMaxCountInOneGame",
+                                          "TasksInfinityMode.YSFCountInOneGame",
+                                          "TasksInfinityMode.timeLimit",
+                                          "TasksInfinityMode.scoreWithKick",
+                                          "TasksInfinityMode.cristForScore",
+                                          "LevelSystem.LevelNum",
+                                          "LevelsManager.UnlockedLevels",
+                                          "LevelsManager.NewLevel",
+                                          "StarsManager.LevelsStarsCount",
+                                          "LMBallController.CanMove",
+                                          "LMBallContact.lastCheckPointNum",
+                                          "LMCameraMove.gameStarted",
+                                          "AddPropeller.firstStart",
+                                          "AddPropeller.showLevel",
+                                          "AddPropeller.toolsPos",
+                                          "AddPropeller.toolsQuats",
+                                          "AddPropeller.toolsForce"};
   const nlohmann::json d = dump_shared_values();
   std::set<std::string> dumped;
   for (const auto& [name, value] : d.items()) dumped.insert(name);

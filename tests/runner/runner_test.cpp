@@ -1,15 +1,13 @@
 // The headless runner as a user runs it: flags, input scripts, dump.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/options.h"
 
@@ -23,15 +21,16 @@ struct Result {
 };
 
 fs::path temp_dir(const std::string& tag) {
-  fs::path p = fs::temp_directory_path() / ("updraft-runner-" + tag + "-" + std::to_string(::getpid()));
+  fs::path p =
+      fs::temp_directory_path() / ("updraft-runner-" + tag + "-" + std::to_string(::getpid()));
   fs::remove_all(p);
   fs::create_directories(p);
   return p;
 }
 
 Result run(const std::string& args, const fs::path& dir) {
-  std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + UPDRAFT_BINARY + " " + args +
-                    " 2>" + (dir / "stderr.txt").string();
+  std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + UPDRAFT_BINARY +
+                    " " + args + " 2>" + (dir / "stderr.txt").string();
   int st = std::system(cmd.c_str());
   Result r;
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -75,8 +74,10 @@ TEST(RunnerInput, MalformedLineIsNamedAndNothingRuns) {
 TEST(RunnerInput, ScriptParsesEveryEventKind) {
   std::vector<app::InputEvent> ev;
   std::string err;
-  ASSERT_TRUE(app::parse_input_script(
-      "0 press 100 200\n1 drag 110.5 210\n2 release\n3 tap 5 6 # tap\n4 click Pause Button\n5 back\n", "s", ev, err))
+  ASSERT_TRUE(
+      app::parse_input_script("0 press 100 200\n1 drag 110.5 210\n2 release\n3 tap 5 6 # tap\n4 "
+                              "click Pause Button\n5 back\n",
+                              "s", ev, err))
       << err;
   ASSERT_EQ(ev.size(), 6u);
   EXPECT_EQ(ev[1].kind, app::InputEvent::Drag);
@@ -93,8 +94,9 @@ TEST(RunnerDump, ScriptedRunDumpsPrefsSceneAndObjects) {
   fs::path d = temp_dir("dump");
   std::ofstream(d / "in.txt") << "2 press 540 1500\n5 drag 600 1500\n8 release\n";
   Result r = run("--headless --scene Endless --frames 30 --seed 3 --data-dir " + d.string() +
-                     " --set-pref int intCristals 77 --set-pref int ballNum 5 --set-pref string note hi --input " + (d / "in.txt").string() +
-                     " --dump " + (d / "dump.json").string(),
+                     " --set-pref int intCristals 77 --set-pref int ballNum 5 --set-pref string "
+                     "note hi --input " +
+                     (d / "in.txt").string() + " --dump " + (d / "dump.json").string(),
                  d);
   ASSERT_EQ(r.code, 0) << r.err;
   std::ifstream f(d / "dump.json");
@@ -109,12 +111,14 @@ TEST(RunnerDump, ScriptedRunDumpsPrefsSceneAndObjects) {
   EXPECT_EQ(j["shared"]["MoneyScript.intCristals"], 77);
   ASSERT_TRUE(j["objects"].is_array());
   for (const auto& o : j["objects"]) {
-    EXPECT_TRUE(o.contains("name") && o.contains("tag") && o.contains("x") && o.contains("y") && o.contains("z"));
+    EXPECT_TRUE(o.contains("name") && o.contains("tag") && o.contains("x") && o.contains("y") &&
+                o.contains("z"));
     EXPECT_EQ(o["active"], true);
   }
   // The store file lives in the data folder given and keeps the written key.
   EXPECT_TRUE(fs::exists(d / "prefs.db"));
-  Result again = run("--headless --frames 1 --data-dir " + d.string() + " --dump " + (d / "d2.json").string(), d);
+  Result again = run(
+      "--headless --frames 1 --data-dir " + d.string() + " --dump " + (d / "d2.json").string(), d);
   ASSERT_EQ(again.code, 0) << again.err;
   std::ifstream f2(d / "d2.json");
   EXPECT_EQ(nlohmann::json::parse(f2)["prefs"]["intCristals"], 77);
