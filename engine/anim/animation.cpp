@@ -76,13 +76,6 @@ AnimationClip& AnimationClip::alpha(std::initializer_list<std::pair<float, float
 
 // ---------------------------------------------------------------------------------------
 // Animation
-Animation::Animation(const Animation& o)
-    : Behaviour<Animation>(o),
-      clips(o.clips),
-      default_clip(o.default_clip),
-      play_automatically(o.play_automatically),
-      self_alpha_(o.self_alpha_) {}
-
 AnimationClip& Animation::add_clip(std::string name, float length, WrapMode wrap) {
   AnimationClip c;
   c.name = std::move(name);
@@ -117,24 +110,24 @@ bool Animation::play(std::string_view name) {
   int i = index_of(name);
   if (i < 0) return false;
   bind(i);
-  playing_ = i;
-  time_ = 0;
+  run_.playing = i;
+  run_.time = 0;
   apply(i, 0);
   return true;
 }
 
-void Animation::stop() { playing_ = -1; }
+void Animation::stop() { run_.playing = -1; }
 
 void Animation::stop(std::string_view name) {
   if (is_playing(name)) stop();
 }
 
 bool Animation::is_playing(std::string_view name) const {
-  return playing_ >= 0 && clips[playing_].name == name;
+  return run_.playing >= 0 && clips[run_.playing].name == name;
 }
 
 std::string_view Animation::playing_clip() const {
-  return playing_ >= 0 ? std::string_view(clips[playing_].name) : std::string_view();
+  return run_.playing >= 0 ? std::string_view(clips[run_.playing].name) : std::string_view();
 }
 
 float Animation::speed(std::string_view name) const {
@@ -149,18 +142,18 @@ void Animation::set_speed(std::string_view name, float s) {
 void Animation::sample(std::string_view name, float t) {
   int i = index_of(name);
   if (i < 0) return;
-  if (i != playing_) bind(i);
+  if (i != run_.playing) bind(i);
   apply(i, t);
-  if (playing_ >= 0 && i != playing_) bind(playing_);
+  if (run_.playing >= 0 && i != run_.playing) bind(run_.playing);
 }
 
 void Animation::bind(int ci) {
   const AnimationClip& c = clips[ci];
-  std::vector<Target> old = std::move(targets_);
-  targets_.assign(c.tracks.size(), Target{});
+  std::vector<Target> old = std::move(run_.targets);
+  run_.targets.assign(c.tracks.size(), Target{});
   for (size_t k = 0; k < c.tracks.size(); ++k) {
     Object* o = c.tracks[k].path.empty() ? object() : object()->find_child(c.tracks[k].path);
-    Target& t = targets_[k];
+    Target& t = run_.targets[k];
     t.obj = o;
     if (!o) continue;
     Vec3 now = o->local_position();
@@ -177,9 +170,9 @@ void Animation::bind(int ci) {
 
 void Animation::apply(int ci, float t) {
   const AnimationClip& c = clips[ci];
-  for (size_t k = 0; k < c.tracks.size() && k < targets_.size(); ++k) {
+  for (size_t k = 0; k < c.tracks.size() && k < run_.targets.size(); ++k) {
     const AnimationTrack& tr = c.tracks[k];
-    Target& tg = targets_[k];
+    Target& tg = run_.targets[k];
     Object* o = tg.obj.get();
     if (!o) continue;
     Vec3 v = tr.sample(t);
@@ -219,30 +212,30 @@ void Animation::on_enable() {
 void Animation::on_disable() { stop(); }
 
 void Animation::late_update(float /*dt*/) {
-  if (playing_ < 0) return;
-  const AnimationClip& c = clips[playing_];
-  int ci = playing_;
-  time_ += static_cast<double>(engine().time.delta_time) * c.speed;
+  if (run_.playing < 0) return;
+  const AnimationClip& c = clips[run_.playing];
+  int ci = run_.playing;
+  run_.time += static_cast<double>(engine().time.delta_time) * c.speed;
   float d = c.duration();
-  float t = static_cast<float>(time_);
+  float t = static_cast<float>(run_.time);
   if (d <= 0) {
     apply(ci, 0);
-    if (c.wrap == WrapMode::Once) playing_ = -1;
+    if (c.wrap == WrapMode::Once) run_.playing = -1;
     return;
   }
   switch (c.wrap) {
     case WrapMode::Once:
-      if (time_ >= d) {
+      if (run_.time >= d) {
         apply(ci, d);
-        playing_ = -1;
+        run_.playing = -1;
         return;
       }
       break;
     case WrapMode::Loop:
-      t = static_cast<float>(std::fmod(time_, static_cast<double>(d)));
+      t = static_cast<float>(std::fmod(run_.time, static_cast<double>(d)));
       break;
     case WrapMode::PingPong: {
-      double m = std::fmod(time_, 2.0 * d);
+      double m = std::fmod(run_.time, 2.0 * d);
       t = static_cast<float>(m <= d ? m : 2.0 * d - m);
       break;
     }

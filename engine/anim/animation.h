@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/fresh_on_copy.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -95,9 +96,6 @@ class Animation : public Behaviour<Animation> {
   /// Plays the default clip whenever the component is switched on.
   bool play_automatically = false;
 
-  Animation() = default;
-  Animation(const Animation& o);
-
   AnimationClip& add_clip(std::string name, float length = 0, WrapMode wrap = WrapMode::Once);
   AnimationClip* clip(std::string_view name);
   const AnimationClip* clip(std::string_view name) const;
@@ -109,7 +107,7 @@ class Animation : public Behaviour<Animation> {
   /// Stops whatever plays; the animated values stay where they are.
   void stop();
   void stop(std::string_view name);
-  bool is_playing() const { return playing_ >= 0; }
+  bool is_playing() const { return run_.playing >= 0; }
   bool is_playing(std::string_view name) const;
   /// Name of the playing clip, or empty.
   std::string_view playing_clip() const;
@@ -118,7 +116,7 @@ class Animation : public Behaviour<Animation> {
   float speed(std::string_view name) const;
   void set_speed(std::string_view name, float s);
   /// Seconds into the playing clip (clip time, after the speed).
-  float time() const { return static_cast<float>(time_); }
+  float time() const { return static_cast<float>(run_.time); }
   /// Applies the named clip's values at `t` seconds without playing it.
   void sample(std::string_view name, float t);
 
@@ -140,10 +138,15 @@ class Animation : public Behaviour<Animation> {
   void apply(int clip_index, float t);
   int index_of(std::string_view name) const;
 
-  int playing_ = -1;
-  double time_ = 0;
-  float self_alpha_ = 1;
-  std::vector<Target> targets_;  // per track of the playing clip
+  float self_alpha_ = 1;  // copied: a copy shows as faded as its template
+
+  // Run-time state: a copy takes the clips and settings and starts with nothing playing.
+  struct Run {
+    int playing = -1;
+    double time = 0;
+    std::vector<Target> targets;  // per track of the playing clip
+  };
+  FreshOnCopy<Run> run_;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -149,37 +149,37 @@ uint32_t AudioDevice::generation(int ch) const {
 float AudioSource::effective_volume() const { return mute ? 0.0f : clampf(volume, 0, 1); }
 
 void AudioSource::play() {
-  if (audio().owns(channel_, gen_)) audio().stop(channel_);
-  channel_ = -1;
-  playing_ = false;
+  if (audio().owns(run_.channel, run_.gen)) audio().stop(run_.channel);
+  run_.channel = -1;
+  run_.playing = false;
   if (!clip || clip->frames() == 0) return;
-  playing_clip_ = clip;
-  playing_ = true;
-  started_ = engine().time.unscaled_time;
-  applied_volume_ = effective_volume();
-  channel_ = audio().play(*clip, loop, applied_volume_);
-  gen_ = audio().generation(channel_);
+  run_.playing_clip = clip;
+  run_.playing = true;
+  run_.started = engine().time.unscaled_time;
+  run_.applied_volume = effective_volume();
+  run_.channel = audio().play(*clip, loop, run_.applied_volume);
+  run_.gen = audio().generation(run_.channel);
 }
 
 void AudioSource::stop() {
-  if (audio().owns(channel_, gen_)) audio().stop(channel_);
-  for (const Shot& s : shots_)
+  if (audio().owns(run_.channel, run_.gen)) audio().stop(run_.channel);
+  for (const Shot& s : run_.shots)
     if (audio().owns(s.channel, s.gen)) audio().stop(s.channel);
-  shots_.clear();
-  channel_ = -1;
-  playing_ = false;
+  run_.shots.clear();
+  run_.channel = -1;
+  run_.playing = false;
 }
 
 bool AudioSource::is_playing() const {
-  if (!playing_ || !playing_clip_) return false;
+  if (!run_.playing || !run_.playing_clip) return false;
   if (loop) return true;
-  return engine().time.unscaled_time - started_ < playing_clip_->duration();
+  return engine().time.unscaled_time - run_.started < run_.playing_clip->duration();
 }
 
 float AudioSource::time() const {
   if (!is_playing()) return 0;
-  double t = engine().time.unscaled_time - started_;
-  double d = playing_clip_->duration();
+  double t = engine().time.unscaled_time - run_.started;
+  double d = run_.playing_clip->duration();
   return static_cast<float>(d > 0 ? std::fmod(t, d) : 0);
 }
 
@@ -187,10 +187,10 @@ void AudioSource::play_one_shot(const ClipRef& c, float volume_scale) {
   if (!c || c->frames() == 0) return;
   int ch = audio().play(*c, false, effective_volume() * volume_scale);
   if (ch < 0) return;
-  shots_.erase(std::remove_if(shots_.begin(), shots_.end(),
-                              [](const Shot& s) { return !audio().owns(s.channel, s.gen); }),
-               shots_.end());
-  shots_.push_back({ch, audio().generation(ch)});
+  run_.shots.erase(std::remove_if(run_.shots.begin(), run_.shots.end(),
+                                  [](const Shot& s) { return !audio().owns(s.channel, s.gen); }),
+                   run_.shots.end());
+  run_.shots.push_back({ch, audio().generation(ch)});
 }
 
 void AudioSource::on_enable() {
@@ -202,16 +202,16 @@ void AudioSource::on_disable() { stop(); }
 void AudioSource::on_destroy() { stop(); }
 
 void AudioSource::late_update(float) {
-  if (playing_ && !is_playing()) playing_ = false;
+  if (run_.playing && !is_playing()) run_.playing = false;
   float v = effective_volume();
-  if (v != applied_volume_ && audio().owns(channel_, gen_)) {
-    audio().set_volume(channel_, v);
-    applied_volume_ = v;
+  if (v != run_.applied_volume && audio().owns(run_.channel, run_.gen)) {
+    audio().set_volume(run_.channel, v);
+    run_.applied_volume = v;
   }
 }
 
 void AudioSource::on_application_pause(bool paused) {
-  if (audio().owns(channel_, gen_)) audio().pause(channel_, paused);
+  if (audio().owns(run_.channel, run_.gen)) audio().pause(run_.channel, paused);
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/fresh_on_copy.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -53,15 +54,6 @@ class AudioSource : public Behaviour<AudioSource> {
   bool play_on_awake = false;  ///< plays when switched on
   bool mute = false;
 
-  AudioSource() = default;
-  AudioSource(const AudioSource& o)
-      : Behaviour<AudioSource>(o),
-        clip(o.clip),
-        volume(o.volume),
-        loop(o.loop),
-        play_on_awake(o.play_on_awake),
-        mute(o.mute) {}
-
   /// Plays `clip` from its start (restarting it if it plays).
   void play();
   void stop();
@@ -79,17 +71,21 @@ class AudioSource : public Behaviour<AudioSource> {
 
  private:
   float effective_volume() const;
-  int channel_ = -1;
-  uint32_t gen_ = 0;
-  double started_ = 0;
-  bool playing_ = false;
-  float applied_volume_ = -1;
-  ClipRef playing_clip_;
   struct Shot {
     int channel;
     uint32_t gen;
   };
-  std::vector<Shot> shots_;
+  // Run-time state: a copy takes the settings above and starts silent.
+  struct Run {
+    int channel = -1;
+    uint32_t gen = 0;
+    double started = 0;
+    bool playing = false;
+    float applied_volume = -1;
+    ClipRef playing_clip;
+    std::vector<Shot> shots;
+  };
+  FreshOnCopy<Run> run_;
 };
 
 }  // namespace eng

@@ -108,21 +108,14 @@ ColliderGeometry hull_of(const std::vector<Vec3>& world) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-Collider::Collider(const Collider& o)
-    : Component(o),
-      center_(o.center_),
-      friction_(o.friction_),
-      bounciness_(o.bounciness_),
-      trigger_(o.trigger_) {}
-
 Collider::~Collider() {
-  if (body_) physics().drop_collider(this);
+  if (run_.body) physics().drop_collider(this);
 }
 
 void Collider::set_trigger(bool on) {
   if (trigger_ == on) return;
   trigger_ = on;
-  if (fixture_) physics().collider_changed(this, true);
+  if (run_.fixture) physics().collider_changed(this, true);
 }
 
 void Collider::set_center(Vec3 c) {
@@ -133,17 +126,17 @@ void Collider::set_center(Vec3 c) {
 void Collider::set_friction(float f) {
   if (!std::isfinite(f)) return;
   friction_ = std::max(0.0f, f);
-  if (fixture_) physics().collider_changed(this, false);
+  if (run_.fixture) physics().collider_changed(this, false);
 }
 
 void Collider::set_bounciness(float b) {
   if (!std::isfinite(b)) return;
   bounciness_ = clampf(b, 0.0f, 1.0f);
-  if (fixture_) physics().collider_changed(this, false);
+  if (run_.fixture) physics().collider_changed(this, false);
 }
 
 void Collider::shape_changed() {
-  if (fixture_ || body_) physics().collider_changed(this, false);
+  if (run_.fixture || run_.body) physics().collider_changed(this, false);
 }
 
 Bounds Collider::bounds() const {
@@ -169,17 +162,17 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::on_enable() {
-  gone_ = false;
+  run_.gone = false;
   physics().add_collider(this);
 }
 
 void Collider::on_disable() {
-  gone_ = true;
+  run_.gone = true;
   physics().remove_collider(this);
 }
 
 void Collider::on_destroy() {
-  gone_ = true;
+  run_.gone = true;
   physics().remove_collider(this);
 }
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/core/fresh_on_copy.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 
@@ -46,7 +47,7 @@ class Collider : public Component {
 
   /// The rigid body this collider moves with, or null when static or not in the world.
   Rigidbody* attached_rigidbody() const;
-  bool in_world() const { return fixture_ != nullptr; }
+  bool in_world() const { return run_.fixture != nullptr; }
   /// Outline in the world plane from the object's current transform.
   virtual ColliderGeometry world_geometry() const = 0;
   /// World box around the placed shape (from the current transform).
@@ -58,7 +59,6 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
-  Collider(const Collider& o);
   /// Shape parameters changed: rebuild at the next step.
   void shape_changed();
 
@@ -76,15 +76,19 @@ class Collider : public Component {
   float bounciness_ = 0;
   bool trigger_ = false;
 
-  // Run-time state (not copied).
-  phys::BodyRec* body_ = nullptr;
-  b2Fixture* fixture_ = nullptr;
-  uint32_t id_ = 0;
-  uint32_t serial_ = 0;      // bumped whenever its pairs end
-  std::vector<Link> chain_;  // objects from this one up to the body's object
-  Object* static_parent_ = nullptr;
-  bool dirty_ = false;
-  bool gone_ = false;
+  // Run-time state: a copy takes the settings above (and its shape's) and starts outside
+  // the world.
+  struct Run {
+    phys::BodyRec* body = nullptr;
+    b2Fixture* fixture = nullptr;
+    uint32_t id = 0;
+    uint32_t serial = 0;      // bumped whenever its pairs end
+    std::vector<Link> chain;  // objects from this one up to the body's object
+    Object* static_parent = nullptr;
+    bool dirty = false;
+    bool gone = false;
+  };
+  FreshOnCopy<Run> run_;
 };
 
 /// Sphere of `radius` around `center`; flattened to a circle. Under non-uniform scale the

@@ -7,82 +7,57 @@
 
 namespace eng {
 
-ParticleEmitter::ParticleEmitter(const ParticleEmitter& o)
-    : Behaviour<ParticleEmitter>(o),
-      play_on_enable(o.play_on_enable),
-      looping(o.looping),
-      duration(o.duration),
-      rate_over_time(o.rate_over_time),
-      bursts(o.bursts),
-      max_particles(o.max_particles),
-      lifetime_min(o.lifetime_min),
-      lifetime_max(o.lifetime_max),
-      start_speed_min(o.start_speed_min),
-      start_speed_max(o.start_speed_max),
-      start_size_min(o.start_size_min),
-      start_size_max(o.start_size_max),
-      end_size(o.end_size),
-      start_color(o.start_color),
-      end_color(o.end_color),
-      direction(o.direction),
-      angle(o.angle),
-      radius(o.radius),
-      gravity_factor(o.gravity_factor),
-      world_space(o.world_space),
-      collides(o.collides),
-      collide_with_triggers(o.collide_with_triggers) {}
-
 float ParticleEmitter::rand01() {
   // splitmix64: the emitter's own stream, so effects never shift the game's draws.
-  uint64_t z = (rng_ += 0x9E3779B97F4A7C15ULL);
+  uint64_t z = (run_.rng += 0x9E3779B97F4A7C15ULL);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   z ^= z >> 31;
   return static_cast<float>(z >> 40) / static_cast<float>(1ULL << 24);
 }
 
-void ParticleEmitter::awake() { rng_ = physics().next_emitter_seed(); }
+void ParticleEmitter::awake() { run_.rng = physics().next_emitter_seed(); }
 
 void ParticleEmitter::on_enable() {
-  if (object()) last_pos_ = object()->position();
+  if (object()) run_.last_pos = object()->position();
   if (play_on_enable) play();
 }
 
 void ParticleEmitter::on_disable() {
-  emitting_ = false;
-  playing_ = false;
-  particles_.clear();
+  run_.emitting = false;
+  run_.playing = false;
+  run_.particles.clear();
 }
 
 void ParticleEmitter::play() {
-  if (!emitting_) {
-    time_ = 0;
-    accum_ = 0;
+  if (!run_.emitting) {
+    run_.time = 0;
+    run_.accum = 0;
   }
-  emitting_ = true;
-  playing_ = true;
+  run_.emitting = true;
+  run_.playing = true;
 }
 
 void ParticleEmitter::stop() {
-  emitting_ = false;
-  playing_ = !particles_.empty();
+  run_.emitting = false;
+  run_.playing = !run_.particles.empty();
 }
 
 void ParticleEmitter::clear() {
-  particles_.clear();
-  if (!emitting_) playing_ = false;
+  run_.particles.clear();
+  if (!run_.emitting) run_.playing = false;
 }
 
 void ParticleEmitter::emit(int n) {
   if (n <= 0 || !is_active_and_enabled()) return;
   spawn(n);
-  if (!particles_.empty()) playing_ = true;
+  if (!run_.particles.empty()) run_.playing = true;
 }
 
 void ParticleEmitter::spawn(int n) {
   Object* o = object();
   if (!o) return;
-  int room = std::max(0, max_particles - static_cast<int>(particles_.size()));
+  int room = std::max(0, max_particles - static_cast<int>(run_.particles.size()));
   n = std::min(n, room);
   if (n <= 0) return;
   Vec3 origin = o->position();
@@ -108,7 +83,7 @@ void ParticleEmitter::spawn(int n) {
     p.start_size = p.size = range(start_size_min, start_size_max);
     if (!std::isfinite(p.size)) p.start_size = p.size = 0;
     p.color = start_color;
-    particles_.push_back(p);
+    run_.particles.push_back(p);
   }
 }
 
@@ -118,18 +93,18 @@ void ParticleEmitter::simulate(float dt) {
   if (!o) return;
   Vec3 here = o->position();
   if (!world_space) {
-    Vec3 d = here - last_pos_;
+    Vec3 d = here - run_.last_pos;
     if (!(d == Vec3{}))
-      for (Particle& p : particles_) p.position += d;
+      for (Particle& p : run_.particles) p.position += d;
   }
-  last_pos_ = here;
+  run_.last_pos = here;
 
   Physics& ph = physics();
   Vec3 g = ph.gravity() * gravity_factor;
   std::vector<Collider*> hits;
   size_t w = 0;
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    Particle p = particles_[i];
+  for (size_t i = 0; i < run_.particles.size(); ++i) {
+    Particle p = run_.particles[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
     p.velocity += g * dt;
@@ -145,21 +120,21 @@ void ParticleEmitter::simulate(float dt) {
     float t = p.age / p.lifetime;
     p.size = p.start_size * lerpf(1.0f, end_size, t);
     p.color = lerp(start_color, end_color, t);
-    particles_[w++] = p;
+    run_.particles[w++] = p;
   }
-  particles_.resize(w);
+  run_.particles.resize(w);
 
-  if (emitting_) {
-    accum_ += std::max(0.0f, std::isfinite(rate_over_time) ? rate_over_time : 0.0f) * dt;
+  if (run_.emitting) {
+    run_.accum += std::max(0.0f, std::isfinite(rate_over_time) ? rate_over_time : 0.0f) * dt;
     long long n = 0;
-    if (accum_ >= 1) {
-      float whole = std::floor(accum_);
-      accum_ -= whole;
+    if (run_.accum >= 1) {
+      float whole = std::floor(run_.accum);
+      run_.accum -= whole;
       n = static_cast<long long>(std::min(whole, static_cast<float>(std::max(0, max_particles))));
     }
-    // Bursts due in [time_, time_ + dt), cycle by cycle.
+    // Bursts due in [run_.time, run_.time + dt), cycle by cycle.
     float cycle = duration > 0 && std::isfinite(duration) ? duration : 1e30f;
-    float t = time_, left = dt;
+    float t = run_.time, left = dt;
     for (int guard = 0; left > 0 && guard < 64; ++guard) {
       float seg_end = std::min(t + left, cycle);
       for (const Burst& b : bursts)
@@ -169,16 +144,16 @@ void ParticleEmitter::simulate(float dt) {
       t = seg_end;
       if (t >= cycle) {
         if (!looping) {
-          emitting_ = false;
+          run_.emitting = false;
           break;
         }
         t = 0;
       }
     }
-    time_ = t;
+    run_.time = t;
     spawn(static_cast<int>(std::min<long long>(n, std::max(0, max_particles))));
   }
-  if (!emitting_ && particles_.empty()) playing_ = false;
+  if (!run_.emitting && run_.particles.empty()) run_.playing = false;
 
   for (Collider* c : hits) {
     if (!is_active_and_enabled()) break;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/fresh_on_copy.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -69,10 +70,6 @@ class ParticleEmitter : public Behaviour<ParticleEmitter> {
   bool collides = false;
   bool collide_with_triggers = false;
 
-  ParticleEmitter() = default;
-  /// Copies the settings; the copy starts with no particles.
-  ParticleEmitter(const ParticleEmitter& o);
-
   /// Starts emitting (from the start of a cycle if it was not emitting).
   void play();
   /// Stops emitting; live particles finish their lives.
@@ -80,11 +77,11 @@ class ParticleEmitter : public Behaviour<ParticleEmitter> {
   /// Removes every live particle.
   void clear();
   /// Emitting, or still has live particles after stop() or the end of a one-shot.
-  bool is_playing() const { return playing_; }
-  bool is_emitting() const { return emitting_; }
+  bool is_playing() const { return run_.playing; }
+  bool is_emitting() const { return run_.emitting; }
   /// Emits n particles at once, playing or not (nothing while switched off).
   void emit(int n);
-  const std::vector<Particle>& particles() const { return particles_; }
+  const std::vector<Particle>& particles() const { return run_.particles; }
 
   /// Advances by dt seconds of game time (update calls it with the frame time).
   void simulate(float dt);
@@ -99,13 +96,17 @@ class ParticleEmitter : public Behaviour<ParticleEmitter> {
   float rand01();
   float range(float a, float b) { return a + (b - a) * rand01(); }
 
-  std::vector<Particle> particles_;
-  uint64_t rng_ = 0x2545F4914F6CDD1DULL;
-  Vec3 last_pos_;
-  float time_ = 0;
-  float accum_ = 0;
-  bool emitting_ = false;
-  bool playing_ = false;
+  // Run-time state: a copy takes every setting above and starts with no particles.
+  struct Run {
+    std::vector<Particle> particles;
+    uint64_t rng = 0x2545F4914F6CDD1DULL;
+    Vec3 last_pos;
+    float time = 0;
+    float accum = 0;
+    bool emitting = false;
+    bool playing = false;
+  };
+  FreshOnCopy<Run> run_;
 };
 
 }  // namespace eng

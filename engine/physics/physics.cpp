@@ -182,10 +182,10 @@ Physics::~Physics() {
   world_->SetContactListener(nullptr);
   for (BodyRec* br : bodies_) {
     for (Collider* c : br->colliders) {
-      c->body_ = nullptr;
-      c->fixture_ = nullptr;
+      c->run_.body = nullptr;
+      c->run_.fixture = nullptr;
     }
-    if (br->rb) br->rb->rec_ = nullptr;
+    if (br->rb) br->rb->run_.rec = nullptr;
     delete br;
   }
 }
@@ -213,7 +213,7 @@ uint64_t Physics::next_emitter_seed() {
 }
 
 uint64_t Physics::pair_key(const Collider* a, const Collider* b) {
-  uint64_t x = a->id_, y = b->id_;
+  uint64_t x = a->run_.id, y = b->run_.id;
   if (x > y) std::swap(x, y);
   return (x << 32) | y;
 }
@@ -221,7 +221,7 @@ uint64_t Physics::pair_key(const Collider* a, const Collider* b) {
 // ---------------------------------------------------------------------------------------
 // Membership
 bool Physics::should_be_in_world(const Collider* c) const {
-  if (!c->enabled() || c->gone_) return false;
+  if (!c->enabled() || c->run_.gone) return false;
   const Object* o = c->object();
   if (!o || o->is_template()) return false;
   for (; o; o = o->parent())
@@ -232,7 +232,7 @@ bool Physics::should_be_in_world(const Collider* c) const {
 Rigidbody* Physics::owner_of(const Collider* c) const {
   for (const Object* o = c->object(); o; o = o->parent()) {
     Rigidbody* rb = o->get<Rigidbody>();
-    if (rb && rb->enabled() && !rb->gone_ && o->active_in_hierarchy()) return rb;
+    if (rb && rb->enabled() && !rb->run_.gone && o->active_in_hierarchy()) return rb;
   }
   return nullptr;
 }
@@ -248,7 +248,7 @@ void Physics::fresh_world_if_empty() {
 }
 
 BodyRec* Physics::ensure_body(Rigidbody* rb) {
-  if (rb->rec_) return rb->rec_;
+  if (rb->run_.rec) return rb->run_.rec;
   fresh_world_if_empty();
   Object* o = rb->object();
   auto* br = new BodyRec();
@@ -274,8 +274,8 @@ BodyRec* Physics::ensure_body(Rigidbody* rb) {
   d.angularDamping = rb->angular_drag_;
   d.gravityScale = rb->use_gravity_ ? 1.0f : 0.0f;
   if (!rb->kinematic_) {
-    d.linearVelocity.Set(rb->shadow_velocity_.x, rb->shadow_velocity_.y);
-    d.angularVelocity = rb->shadow_angular_;
+    d.linearVelocity.Set(rb->run_.shadow_velocity.x, rb->run_.shadow_velocity.y);
+    d.angularVelocity = rb->run_.shadow_angular;
   }
   br->body = world_->CreateBody(&d);
   br->last_pos = o->position();
@@ -283,11 +283,11 @@ BodyRec* Physics::ensure_body(Rigidbody* rb) {
   br->body_pos = d.position;
   br->index = bodies_.size();
   bodies_.push_back(br);
-  rb->rec_ = br;
+  rb->run_.rec = br;
   // Colliders below that now belong to this body move over, keeping their pairs.
   for (Collider* c : o->get_all_in_children<Collider>()) {
-    if (c->body_ == br || !should_be_in_world(c) || owner_of(c) != rb) continue;
-    if (c->body_) detach(c, true);
+    if (c->run_.body == br || !should_be_in_world(c) || owner_of(c) != rb) continue;
+    if (c->run_.body) detach(c, true);
     attach(c, br);
   }
   apply_mass(br);
@@ -321,30 +321,30 @@ void Physics::destroy_rec(BodyRec* br) {
   bodies_[i] = bodies_.back();
   bodies_[i]->index = i;
   bodies_.pop_back();
-  if (br->rb) br->rb->rec_ = nullptr;
+  if (br->rb) br->rb->run_.rec = nullptr;
   delete br;
 }
 
 void Physics::attach(Collider* c, BodyRec* br) {
-  c->body_ = br;
+  c->run_.body = br;
   br->colliders.push_back(c);
-  if (!c->id_) c->id_ = next_collider_id_++;
+  if (!c->run_.id) c->run_.id = next_collider_id_++;
   build_fixture(c);
   if (br->rb) apply_mass(br);
 }
 
 void Physics::detach(Collider* c, bool keep_pairs) {
-  BodyRec* br = c->body_;
+  BodyRec* br = c->run_.body;
   if (!br) return;
-  if (c->fixture_) {
-    br->body->DestroyFixture(c->fixture_);  // ends its Box2D contacts (EndContact)
-    c->fixture_ = nullptr;
+  if (c->run_.fixture) {
+    br->body->DestroyFixture(c->run_.fixture);  // ends its Box2D contacts (EndContact)
+    c->run_.fixture = nullptr;
   }
   if (!keep_pairs) end_pairs_of(c, !unloading_);
   auto& v = br->colliders;
   v.erase(std::remove(v.begin(), v.end(), c), v.end());
-  c->body_ = nullptr;
-  c->chain_.clear();
+  c->run_.body = nullptr;
+  c->run_.chain.clear();
   if (!br->rb)
     destroy_rec(br);
   else
@@ -356,7 +356,7 @@ void Physics::rehome(Collider* c) {
   if (!should_be_in_world(c)) return;
   if (Rigidbody* rb = owner_of(c)) {
     BodyRec* br = ensure_body(rb);
-    if (!c->body_) attach(c, br);
+    if (!c->run_.body) attach(c, br);
   } else {
     attach(c, make_static(c));
   }
@@ -365,7 +365,7 @@ void Physics::rehome(Collider* c) {
 void Physics::add_body(Rigidbody* rb) {
   Scope s(this);
   unloading_ = false;  // something new joins: the teardown is over
-  if (rb->rec_ || !rb->enabled() || rb->gone_ || !rb->object() ||
+  if (rb->run_.rec || !rb->enabled() || rb->run_.gone || !rb->object() ||
       !rb->object()->active_in_hierarchy())
     return;
   if (rb->object()->is_template() || world_->IsLocked()) return;
@@ -374,14 +374,14 @@ void Physics::add_body(Rigidbody* rb) {
 
 void Physics::remove_body(Rigidbody* rb) {
   Scope s(this);
-  BodyRec* br = rb->rec_;
+  BodyRec* br = rb->run_.rec;
   if (!br || world_->IsLocked()) return;
   if (!rb->kinematic_) {
     b2Vec2 v = br->body->GetLinearVelocity();
-    rb->shadow_velocity_ = {v.x, v.y};
-    rb->shadow_angular_ = br->body->GetAngularVelocity();
+    rb->run_.shadow_velocity = {v.x, v.y};
+    rb->run_.shadow_angular = br->body->GetAngularVelocity();
   }
-  rb->rec_ = nullptr;
+  rb->run_.rec = nullptr;
   std::vector<Collider*> cs = br->colliders;
   for (Collider* c : cs) {
     bool stays = should_be_in_world(c);
@@ -395,18 +395,18 @@ void Physics::remove_body(Rigidbody* rb) {
 void Physics::add_collider(Collider* c) {
   Scope s(this);
   unloading_ = false;
-  if (c->body_ || world_->IsLocked() || !should_be_in_world(c)) return;
+  if (c->run_.body || world_->IsLocked() || !should_be_in_world(c)) return;
   rehome(c);
 }
 
 void Physics::remove_collider(Collider* c) {
   Scope s(this);
-  if (!c->body_ || world_->IsLocked()) return;
+  if (!c->run_.body || world_->IsLocked()) return;
   detach(c, false);
 }
 
 void Physics::drop_collider(Collider* c) {
-  if (!c->body_ || world_->IsLocked()) return;
+  if (!c->run_.body || world_->IsLocked()) return;
   bool was = unloading_;
   unloading_ = true;
   detach(c, false);
@@ -414,7 +414,7 @@ void Physics::drop_collider(Collider* c) {
 }
 
 void Physics::drop_body(Rigidbody* rb) {
-  BodyRec* br = rb->rec_;
+  BodyRec* br = rb->run_.rec;
   if (!br || world_->IsLocked()) return;
   bool was = unloading_;
   unloading_ = true;
@@ -426,16 +426,16 @@ void Physics::drop_body(Rigidbody* rb) {
 
 void Physics::collider_changed(Collider* c, bool trigger_changed) {
   Scope s(this);
-  if (!c->body_ || world_->IsLocked()) return;
+  if (!c->run_.body || world_->IsLocked()) return;
   if (trigger_changed) {
     detach(c, false);
     rehome(c);
     return;
   }
-  BodyRec* br = c->body_;
-  if (c->fixture_) {
-    br->body->DestroyFixture(c->fixture_);
-    c->fixture_ = nullptr;
+  BodyRec* br = c->run_.body;
+  if (c->run_.fixture) {
+    br->body->DestroyFixture(c->run_.fixture);
+    c->run_.fixture = nullptr;
   }
   build_fixture(c);
   if (br->rb) apply_mass(br);
@@ -443,7 +443,7 @@ void Physics::collider_changed(Collider* c, bool trigger_changed) {
 
 void Physics::body_settings_changed(Rigidbody* rb) {
   Scope s(this);
-  BodyRec* br = rb->rec_;
+  BodyRec* br = rb->run_.rec;
   if (!br || world_->IsLocked()) return;
   b2Body* b = br->body;
   b2BodyType t = rb->kinematic_ ? b2_kinematicBody : b2_dynamicBody;
@@ -454,8 +454,8 @@ void Physics::body_settings_changed(Rigidbody* rb) {
     b->SetTransform(b->GetPosition(), b->GetAngle());
     b->SetLinearVelocity(b2Vec2(0, 0));
     b->SetAngularVelocity(0);
-    rb->has_move_target_ = false;
-    rb->moved_ = false;
+    rb->run_.has_move_target = false;
+    rb->run_.moved = false;
   }
   b->SetLinearDamping(rb->drag_);
   b->SetAngularDamping(rb->angular_drag_);
@@ -468,8 +468,8 @@ void Physics::body_settings_changed(Rigidbody* rb) {
 // ---------------------------------------------------------------------------------------
 // Shapes and mass
 void Physics::build_fixture(Collider* c) {
-  BodyRec* br = c->body_;
-  c->dirty_ = false;
+  BodyRec* br = c->run_.body;
+  c->run_.dirty = false;
   snapshot_chain(c);
   ColliderGeometry g = c->world_geometry();
   if (g.kind == ColliderGeometry::None) return;
@@ -502,7 +502,7 @@ void Physics::build_fixture(Collider* c) {
   fd.restitution = c->bounciness_;
   fd.isSensor = c->trigger_;
   fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
-  c->fixture_ = br->body->CreateFixture(&fd);
+  c->run_.fixture = br->body->CreateFixture(&fd);
 }
 
 void Physics::apply_mass(BodyRec* br) {
@@ -512,13 +512,13 @@ void Physics::apply_mass(BodyRec* br) {
   // Triggers count only when there is no solid collider.
   bool any_solid = false;
   for (Collider* c : br->colliders)
-    if (c->fixture_ && !c->trigger_) any_solid = true;
+    if (c->run_.fixture && !c->trigger_) any_solid = true;
   float m0 = 0, io = 0;
   b2Vec2 mc(0, 0);
   for (Collider* c : br->colliders) {
-    if (!c->fixture_ || (any_solid && c->trigger_)) continue;
+    if (!c->run_.fixture || (any_solid && c->trigger_)) continue;
     b2MassData md;
-    c->fixture_->GetShape()->ComputeMass(&md, 1.0f);
+    c->run_.fixture->GetShape()->ComputeMass(&md, 1.0f);
     m0 += md.mass;
     mc += md.mass * md.center;
     io += md.I;
@@ -545,24 +545,24 @@ void Physics::apply_mass(BodyRec* br) {
 }
 
 void Physics::snapshot_chain(Collider* c) {
-  c->chain_.clear();
+  c->run_.chain.clear();
   Object* o = c->object();
-  c->static_parent_ = o->parent();
-  BodyRec* br = c->body_;
+  c->run_.static_parent = o->parent();
+  BodyRec* br = c->run_.body;
   if (!br || !br->rb) return;
   for (; o && o != br->obj; o = o->parent())
-    c->chain_.push_back(
+    c->run_.chain.push_back(
         {o, o->parent(), o->local_position(), o->local_rotation(), o->local_scale()});
 }
 
 bool Physics::chain_changed(const Collider* c, bool* relinked) const {
   *relinked = false;
-  if (!c->body_->rb) {
-    if (c->object()->parent() != c->static_parent_) *relinked = true;
+  if (!c->run_.body->rb) {
+    if (c->object()->parent() != c->run_.static_parent) *relinked = true;
     return *relinked;
   }
   bool changed = false;
-  for (const Collider::Link& l : c->chain_) {
+  for (const Collider::Link& l : c->run_.chain) {
     if (l.obj->parent() != l.parent) {
       *relinked = true;
       return true;
@@ -616,12 +616,12 @@ void Physics::push_transforms(float step) {
           relink_.push_back(c);
           continue;
         }
-        c->dirty_ = true;
+        c->run_.dirty = true;
       }
-      if (rebuild || c->dirty_) {
-        if (c->fixture_) {
-          br->body->DestroyFixture(c->fixture_);  // pairs carry on: see candidates
-          c->fixture_ = nullptr;
+      if (rebuild || c->run_.dirty) {
+        if (c->run_.fixture) {
+          br->body->DestroyFixture(c->run_.fixture);  // pairs carry on: see candidates
+          c->run_.fixture = nullptr;
         }
         build_fixture(c);
         any_rebuilt = true;
@@ -631,24 +631,24 @@ void Physics::push_transforms(float step) {
     if (Rigidbody* rb = br->rb) {
       b2Body* b = br->body;
       if (!rb->kinematic_) {
-        if (rb->pending_force_.x != 0 || rb->pending_force_.y != 0)
-          b->ApplyForceToCenter(b2Vec2(rb->pending_force_.x, rb->pending_force_.y), true);
-        if (rb->pending_torque_ != 0) b->ApplyTorque(rb->pending_torque_, true);
-      } else if (!rb->has_move_target_) {
-        rb->glide_ = {};
+        if (rb->run_.pending_force.x != 0 || rb->run_.pending_force.y != 0)
+          b->ApplyForceToCenter(b2Vec2(rb->run_.pending_force.x, rb->run_.pending_force.y), true);
+        if (rb->run_.pending_torque != 0) b->ApplyTorque(rb->run_.pending_torque, true);
+      } else if (!rb->run_.has_move_target) {
+        rb->run_.glide = {};
       } else {
-        b2Vec2 d = b2Vec2(rb->move_target_.x, rb->move_target_.y) - b->GetPosition();
+        b2Vec2 d = b2Vec2(rb->run_.move_target.x, rb->run_.move_target.y) - b->GetPosition();
         b->SetLinearVelocity((1.0f / step) * d);
-        rb->glide_ = {d.x / step, d.y / step};
-        rb->has_move_target_ = false;
-        rb->moved_ = true;
+        rb->run_.glide = {d.x / step, d.y / step};
+        rb->run_.has_move_target = false;
+        rb->run_.moved = true;
       }
-      rb->pending_force_ = {};
-      rb->pending_torque_ = 0;
+      rb->run_.pending_force = {};
+      rb->run_.pending_torque = 0;
     }
   }
   for (Collider* c : relink_)
-    if (c->body_) rehome(c);
+    if (c->run_.body) rehome(c);
 }
 
 void Physics::write_back() {
@@ -656,9 +656,9 @@ void Physics::write_back() {
     Rigidbody* rb = br->rb;
     if (!rb) continue;
     b2Body* b = br->body;
-    if (rb->moved_) {
+    if (rb->run_.moved) {
       b->SetLinearVelocity(b2Vec2(0, 0));
-      rb->moved_ = false;
+      rb->run_.moved = false;
     }
     b2Vec2 bp = b->GetPosition();
     float a = b->GetAngle();
@@ -690,7 +690,7 @@ void Physics::manual_pass() {
     if (!br->rb || !br->rb->kinematic_) continue;
     for (size_t k = 0; k < br->colliders.size(); ++k) {
       Collider* c = br->colliders[k];
-      b2Fixture* f = c->fixture_;
+      b2Fixture* f = c->run_.fixture;
       if (!f) continue;
       found.clear();
       world_->QueryAABB(&q, f->GetAABB(0));
@@ -699,7 +699,7 @@ void Physics::manual_pass() {
         if (gb == br->body || gb->GetType() == b2_dynamicBody) continue;
         Collider* cg = collider_of(g);
         // Kinematic pairs are met from both sides; take them once.
-        if (gb->GetType() == b2_kinematicBody && cg->id_ < c->id_) continue;
+        if (gb->GetType() == b2_kinematicBody && cg->run_.id < c->run_.id) continue;
         if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, br->body->GetTransform(),
                            gb->GetTransform()))
           continue;
@@ -721,8 +721,8 @@ void Physics::begin_pair(Collider* ca, Collider* cb, b2Contact* contact, bool ma
     return;
   }
   PairRec pr;
-  pr.a = ca->id_ < cb->id_ ? ca : cb;
-  pr.b = ca->id_ < cb->id_ ? cb : ca;
+  pr.a = ca->run_.id < cb->run_.id ? ca : cb;
+  pr.b = ca->run_.id < cb->run_.id ? cb : ca;
   pr.contacts = manual ? 0 : 1;
   pr.manual = manual;
   pr.trigger = ca->trigger_ || cb->trigger_;
@@ -731,8 +731,8 @@ void Physics::begin_pair(Collider* ca, Collider* cb, b2Contact* contact, bool ma
   if (unloading_) return;
   Event e = make_event(pr.trigger ? EventKind::Enter : EventKind::Collide, ca, cb);
   if (!pr.trigger) {
-    b2Fixture* fa = ca->fixture_;
-    b2Fixture* fb = cb->fixture_;
+    b2Fixture* fa = ca->run_.fixture;
+    b2Fixture* fb = cb->run_.fixture;
     if (contact) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
@@ -775,7 +775,7 @@ void Physics::end_pairs_of(Collider* c, bool report) {
     }
     pairs_.pop_back();
   }
-  ++c->serial_;
+  ++c->run_.serial;
 }
 
 Physics::Event Physics::make_event(EventKind k, Collider* a, Collider* b) const {
@@ -783,21 +783,23 @@ Physics::Event Physics::make_event(EventKind k, Collider* a, Collider* b) const 
   e.kind = k;
   e.a = a;
   e.b = b;
-  e.serial_a = a->serial_;
-  e.serial_b = b->serial_;
+  e.serial_a = a->run_.serial;
+  e.serial_b = b->run_.serial;
   e.obj_a = a->object();
   e.obj_b = b->object();
   e.recv_a[0] = a->object();
   e.recv_b[0] = b->object();
-  if (a->body_ && a->body_->rb && a->body_->obj != a->object()) e.recv_a[1] = a->body_->obj;
-  if (b->body_ && b->body_->rb && b->body_->obj != b->object()) e.recv_b[1] = b->body_->obj;
+  if (a->run_.body && a->run_.body->rb && a->run_.body->obj != a->object())
+    e.recv_a[1] = a->run_.body->obj;
+  if (b->run_.body && b->run_.body->rb && b->run_.body->obj != b->object())
+    e.recv_b[1] = b->run_.body->obj;
   return e;
 }
 
 void Physics::deliver(const Event& e) {
   const bool live_pair = e.kind != EventKind::Exit;
   auto pair_alive = [&] {
-    return !live_pair || (e.a->serial_ == e.serial_a && e.b->serial_ == e.serial_b);
+    return !live_pair || (e.a->run_.serial == e.serial_a && e.b->run_.serial == e.serial_b);
   };
   for (int side = 0; side < 2; ++side) {
     const ObjectRef* recv = side == 0 ? e.recv_a : e.recv_b;
@@ -840,7 +842,7 @@ void Physics::deliver(const Event& e) {
 
 // Stays are the bulk of deliveries: no handles, straight from the live colliders.
 void Physics::deliver_stay(const Stay& s) {
-  auto alive = [&] { return s.a->serial_ == s.serial_a && s.b->serial_ == s.serial_b; };
+  auto alive = [&] { return s.a->run_.serial == s.serial_a && s.b->run_.serial == s.serial_b; };
   for (int side = 0; side < 2; ++side) {
     Collider* self = side == 0 ? s.a : s.b;
     Object* other = (side == 0 ? s.b : s.a)->object();
@@ -848,7 +850,7 @@ void Physics::deliver_stay(const Stay& s) {
       if (!alive()) return;
       Object* r = self->object();
       if (k == 1) {
-        BodyRec* br = self->body_;
+        BodyRec* br = self->run_.body;
         if (!br || !br->rb || br->obj == r) break;
         r = br->obj;
       }
@@ -909,7 +911,7 @@ void Physics::on_fixed_step(float step) {
   stays.swap(stays_);
   stays.clear();
   for (const PairRec& pr : pairs_)
-    if (pr.trigger) stays.push_back({pr.a, pr.b, pr.a->serial_, pr.b->serial_});
+    if (pr.trigger) stays.push_back({pr.a, pr.b, pr.a->run_.serial, pr.b->run_.serial});
   in_step_ = false;
   flush_exits();
   for (const Event& e : evs) deliver(e);
@@ -1036,8 +1038,8 @@ void Physics::deliver_particle_hit(Object* emitter, Collider* hit) {
   ObjectRef em = emitter;
   ObjectRef target = hit->object();
   ObjectRef target_body;
-  if (hit->body_ && hit->body_->rb && hit->body_->obj != hit->object())
-    target_body = hit->body_->obj;
+  if (hit->run_.body && hit->run_.body->rb && hit->run_.body->obj != hit->object())
+    target_body = hit->run_.body->obj;
   auto send = [](Object* r, Object* other) {
     if (!r || !other || !r->active_in_hierarchy()) return;
     size_t n = r->components().size();
@@ -1053,6 +1055,6 @@ void Physics::deliver_particle_hit(Object* emitter, Collider* hit) {
 }
 
 // ---------------------------------------------------------------------------------------
-Rigidbody* Collider::attached_rigidbody() const { return body_ ? body_->rb : nullptr; }
+Rigidbody* Collider::attached_rigidbody() const { return run_.body ? run_.body->rb : nullptr; }
 
 }  // namespace eng

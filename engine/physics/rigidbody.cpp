@@ -20,111 +20,101 @@ bool finite2(Vec3 v) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody(const Rigidbody& o)
-    : Behaviour<Rigidbody>(o),
-      mass_(o.mass_),
-      drag_(o.drag_),
-      angular_drag_(o.angular_drag_),
-      use_gravity_(o.use_gravity_),
-      kinematic_(o.kinematic_),
-      freeze_rotation_(o.freeze_rotation_),
-      continuous_(o.continuous_) {}
-
 Rigidbody::~Rigidbody() {
-  if (rec_) physics().drop_body(this);
+  if (run_.rec) physics().drop_body(this);
 }
 
 void Rigidbody::set_mass(float m) {
   if (!std::isfinite(m)) return;
   mass_ = std::max(m, 1e-6f);
-  if (rec_) physics().body_settings_changed(this);
+  if (run_.rec) physics().body_settings_changed(this);
 }
 
 void Rigidbody::set_drag(float d) {
   if (!std::isfinite(d)) return;
   drag_ = std::max(0.0f, d);
-  if (rec_) physics().body_settings_changed(this);
+  if (run_.rec) physics().body_settings_changed(this);
 }
 
 void Rigidbody::set_angular_drag(float d) {
   if (!std::isfinite(d)) return;
   angular_drag_ = std::max(0.0f, d);
-  if (rec_) physics().body_settings_changed(this);
+  if (run_.rec) physics().body_settings_changed(this);
 }
 
 void Rigidbody::set_use_gravity(bool on) {
   use_gravity_ = on;
-  if (rec_) physics().body_settings_changed(this);
+  if (run_.rec) physics().body_settings_changed(this);
 }
 
 void Rigidbody::set_kinematic(bool on) {
   if (kinematic_ == on) return;
   kinematic_ = on;
-  shadow_velocity_ = {};
-  shadow_angular_ = 0;
-  glide_ = {};
-  if (rec_) physics().body_settings_changed(this);
+  run_.shadow_velocity = {};
+  run_.shadow_angular = 0;
+  run_.glide = {};
+  if (run_.rec) physics().body_settings_changed(this);
 }
 
 void Rigidbody::set_freeze_rotation(bool on) {
   freeze_rotation_ = on;
-  if (rec_) physics().body_settings_changed(this);
+  if (run_.rec) physics().body_settings_changed(this);
 }
 
 void Rigidbody::set_continuous(bool on) {
   continuous_ = on;
-  if (rec_) physics().body_settings_changed(this);
+  if (run_.rec) physics().body_settings_changed(this);
 }
 
 Vec3 Rigidbody::velocity() const {
-  if (kinematic_) return {glide_.x, glide_.y, 0};
-  if (rec_) {
-    b2Vec2 v = phys::body_of(rec_)->GetLinearVelocity();
+  if (kinematic_) return {run_.glide.x, run_.glide.y, 0};
+  if (run_.rec) {
+    b2Vec2 v = phys::body_of(run_.rec)->GetLinearVelocity();
     return {v.x, v.y, 0};
   }
-  return {shadow_velocity_.x, shadow_velocity_.y, 0};
+  return {run_.shadow_velocity.x, run_.shadow_velocity.y, 0};
 }
 
 void Rigidbody::set_velocity(Vec3 v) {
   if (kinematic_ || !finite2(v)) return;
-  if (rec_)
-    phys::body_of(rec_)->SetLinearVelocity(b2Vec2(v.x, v.y));
+  if (run_.rec)
+    phys::body_of(run_.rec)->SetLinearVelocity(b2Vec2(v.x, v.y));
   else
-    shadow_velocity_ = {v.x, v.y};
+    run_.shadow_velocity = {v.x, v.y};
 }
 
 float Rigidbody::angular_velocity() const {
   if (kinematic_) return 0;
-  float w = rec_ ? phys::body_of(rec_)->GetAngularVelocity() : shadow_angular_;
+  float w = run_.rec ? phys::body_of(run_.rec)->GetAngularVelocity() : run_.shadow_angular;
   return w * kRad2Deg;
 }
 
 void Rigidbody::set_angular_velocity(float deg) {
   if (kinematic_ || !std::isfinite(deg) || std::fabs(deg) > kSane) return;
   float w = freeze_rotation_ ? 0.0f : deg * kDeg2Rad;
-  if (rec_)
-    phys::body_of(rec_)->SetAngularVelocity(w);
+  if (run_.rec)
+    phys::body_of(run_.rec)->SetAngularVelocity(w);
   else
-    shadow_angular_ = w;
+    run_.shadow_angular = w;
 }
 
 void Rigidbody::add_force(Vec3 f, ForceMode mode) {
   if (kinematic_ || !finite2(f)) return;
   switch (mode) {
     case ForceMode::Force:
-      if (rec_) pending_force_ += f.xy();
+      if (run_.rec) run_.pending_force += f.xy();
       break;
     case ForceMode::Acceleration:
-      if (rec_) pending_force_ += f.xy() * mass_;
+      if (run_.rec) run_.pending_force += f.xy() * mass_;
       break;
     case ForceMode::Impulse:
     case ForceMode::VelocityChange: {
       Vec2 dv = mode == ForceMode::Impulse ? f.xy() / mass_ : f.xy();
-      if (rec_) {
-        b2Body* b = phys::body_of(rec_);
+      if (run_.rec) {
+        b2Body* b = phys::body_of(run_.rec);
         b->SetLinearVelocity(b->GetLinearVelocity() + b2Vec2(dv.x, dv.y));
       } else {
-        shadow_velocity_ += dv;
+        run_.shadow_velocity += dv;
       }
       break;
     }
@@ -135,24 +125,24 @@ void Rigidbody::add_torque(Vec3 t, ForceMode mode) {
   if (kinematic_ || freeze_rotation_ || !std::isfinite(t.z) || std::fabs(t.z) > kSane) return;
   switch (mode) {
     case ForceMode::Force:
-      if (rec_) pending_torque_ += t.z;
+      if (run_.rec) run_.pending_torque += t.z;
       break;
     case ForceMode::Acceleration:
-      if (rec_) pending_torque_ += t.z * phys::body_of(rec_)->GetInertia();
+      if (run_.rec) run_.pending_torque += t.z * phys::body_of(run_.rec)->GetInertia();
       break;
     case ForceMode::Impulse:
-      if (rec_) {
-        phys::body_of(rec_)->ApplyAngularImpulse(t.z, true);
+      if (run_.rec) {
+        phys::body_of(run_.rec)->ApplyAngularImpulse(t.z, true);
       } else {
-        shadow_angular_ += t.z / (0.1f * mass_);
+        run_.shadow_angular += t.z / (0.1f * mass_);
       }
       break;
     case ForceMode::VelocityChange:
-      if (rec_) {
-        b2Body* b = phys::body_of(rec_);
+      if (run_.rec) {
+        b2Body* b = phys::body_of(run_.rec);
         b->SetAngularVelocity(b->GetAngularVelocity() + t.z);
       } else {
-        shadow_angular_ += t.z;
+        run_.shadow_angular += t.z;
       }
       break;
   }
@@ -160,34 +150,34 @@ void Rigidbody::add_torque(Vec3 t, ForceMode mode) {
 
 void Rigidbody::move_position(Vec3 p) {
   if (!finite2(p)) return;
-  if (rec_ && kinematic_) {
-    move_target_ = p.xy();
-    has_move_target_ = true;
+  if (run_.rec && kinematic_) {
+    run_.move_target = p.xy();
+    run_.has_move_target = true;
   } else if (object()) {
-    object()->set_position({p.x, p.y, rec_ ? 0.0f : p.z});
+    object()->set_position({p.x, p.y, run_.rec ? 0.0f : p.z});
   }
 }
 
 Vec3 Rigidbody::position() const {
-  if (rec_) {
-    b2Vec2 p = phys::body_of(rec_)->GetPosition();
+  if (run_.rec) {
+    b2Vec2 p = phys::body_of(run_.rec)->GetPosition();
     return {p.x, p.y, 0};
   }
   return object() ? object()->position() : Vec3{};
 }
 
 void Rigidbody::on_enable() {
-  gone_ = false;
+  run_.gone = false;
   physics().add_body(this);
 }
 
 void Rigidbody::on_disable() {
-  gone_ = true;
+  run_.gone = true;
   physics().remove_body(this);
 }
 
 void Rigidbody::on_destroy() {
-  gone_ = true;
+  run_.gone = true;
   physics().remove_body(this);
 }
 

@@ -2,6 +2,7 @@
 // rigid body below) move under forces, gravity and contacts.
 #pragma once
 
+#include "engine/core/fresh_on_copy.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 
@@ -9,9 +10,6 @@ namespace eng {
 
 class Rigidbody : public Behaviour<Rigidbody> {
  public:
-  Rigidbody() = default;
-  /// Copies the settings; a copy starts at rest and outside the world.
-  Rigidbody(const Rigidbody& o);
   ~Rigidbody() override;
 
   /// Mass in the game's units; the body's whole mass whatever its colliders (> 0).
@@ -57,7 +55,7 @@ class Rigidbody : public Behaviour<Rigidbody> {
 
   /// Body position (z = 0); the object's position when not in the world.
   Vec3 position() const;
-  bool in_world() const { return rec_ != nullptr; }
+  bool in_world() const { return run_.rec != nullptr; }
 
   void on_enable() override;
   void on_disable() override;
@@ -73,17 +71,20 @@ class Rigidbody : public Behaviour<Rigidbody> {
   bool freeze_rotation_ = false;
   bool continuous_ = false;
 
-  // Run-time state (not copied).
-  phys::BodyRec* rec_ = nullptr;
-  Vec2 shadow_velocity_;      // kept while not in the world
-  float shadow_angular_ = 0;  // radians per second
-  Vec2 pending_force_;
-  float pending_torque_ = 0;
-  Vec2 move_target_;
-  bool has_move_target_ = false;
-  Vec2 glide_;          // kinematic speed of the current move_position
-  bool moved_ = false;  // kinematic glide velocity to clear after the step
-  bool gone_ = false;   // on_disable ran; not an owner until enabled again
+  // Run-time state: a copy takes the settings above and starts at rest, outside the world.
+  struct Run {
+    phys::BodyRec* rec = nullptr;
+    Vec2 shadow_velocity;      // kept while not in the world
+    float shadow_angular = 0;  // radians per second
+    Vec2 pending_force;
+    float pending_torque = 0;
+    Vec2 move_target;
+    bool has_move_target = false;
+    Vec2 glide;          // kinematic speed of the current move_position
+    bool moved = false;  // kinematic glide velocity to clear after the step
+    bool gone = false;   // on_disable ran; not an owner until enabled again
+  };
+  FreshOnCopy<Run> run_;
 };
 
 }  // namespace eng

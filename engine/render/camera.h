@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "engine/core/fresh_on_copy.h"
 #include "engine/core/object.h"
-#include "engine/render/run_flag.h"
 
 namespace eng {
 
@@ -68,7 +68,7 @@ class Camera final : public Behaviour<Camera> {
   void on_disable() override;
 
  private:
-  detail::RunFlag registered_;
+  FreshOnCopy<RunFlag> registered_;  // in the list of live ones
 };
 
 }  // namespace eng

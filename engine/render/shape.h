@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/fresh_on_copy.h"
 #include "engine/core/object.h"
 #include "engine/render/painter.h"
-#include "engine/render/run_flag.h"
 
 namespace eng {
 
@@ -116,7 +116,7 @@ class ShapeRenderer final : public Behaviour<ShapeRenderer> {
   void on_disable() override;
 
  private:
-  detail::RunFlag registered_;
+  FreshOnCopy<RunFlag> registered_;  // in the list of live ones
   uint64_t serial_ = 0;
 };
 

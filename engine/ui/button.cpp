@@ -8,16 +8,16 @@ Image* Button::image() const {
 }
 
 void Button::set_pressed(bool on) {
-  if (on == pressed_) return;
-  pressed_ = on;
+  if (on == run_.pressed) return;
+  run_.pressed = on;
   Object* o = object();
   if (on) {
-    released_scale_ = o->local_scale();
-    written_scale_ = released_scale_ * pressed_scale;
-    if (pressed_scale != 1) o->set_local_scale(written_scale_);
-  } else if (pressed_scale != 1 && o->local_scale() == written_scale_) {
+    run_.released_scale = o->local_scale();
+    run_.written_scale = run_.released_scale * pressed_scale;
+    if (pressed_scale != 1) o->set_local_scale(run_.written_scale);
+  } else if (pressed_scale != 1 && o->local_scale() == run_.written_scale) {
     // Only undo our own change: an animation that took the scale over keeps it.
-    o->set_local_scale(released_scale_);
+    o->set_local_scale(run_.released_scale);
   }
   if (Image* img = image()) img->state_tint = on ? pressed_tint : Color{1, 1, 1, 1};
 }

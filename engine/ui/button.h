@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/fresh_on_copy.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -24,16 +25,7 @@ class Button : public Behaviour<Button>, public PointerRole {
   Ref<Image> target_image;
   std::vector<std::function<void()>> on_click;
 
-  Button() = default;
-  Button(const Button& o)
-      : Behaviour<Button>(o),
-        interactable(o.interactable),
-        pressed_scale(o.pressed_scale),
-        pressed_tint(o.pressed_tint),
-        target_image(o.target_image),
-        on_click(o.on_click) {}
-
-  bool pressed() const { return pressed_; }
+  bool pressed() const { return run_.pressed; }
   /// Runs the click callbacks if interactable (also what a tap does).
   void click();
 
@@ -47,9 +39,13 @@ class Button : public Behaviour<Button>, public PointerRole {
  private:
   void set_pressed(bool on);
   Image* image() const;
-  bool pressed_ = false;
-  Vec3 released_scale_;
-  Vec3 written_scale_;
+  // Run-time state: a copy takes the settings above and starts released.
+  struct Run {
+    bool pressed = false;
+    Vec3 released_scale;
+    Vec3 written_scale;
+  };
+  FreshOnCopy<Run> run_;
 };
 
 /// Callbacks for the pointer events of its widget. Takes presses only when it has a press

@@ -70,16 +70,16 @@ void Canvas::refresh() {
   Object* o = object();
   if (!o) return;
   Vec2 s{static_cast<float>(screen().width), static_cast<float>(screen().height)};
-  scale_ = canvas_scale(s, reference_size, scale_mode, match);
+  run_.scale = canvas_scale(s, reference_size, scale_mode, match);
   if (o->parent()) return;  // a nested canvas is laid out by its parent
   UIRect* r = o->get<UIRect>();
   if (!r) r = o->add<UIRect>();
   r->anchor_min = r->anchor_max = {0, 0};
   r->pivot = {0.5f, 0.5f};
-  r->size_delta = s / scale_;
+  r->size_delta = s / run_.scale;
   o->set_local_position({s.x * 0.5f, s.y * 0.5f, 0});
   o->set_local_rotation(Quat::identity());
-  o->set_local_scale({scale_, scale_, 1});
+  o->set_local_scale({run_.scale, run_.scale, 1});
 }
 
 void Canvas::awake() {

@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "engine/core/fresh_on_copy.h"
 #include "engine/core/object.h"
 #include "engine/render/painter.h"
 #include "engine/ui/rect.h"
@@ -60,16 +61,9 @@ class Canvas : public Behaviour<Canvas> {
   float match = 0;     ///< 0 = width, 1 = height (MatchWidthOrHeight only)
   int sort_order = 0;  ///< higher draws on top and is hit first
 
-  Canvas() = default;
-  Canvas(const Canvas& o)
-      : Behaviour<Canvas>(o),
-        reference_size(o.reference_size),
-        scale_mode(o.scale_mode),
-        match(o.match),
-        sort_order(o.sort_order) {}
   ~Canvas() override;
 
-  float scale_factor() const { return scale_; }
+  float scale_factor() const { return run_.scale; }
   /// Applies the current screen size to the root's transform and rect.
   void refresh();
 
@@ -78,7 +72,11 @@ class Canvas : public Behaviour<Canvas> {
   void on_disable() override;
 
  private:
-  float scale_ = 1;
+  // Run-time state: a copy takes the settings above and is laid out afresh.
+  struct Run {
+    float scale = 1;
+  };
+  FreshOnCopy<Run> run_;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -32,20 +32,6 @@ float rubber(float over, float view_size) {
 }
 }  // namespace
 
-ScrollView::ScrollView(const ScrollView& o)
-    : Behaviour<ScrollView>(o),
-      content(o.content),
-      viewport(o.viewport),
-      horizontal(o.horizontal),
-      vertical(o.vertical),
-      movement_type(o.movement_type),
-      elasticity(o.elasticity),
-      inertia(o.inertia),
-      deceleration_rate(o.deceleration_rate),
-      on_value_changed(o.on_value_changed),
-      on_drag_started(o.on_drag_started),
-      on_drag_ended(o.on_drag_ended) {}
-
 const UIRect* ScrollView::view() const {
   if (const UIRect* v = viewport.get()) return v;
   return get_component<UIRect>();
@@ -149,18 +135,18 @@ void ScrollView::set_normalized_position(Vec2 n) {
 }
 
 void ScrollView::on_begin_drag(const PointerEvent& e) {
-  if (!view_local(e.press_position, &pointer_start_)) return;
-  dragging_ = true;
-  velocity = {};
-  content_start_ = content_position();
+  if (!view_local(e.press_position, &run_.pointer_start)) return;
+  run_.dragging = true;
+  run_.velocity = {};
+  run_.content_start = content_position();
   for (size_t i = 0; i < on_drag_started.size(); ++i) on_drag_started[i]();
 }
 
 void ScrollView::on_drag(const PointerEvent& e) {
-  if (!dragging_) return;
+  if (!run_.dragging) return;
   Vec2 local;
   if (!view_local(e.position, &local)) return;
-  Vec2 pos = content_start_ + (local - pointer_start_);
+  Vec2 pos = run_.content_start + (local - run_.pointer_start);
   Vec2 now = content_position();
   Vec2 off = offset_for(pos - now);
   pos += off;
@@ -173,15 +159,15 @@ void ScrollView::on_drag(const PointerEvent& e) {
 }
 
 void ScrollView::on_end_drag(const PointerEvent&) {
-  if (!dragging_) return;
-  dragging_ = false;
+  if (!run_.dragging) return;
+  run_.dragging = false;
   for (size_t i = 0; i < on_drag_ended.size(); ++i) on_drag_ended[i]();
 }
 
 void ScrollView::on_disable() {
-  dragging_ = false;
-  velocity = {};
-  has_prev_ = false;
+  run_.dragging = false;
+  run_.velocity = {};
+  run_.has_prev = false;
 }
 
 void ScrollView::late_update(float) {
@@ -189,13 +175,13 @@ void ScrollView::late_update(float) {
   float dt = engine().time.unscaled_delta_time;
   if (dt <= 0) return;
   Vec2 pos = content_position();
-  if (!has_prev_) {
-    prev_position_ = pos;
-    has_prev_ = true;
+  if (!run_.has_prev) {
+    run_.prev_position = pos;
+    run_.has_prev = true;
   }
   Vec2 off = offset_for({});
-  if (!dragging_ && (off != Vec2{} || velocity != Vec2{})) {
-    float* v[2] = {&velocity.x, &velocity.y};
+  if (!run_.dragging && (off != Vec2{} || run_.velocity != Vec2{})) {
+    float* v[2] = {&run_.velocity.x, &run_.velocity.y};
     float* p[2] = {&pos.x, &pos.y};
     const float o[2] = {off.x, off.y};
     const bool on[2] = {horizontal, vertical};
@@ -221,15 +207,15 @@ void ScrollView::late_update(float) {
     set_content_position(pos);
   }
   pos = content_position();
-  if (dragging_ && inertia) {
-    Vec2 fresh = (pos - prev_position_) / dt;
-    velocity = velocity + (fresh - velocity) * std::min(1.0f, dt * 10);
+  if (run_.dragging && inertia) {
+    Vec2 fresh = (pos - run_.prev_position) / dt;
+    run_.velocity = run_.velocity + (fresh - run_.velocity) * std::min(1.0f, dt * 10);
   }
-  if (pos != prev_position_) {
+  if (pos != run_.prev_position) {
     Vec2 n = normalized_position();
     for (size_t i = 0; i < on_value_changed.size(); ++i) on_value_changed[i](n);
   }
-  prev_position_ = pos;
+  run_.prev_position = pos;
 }
 
 }  // namespace eng::ui

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/fresh_on_copy.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 
@@ -31,24 +32,22 @@ class ScrollView : public Behaviour<ScrollView>, public PointerRole {
   bool inertia = true;
   /// Fraction of the velocity left after one second of gliding.
   float deceleration_rate = 0.135f;
-  /// Units per second; written by drags and gliding, writable by game code.
-  Vec2 velocity;
   /// Called with the normalized position whenever the content moved.
   std::vector<std::function<void(Vec2)>> on_value_changed;
   std::vector<std::function<void()>> on_drag_started;
   std::vector<std::function<void()>> on_drag_ended;
 
-  ScrollView() = default;
-  ScrollView(const ScrollView& o);
-
-  bool dragging() const { return dragging_; }
+  bool dragging() const { return run_.dragging; }
+  /// Units per second; written by drags and gliding. A copy starts at rest.
+  Vec2 velocity() const { return run_.velocity; }
+  void set_velocity(Vec2 v) { run_.velocity = v; }
   /// Content's anchored position.
   Vec2 content_position() const;
   void set_content_position(Vec2 p);
   /// 0..1 per axis: 0 = content's left (bottom) edge at the viewport's, 1 = right (top).
   Vec2 normalized_position() const;
   void set_normalized_position(Vec2 n);
-  void stop_movement() { velocity = {}; }
+  void stop_movement() { run_.velocity = {}; }
 
   bool handles_pointer() const override { return true; }
   bool takes_press() const override { return false; }
@@ -72,11 +71,16 @@ class ScrollView : public Behaviour<ScrollView>, public PointerRole {
  private:
   const UIRect* view() const;
   bool view_local(Vec2 screen, Vec2* out) const;
-  bool dragging_ = false;
-  Vec2 pointer_start_;
-  Vec2 content_start_;
-  Vec2 prev_position_;
-  bool has_prev_ = false;
+  // Run-time state: a copy takes the settings above and starts at rest.
+  struct Run {
+    Vec2 velocity;
+    bool dragging = false;
+    Vec2 pointer_start;
+    Vec2 content_start;
+    Vec2 prev_position;
+    bool has_prev = false;
+  };
+  FreshOnCopy<Run> run_;
 };
 
 /// Critically damped spring: moves `current` toward `target`, updating `velocity` (per second).

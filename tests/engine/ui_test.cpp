@@ -424,15 +424,15 @@ class UIScrollTest : public UITest {
 TEST_F(UIScrollTest, InertiaKeepsAFlingGoingAndSlowsItDown) {
   sv->inertia = true;
   fling(-40, 6);
-  float v0 = sv->velocity.x;
+  float v0 = sv->velocity().x;
   EXPECT_LT(v0, -500);  // 40 px a frame at 45 frames a second is 1800 px/s
   float x0 = x();
   frame(10);
   EXPECT_LT(x(), x0 - 50);
-  EXPECT_GT(sv->velocity.x, v0);  // slower, same direction
-  EXPECT_LT(sv->velocity.x, 0);
+  EXPECT_GT(sv->velocity().x, v0);  // slower, same direction
+  EXPECT_LT(sv->velocity().x, 0);
   frame(400);  // eventually stops (against the far edge at the latest)
-  EXPECT_EQ(sv->velocity.x, 0);
+  EXPECT_EQ(sv->velocity().x, 0);
 }
 
 TEST_F(UIScrollTest, WithoutInertiaTheContentStopsAtRelease) {
@@ -441,7 +441,7 @@ TEST_F(UIScrollTest, WithoutInertiaTheContentStopsAtRelease) {
   float x0 = x();
   frame(20);
   EXPECT_FLOAT_EQ(x(), x0);
-  EXPECT_EQ(sv->velocity.x, 0);
+  EXPECT_EQ(sv->velocity().x, 0);
   EXPECT_NEAR(x0, -240, 0.01f);
 }
 
@@ -481,7 +481,7 @@ TEST_F(UIScrollTest, VelocityIsWritableAndReportsPositionChanges) {
   std::vector<Vec2> seen;
   sv->on_value_changed.push_back([&](Vec2 n) { seen.push_back(n); });
   EXPECT_NEAR(sv->normalized_position().x, 0, 1e-4f);
-  sv->velocity = {-900, 0};
+  sv->set_velocity({-900, 0});
   frame(5);
   EXPECT_LT(x(), -50);
   EXPECT_FALSE(seen.empty());
