@@ -14,7 +14,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
+#include "engine/platform/main_loop.h"
 #include "engine/platform/run_config.h"
+#include "engine/platform/startup.h"
+#include "engine/platform/window.h"
 #include "engine/render/presentation.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
@@ -100,6 +103,7 @@ nlohmann::json dump_json(long frames) {
 }  // namespace
 
 bool start_game(const Options& o, std::string& err) {
+  eng::start_engine();
   if (!o.data_dir.empty()) eng::set_data_dir_override(o.data_dir);
   eng::store().open(eng::store_path());
   for (const PrefSetting& p : o.prefs) {
@@ -186,35 +190,25 @@ int run_headless(const Options& o) {
 }
 
 int run_window(const Options& o) {
-  eng::Presentation& view = eng::presentation();
-  if (!view.init_window(o.window_w, o.window_h)) {
+  eng::start_engine();
+  eng::Window& win = eng::window();
+  if (!win.open(o.window_w, o.window_h)) {
     std::fprintf(stderr, "updraft: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
   std::string err;
   if (!start_game(o, err)) {
     std::fprintf(stderr, "updraft: %s\n", err.c_str());
-    view.shutdown();
+    win.close();
     return 2;
   }
   eng::Engine& e = eng::engine();
   e.load_scene_now(resolve_scene(o.scene));
-  uint64_t freq = SDL_GetPerformanceFrequency();
-  uint64_t last = SDL_GetPerformanceCounter();
-  // One frame per turn of this loop; the engine never blocks (the browser build drives it too).
-  while (view.pump_events() && !e.quit_requested()) {
-    uint64_t now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-    last = now;
-    e.frame(dt);
-    int fps = e.time.target_frame_rate > 0 ? e.time.target_frame_rate : 60;
-    double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    double wait = 1.0 / fps - spent;
-    if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
-  }
+  // One frame per tick; the browser build calls the same tick from its own main loop.
+  eng::MainLoop loop;
+  while (loop.tick()) loop.wait_for_next_frame();
   e.reset();
-  view.shutdown();
+  win.close();
   return 0;
 }
 

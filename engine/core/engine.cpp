@@ -182,12 +182,14 @@ Engine& engine() {
   return e;
 }
 
-void Engine::add_subsystem(Subsystem* s) {
-  if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end())
-    subsystems_.push_back(s);
+void Engine::add_subsystem(Subsystem* s, SubsystemSlot slot) {
+  if (!s || slot == SubsystemSlot::Count) return;
+  remove_subsystem(s);
+  subsystems_[static_cast<size_t>(slot)] = s;
 }
 void Engine::remove_subsystem(Subsystem* s) {
-  subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
+  for (Subsystem*& x : subsystems_)
+    if (x == s) x = nullptr;
 }
 
 // ======================================================================================
@@ -595,7 +597,8 @@ std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
 // ======================================================================================
 // Scenes
 void Engine::unload_scene() {
-  for (Subsystem* s : subsystems_) s->on_scene_unload();
+  for (Subsystem* s : subsystems_)
+    if (s) s->on_scene_unload();
   std::vector<Object*> roots;
   for (const auto& s : detail::g_objects) {
     Object* o = s.obj.get();
@@ -624,7 +627,8 @@ void Engine::build_scene(int index) {
     if (scenes.scenes_[static_cast<size_t>(index)].build)
       scenes.scenes_[static_cast<size_t>(index)].build();
   }
-  for (Subsystem* s : subsystems_) s->on_scene_loaded();
+  for (Subsystem* s : subsystems_)
+    if (s) s->on_scene_loaded();
 }
 
 void Engine::load_scene_now(int index) {
@@ -671,7 +675,8 @@ void Engine::frame(double real_dt) {
   time.unscaled_time += time.unscaled_delta_time;
   time.frame_count++;
 
-  for (Subsystem* s : subsystems_) s->on_input();
+  for (Subsystem* s : subsystems_)
+    if (s) s->on_input();
   run_start_pass();
 
   time.fixed_accumulator += time.delta_time;
@@ -680,12 +685,14 @@ void Engine::frame(double real_dt) {
   while (time.fixed_accumulator >= step - 1e-9 && steps < 20) {
     time.fixed_accumulator -= step;
     ++steps;
-    for (Subsystem* s : subsystems_) s->on_before_fixed_step(time.fixed_delta_time);
+    for (Subsystem* s : subsystems_)
+      if (s) s->on_before_fixed_step(time.fixed_delta_time);
     for (size_t i = 0, n = list_.size(); i < n; ++i) {
       Component* c = list_[i];
       if (c && c->live_ && c->started_) c->fixed_update(time.fixed_delta_time);
     }
-    for (Subsystem* s : subsystems_) s->on_fixed_step(time.fixed_delta_time);
+    for (Subsystem* s : subsystems_)
+      if (s) s->on_fixed_step(time.fixed_delta_time);
   }
   if (steps == 20) time.fixed_accumulator = 0;
 
@@ -699,11 +706,13 @@ void Engine::frame(double real_dt) {
     Component* c = list_[i];
     if (c && c->live_ && c->started_) c->late_update(time.delta_time);
   }
-  for (Subsystem* s : subsystems_) s->on_after_update();
+  for (Subsystem* s : subsystems_)
+    if (s) s->on_after_update();
   process_removals(false);
   change_scene_if_asked();
   compact_lists();
-  for (Subsystem* s : subsystems_) s->on_draw();
+  for (Subsystem* s : subsystems_)
+    if (s) s->on_draw();
 }
 
 void Engine::send_application_pause(bool paused) {
@@ -718,7 +727,8 @@ void Engine::send_application_quit() {
 }
 
 void Engine::reset() {
-  for (Subsystem* s : subsystems_) s->on_scene_unload();
+  for (Subsystem* s : subsystems_)
+    if (s) s->on_scene_unload();
   std::vector<ObjectRef> roots;
   for (const auto& s : detail::g_objects)
     if (Object* o = s.obj.get(); o && !o->destroyed_ && !o->parent()) roots.push_back(o->ref());

@@ -9,6 +9,7 @@
 //  11. drawing (subsystems)
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,18 @@
 
 namespace eng {
 
-/// Hooks through which physics, presentation and the runner join the frame.
+/// Where each subsystem joins the frame. Every hook visits the subsystems in this order,
+/// whichever of them was made first; start_engine() (engine/platform/startup.h) makes them
+/// in it too. The one place the order is written:
+enum class SubsystemSlot {
+  Input,         ///< delivers the frame's presses, Back key and clicks; others read them
+  Ads,           ///< the ad service: its video screen reads what the input step dispatched
+  Physics,       ///< steps the world after the components' fixed_update
+  Presentation,  ///< draws the finished frame, last
+  Count
+};
+
+/// Hooks through which input, physics, the ad service and presentation join the frame.
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
@@ -90,8 +102,12 @@ class Engine {
   // -- frame ----------------------------------------------------------------------------
   /// Runs one whole frame with `real_dt` seconds of real time since the previous one.
   void frame(double real_dt);
-  void add_subsystem(Subsystem* s);
+  /// Joins `s` to the frame at its slot (one subsystem a slot; a second replaces the first).
+  void add_subsystem(Subsystem* s, SubsystemSlot slot);
+  /// Takes `s` out of the frame (nothing if it is not in it).
   void remove_subsystem(Subsystem* s);
+  /// The subsystem in a slot, or nullptr.
+  Subsystem* subsystem(SubsystemSlot slot) const { return subsystems_[static_cast<size_t>(slot)]; }
   /// Sends application pause (true) or resume (false) to every live component.
   void send_application_pause(bool paused);
   void send_application_quit();
@@ -126,7 +142,9 @@ class Engine {
   void unregister(Component* c);
   void compact_lists();
 
-  std::vector<Subsystem*> subsystems_;
+  // Fixed slots: a subsystem made during a hook (physics at the first collider) never
+  // moves the others.
+  std::array<Subsystem*, static_cast<size_t>(SubsystemSlot::Count)> subsystems_{};
   std::vector<Component*> list_;  // every awoken component, in order of awakening
   std::vector<Ref<Component>> start_queue_;
   struct Removal {

@@ -171,7 +171,7 @@ struct Physics::Scope {
 
 // =======================================================================================
 Physics::Physics()
-    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+    : world_(std::make_unique<b2World>(b2Vec2(kDefaultGravity.x, kDefaultGravity.y))),
       listener_(std::make_unique<phys::Listener>(this)) {
   // Sensor contacts never wake a sleeping body, so nothing may sleep.
   world_->SetAllowSleeping(false);
@@ -194,7 +194,7 @@ Physics& physics() {
   // Never destroyed: colliders of objects torn down at exit still find it.
   static Physics* p = [] {
     auto* q = new Physics();
-    engine().add_subsystem(q);
+    engine().add_subsystem(q, SubsystemSlot::Physics);
     return q;
   }();
   return *p;

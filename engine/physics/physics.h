@@ -81,6 +81,8 @@ class Physics : public Subsystem {
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
 
+  /// Earth's pull in world units per second squared, the world's gravity at start-up.
+  static constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
   Vec3 gravity() const { return gravity_; }
   /// Sets the world's gravity (z ignored).
   void set_gravity(Vec3 g);
@@ -195,7 +197,7 @@ class Physics : public Subsystem {
   std::vector<Stay> stays_;
   std::vector<Collider*> relink_;
   std::vector<b2Fixture*> scratch_fixtures_;
-  Vec3 gravity_{0, -9.81f, 0};
+  Vec3 gravity_ = kDefaultGravity;
   uint32_t next_collider_id_ = 1;
   uint64_t emitter_seed_ = 0;
   int op_depth_ = 0;

@@ -30,9 +30,9 @@ const std::string kRewardName = "reward";
 
 AdService& ads() {
   static AdService* service = [] {
-    input();  // the service reads presses the input step has dispatched, so it joins after it
+    Engine& e = engine();  // made first, so that it outlives the service
     static AdService s;
-    engine().add_subsystem(&s);
+    e.add_subsystem(&s, SubsystemSlot::Ads);
     return &s;
   }();
   return *service;

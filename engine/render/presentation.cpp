@@ -1,7 +1,6 @@
 #include "engine/render/presentation.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +8,8 @@
 #include "engine/core/screen.h"
 #include "engine/physics/particles.h"
 #include "engine/render/camera.h"
+#include "engine/render/screenshot.h"
 #include "engine/render/shape.h"
-#include "engine/ui/input.h"
 
 namespace eng {
 
@@ -20,6 +19,9 @@ Presentation& presentation() {
 }
 
 Presentation::~Presentation() { shutdown(); }
+
+// ---------------------------------------------------------------------------------------
+// Canvas
 
 bool Presentation::make_canvas(int w, int h) {
   free_canvas();
@@ -34,14 +36,9 @@ bool Presentation::make_canvas(int w, int h) {
     free_canvas();
     return false;
   }
-  if (window_renderer_) {
-    window_texture_ = SDL_CreateTexture(window_renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!window_texture_) {
-      std::fprintf(stderr, "presentation: no window texture: %s\n", SDL_GetError());
-      free_canvas();
-      return false;
-    }
+  if (display_ && !display_->canvas_resized(w, h)) {
+    free_canvas();
+    return false;
   }
   text_.set_renderer(renderer_);
   screen().width = w;
@@ -51,59 +48,35 @@ bool Presentation::make_canvas(int w, int h) {
 
 void Presentation::free_canvas() {
   text_.set_renderer(nullptr);  // its textures belong to the renderer going away
-  if (window_texture_) SDL_DestroyTexture(window_texture_);
-  window_texture_ = nullptr;
+  if (display_) display_->canvas_released();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = nullptr;
 }
 
-bool Presentation::init_window(int w, int h, const std::string& title) {
-  if (ready()) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "presentation: no video: %s\n", SDL_GetError());
-    return false;
-  }
-  video_inited_ = true;
-  // Mouse events synthesised from touches would double every press.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    std::fprintf(stderr, "presentation: cannot open a window: %s\n", SDL_GetError());
-    shutdown();
-    return false;
-  }
-  window_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!window_renderer_) window_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!window_renderer_) {
-    std::fprintf(stderr, "presentation: no renderer: %s\n", SDL_GetError());
-    shutdown();
-    return false;
-  }
+bool Presentation::start(int w, int h) {
   if (!text_.init()) std::fprintf(stderr, "presentation: texts will not be drawn\n");
-  int dw = w, dh = h;
-  SDL_GetRendererOutputSize(window_renderer_, &dw, &dh);
-  if (!make_canvas(dw, dh)) {
+  if (!make_canvas(w, h)) {
     shutdown();
     return false;
   }
-  engine().add_subsystem(this);
+  engine().add_subsystem(this, SubsystemSlot::Presentation);
   joined_ = true;
   return true;
 }
 
 bool Presentation::init_headless(int w, int h) {
   if (ready() || w <= 0 || h <= 0) return false;
-  if (!text_.init()) std::fprintf(stderr, "presentation: texts will not be drawn\n");
-  if (!make_canvas(w, h)) {
-    shutdown();
-    return false;
-  }
-  engine().add_subsystem(this);
-  joined_ = true;
-  return true;
+  return start(w, h);
+}
+
+bool Presentation::init_display(Display* display) {
+  if (ready() || !display) return false;
+  int w = 0, h = 0;
+  if (!display->drawable_size(&w, &h) || w <= 0 || h <= 0) return false;
+  display_ = display;
+  return start(w, h);
 }
 
 void Presentation::shutdown() {
@@ -113,147 +86,15 @@ void Presentation::shutdown() {
   }
   free_canvas();
   text_.shutdown();
-  if (window_renderer_) SDL_DestroyRenderer(window_renderer_);
-  window_renderer_ = nullptr;
-  if (window_) SDL_DestroyWindow(window_);
-  window_ = nullptr;
-  if (video_inited_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  video_inited_ = false;
-  touches_.clear();
-  mouse_down_ = false;
-  quit_sent_ = false;
-  paused_ = false;
+  display_ = nullptr;
 }
 
-void Presentation::refresh_screen_size() {
-  if (!window_renderer_) return;
+void Presentation::fit_display() {
+  if (!display_) return;
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(window_renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (!display_->drawable_size(&w, &h) || w <= 0 || h <= 0) return;
   if (surface_ && surface_->w == w && surface_->h == h) return;
   make_canvas(w, h);
-}
-
-// ---------------------------------------------------------------------------------------
-// Events
-
-Vec2 Presentation::window_to_screen(float x, float y) const {
-  // Window points to drawable pixels, then to bottom-left origin.
-  int ww = 1, wh = 1;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  float sx = static_cast<float>(screen().width) / std::max(ww, 1);
-  float sy = static_cast<float>(screen().height) / std::max(wh, 1);
-  return {x * sx, static_cast<float>(screen().height) - y * sy};
-}
-
-int Presentation::finger_slot(long long finger_id, bool create) {
-  for (const Touch& t : touches_)
-    if (t.finger == finger_id) return t.id;
-  if (!create) return -1;
-  int id = 0;
-  for (;; ++id) {
-    bool used = mouse_down_ && id == 0;
-    for (const Touch& t : touches_) used = used || t.id == id;
-    if (!used) break;
-  }
-  touches_.push_back({finger_id, id});
-  return id;
-}
-
-bool Presentation::pump_events() {
-  SDL_Event ev;
-  bool open = true;
-  auto pause = [&](bool on) {
-    if (paused_ == on) return;
-    paused_ = on;
-    engine().send_application_pause(on);
-  };
-  while (SDL_PollEvent(&ev)) {
-    switch (ev.type) {
-      case SDL_QUIT:
-        if (!quit_sent_) {
-          quit_sent_ = true;
-          engine().send_application_quit();
-        }
-        open = false;
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        pause(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        pause(false);
-        break;
-      case SDL_WINDOWEVENT:
-        switch (ev.window.event) {
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            pause(true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            pause(false);
-            break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESIZED:
-            refresh_screen_size();
-            break;
-          default:
-            break;
-        }
-        break;
-      case SDL_KEYDOWN:
-        if (!ev.key.repeat &&
-            (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
-          input().push_back();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
-            !mouse_down_) {
-          mouse_down_ = true;
-          input().push_press(0, window_to_screen(static_cast<float>(ev.button.x),
-                                                 static_cast<float>(ev.button.y)));
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        if (ev.motion.which != SDL_TOUCH_MOUSEID && mouse_down_)
-          input().push_drag(0, window_to_screen(static_cast<float>(ev.motion.x),
-                                                static_cast<float>(ev.motion.y)));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
-            mouse_down_) {
-          mouse_down_ = false;
-          input().push_release(0, window_to_screen(static_cast<float>(ev.button.x),
-                                                   static_cast<float>(ev.button.y)));
-        }
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // Touch coordinates are fractions of the window.
-        Vec2 p{ev.tfinger.x * screen().width, (1.0f - ev.tfinger.y) * screen().height};
-        long long fid = static_cast<long long>(ev.tfinger.fingerId);
-        if (ev.type == SDL_FINGERDOWN) {
-          input().push_press(finger_slot(fid, true), p);
-        } else if (ev.type == SDL_FINGERMOTION) {
-          int id = finger_slot(fid, false);
-          if (id >= 0) input().push_drag(id, p);
-        } else {
-          int id = finger_slot(fid, false);
-          if (id >= 0) {
-            input().push_release(id, p);
-            touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                          [&](const Touch& t) { return t.finger == fid; }),
-                           touches_.end());
-          }
-        }
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  refresh_screen_size();
-  return open;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -328,35 +169,24 @@ void Presentation::on_draw() {
   if (!renderer_) return;
   draw_frame();
   SDL_RenderPresent(renderer_);  // carries out queued calls on the canvas
-  if (window_renderer_ && window_texture_) {
-    SDL_UpdateTexture(window_texture_, nullptr, surface_->pixels, surface_->pitch);
-    SDL_RenderCopy(window_renderer_, window_texture_, nullptr, nullptr);
-    SDL_RenderPresent(window_renderer_);
-  }
+  if (display_ && surface_) display_->show(*surface_);
   text_.end_frame();
   ++frames_;
 }
 
+// ---------------------------------------------------------------------------------------
+// Screenshots
+
 bool Presentation::save_screenshot(const std::string& png_path) {
   if (!renderer_ || !surface_) return false;
   SDL_RenderFlush(renderer_);
-  if (IMG_SavePNG(surface_, png_path.c_str()) != 0) {
-    std::fprintf(stderr, "presentation: cannot write %s: %s\n", png_path.c_str(), IMG_GetError());
-    return false;
-  }
-  return true;
+  return write_png(*surface_, png_path);
 }
 
 Color Presentation::pixel(Vec2 p) const {
   if (!surface_) return {0, 0, 0, 0};
-  int x = static_cast<int>(p.x), y = surface_->h - 1 - static_cast<int>(p.y);
-  if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
   if (renderer_) SDL_RenderFlush(renderer_);
-  const uint8_t* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-  uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
-  uint8_t r, g, b, a;
-  SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
-  return Color::rgba8(r, g, b, a);
+  return pixel_at(*surface_, p);
 }
 
 }  // namespace eng

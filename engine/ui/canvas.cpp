@@ -227,7 +227,7 @@ void ensure_overlay() {
   static bool added = false;
   if (added) return;
   added = true;
-  input();  // the input step lays canvases out before it hit-tests
+  input();  // the input step lays the canvases out every frame, so it must be running
   presentation().add_overlay(kInterfaceOverlayOrder, [](Painter& p) { draw_all(p); });
 }
 

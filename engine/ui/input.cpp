@@ -14,7 +14,7 @@ Input& input() {
   static Input* in = [] {
     Engine& e = engine();  // made first, so that it outlives the input
     static Input i;
-    e.add_subsystem(&i);
+    e.add_subsystem(&i, SubsystemSlot::Input);
     return &i;
   }();
   return *in;

@@ -1,0 +1,39 @@
+#include "engine/platform/startup.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/screen.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/ad_service.h"
+#include "engine/platform/run_config.h"
+#include "engine/platform/window.h"
+#include "engine/render/presentation.h"
+#include "engine/ui/input.h"
+
+namespace eng {
+
+void start_engine() {
+  // Made in slot order, so they are also torn down in reverse at exit.
+  engine();
+  input();
+  ads();
+  physics();
+  presentation();
+  window();
+}
+
+void reset_engine() {
+  start_engine();
+  ads().reset();     // a video on screen comes down first and the game resumes
+  engine().reset();  // objects, routines, scenes, clocks and the speed factor
+  Input& in = input();
+  in.clear();
+  in.world_picker = nullptr;
+  in.drag_threshold_override = 0;
+  physics().set_gravity(Physics::kDefaultGravity);
+  run_config() = RunConfig{};
+  window().close();
+  presentation().shutdown();
+  screen() = Screen{};
+}
+
+}  // namespace eng
