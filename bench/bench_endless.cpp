@@ -5,13 +5,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
-#include "engine/store/store.h"
 #include "engine/ui/input.h"
 #include "game/endless/GameContinue.h"
 #include "game/endless/PropellerController.h"
 #include "game/hazards/SpawnInfinityTraps.h"
 #include "game/scenes/scenes.h"
-#include "game/state/shared_values.h"
+#include "game/state/reset_app.h"
 
 namespace {
 
@@ -26,10 +25,7 @@ void steer(PropellerController* hub) {
 
 void BM_EndlessFrameWindOn(benchmark::State& state) {
   eng::Engine& e = eng::engine();
-  e.reset();
-  eng::store().delete_all();
-  reset_shared_values();
-  eng::screen() = eng::Screen{1080, 1920};
+  game::reset_app();
   eng::rng().seed_with(1);
   game::register_scenes();
   e.scenes.load("Endless");
@@ -52,8 +48,7 @@ void BM_EndlessFrameWindOn(benchmark::State& state) {
   }
   state.counters["objects"] = objects;
   state.counters["balloon_y"] = hub->Ball->position().y;
-  e.reset();
-  eng::input().clear();
+  game::reset_app();
 }
 BENCHMARK(BM_EndlessFrameWindOn)->Unit(benchmark::kMicrosecond);
 

@@ -18,7 +18,6 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/render/presentation.h"
-#include "engine/store/store.h"
 #include "engine/ui/input.h"
 #include "game/endless/BallContact.h"
 #include "game/endless/GameContinue.h"
@@ -27,7 +26,7 @@
 #include "game/endless/Score.h"
 #include "game/hazards/SpawnInfinityTraps.h"
 #include "game/scenes/scenes.h"
-#include "game/state/shared_values.h"
+#include "game/state/reset_app.h"
 
 namespace {
 
@@ -42,10 +41,7 @@ struct Run {
 
 void start(Run& r, int screen_w, int screen_h) {
   eng::Engine& e = eng::engine();
-  e.reset();
-  eng::input().clear();
-  eng::store().delete_all();
-  reset_shared_values();
+  game::reset_app();
   eng::screen() = eng::Screen{screen_w, screen_h};
   eng::rng().seed_with(1);
   game::register_scenes();
@@ -103,8 +99,7 @@ void BM_EndlessFullFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   report(state, r);
-  eng::engine().reset();
-  eng::input().clear();
+  game::reset_app();
 }
 BENCHMARK(BM_EndlessFullFrame)->Unit(benchmark::kMillisecond);
 
@@ -124,9 +119,7 @@ void BM_EndlessFullDraw540x960(benchmark::State& state) {
     p.draw_frame();
   }
   report(state, r);
-  p.shutdown();
-  eng::engine().reset();
-  eng::input().clear();
+  game::reset_app();
 }
 BENCHMARK(BM_EndlessFullDraw540x960)->Unit(benchmark::kMillisecond);
 
@@ -156,8 +149,7 @@ void BM_EndlessFullMemory(benchmark::State& state) {
     state.counters["heap_growth_pct"] = (heap100 / heap20 - 1) * 100;
     state.counters["rss_growth_pct"] = (rss100 / rss20 - 1) * 100;
     report(state, r);
-    eng::engine().reset();
-    eng::input().clear();
+    game::reset_app();
   }
 }
 BENCHMARK(BM_EndlessFullMemory)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,5 +1,7 @@
 #include "engine/platform/startup.h"
 
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/physics/physics.h"
@@ -21,7 +23,7 @@ void start_engine() {
   window();
 }
 
-void reset_engine() {
+void reset_engine(RunConfig config) {
   start_engine();
   ads().reset();     // a video on screen comes down first and the game resumes
   engine().reset();  // objects, routines, scenes, clocks and the speed factor
@@ -30,7 +32,7 @@ void reset_engine() {
   in.world_picker = nullptr;
   in.drag_threshold_override = 0;
   physics().set_gravity(Physics::kDefaultGravity);
-  run_config() = RunConfig{};
+  run_config() = std::move(config);
   window().close();
   presentation().shutdown();
   screen() = Screen{};

@@ -5,6 +5,7 @@
 #include "engine/anim/alpha.h"
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
+#include "engine/platform/startup.h"
 
 using namespace eng;
 
@@ -15,17 +16,13 @@ constexpr double kFrame = 1.0 / 45;
 class AnimTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
-    engine().time.time_scale = 1;
+    reset_engine();
     obj = engine().create_object("Panel");
     anim = obj->add<Animation>();
     // One second, scale x from 0 to 1, linear: scale.x reads as the clip's progress.
     anim->add_clip("ramp", 1).scale({{0, {0, 1, 1}}, {1, {1, 1, 1}}});
   }
-  void TearDown() override {
-    engine().time.time_scale = 1;
-    engine().reset();
-  }
+  void TearDown() override { reset_engine(); }
   static void frame(int n = 1) {
     for (int i = 0; i < n; ++i) engine().frame(kFrame);
   }

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
 #include "engine/core/engine.h"
+#include "engine/platform/startup.h"
 
 using namespace eng;
 
@@ -82,14 +83,8 @@ TEST(AudioClips, RegistryTakesOwnClips) {
 
 class AudioSourceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine().reset();
-    engine().time.time_scale = 1;
-  }
-  void TearDown() override {
-    engine().time.time_scale = 1;
-    engine().reset();
-  }
+  void SetUp() override { reset_engine(); }
+  void TearDown() override { reset_engine(); }
   static void frames(int n) {
     for (int i = 0; i < n; ++i) engine().frame(1.0 / 45);
   }

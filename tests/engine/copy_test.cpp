@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/particles.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/startup.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -26,8 +27,8 @@ constexpr double kDt = 1.0 / 45;
 
 class ComponentCopy : public ::testing::Test {
  protected:
-  void SetUp() override { engine().reset(); }
-  void TearDown() override { engine().reset(); }
+  void SetUp() override { reset_engine(); }
+  void TearDown() override { reset_engine(); }
   static void run(int frames) {
     for (int i = 0; i < frames; ++i) engine().frame(kDt);
   }

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/platform/startup.h"
 
 using namespace eng;
 
@@ -36,10 +37,10 @@ class Probe : public Behaviour<Probe> {
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
+    reset_engine();
     g_log.clear();
   }
-  void TearDown() override { engine().reset(); }
+  void TearDown() override { reset_engine(); }
   static void run(int frames, double dt = 1.0 / 45) {
     for (int i = 0; i < frames; ++i) engine().frame(dt);
   }

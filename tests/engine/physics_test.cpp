@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/particles.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/startup.h"
 
 using namespace eng;
 
@@ -43,14 +44,10 @@ class PhysicsTest : public ::testing::Test {
  protected:
   static constexpr float kStep = 0.02f;
   void SetUp() override {
-    engine().reset();
-    physics().set_gravity({0, -9.81f, 0});
+    reset_engine();
     g_log.clear();
   }
-  void TearDown() override {
-    engine().reset();
-    physics().set_gravity({0, -9.81f, 0});
-  }
+  void TearDown() override { reset_engine(); }
   static void steps(int n) {
     for (int i = 0; i < n; ++i) engine().frame(kStep);
   }

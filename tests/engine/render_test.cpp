@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/physics/particles.h"
+#include "engine/platform/startup.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/presentation.h"
@@ -51,15 +52,8 @@ void expect_near3(Vec3 a, Vec3 b, float tol, const std::string& what) {
 
 class RenderCamera : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine().reset();
-    saved_ = screen();
-  }
-  void TearDown() override {
-    engine().reset();
-    screen() = saved_;
-  }
-  Screen saved_;
+  void SetUp() override { reset_engine(); }
+  void TearDown() override { reset_engine(); }
 };
 
 TEST_F(RenderCamera, ScreenToWorldAndBackForBothCamerasAndAspects) {
@@ -192,15 +186,10 @@ std::string describe(Color c) {
 class RenderFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
-    saved_ = screen();
+    reset_engine();
     ASSERT_TRUE(presentation().init_headless(200, 300));
   }
-  void TearDown() override {
-    engine().reset();
-    presentation().shutdown();
-    screen() = saved_;
-  }
+  void TearDown() override { reset_engine(); }
   // Orthographic main camera showing 30 units of height: 10 pixels per unit, world origin
   // at pixel (100, 150).
   Camera* ortho_camera() {
@@ -213,7 +202,6 @@ class RenderFrame : public ::testing::Test {
     o->set_position(pos);
     return o->add<ShapeRenderer>();
   }
-  Screen saved_;
 };
 
 TEST_F(RenderFrame, SmallSceneHasItsColoursAtKnownPointsAndInThePng) {

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/physics/collider.h"
+#include "engine/platform/startup.h"
 #include "engine/render/camera.h"
 #include "engine/render/presentation.h"
 #include "engine/ui/input.h"
@@ -47,18 +48,12 @@ using Events = std::vector<std::string>;
 class UITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
-    screen() = Screen{1080, 1920};
-    input().clear();
+    reset_engine();
     input().world_picker = [](Vec2) -> Object* { return nullptr; };
     g_events.clear();
     canvas = make_canvas("Canvas")->object();
   }
-  void TearDown() override {
-    engine().reset();
-    input().world_picker = nullptr;
-    screen() = Screen{1080, 1920};
-  }
+  void TearDown() override { reset_engine(); }
   static void frame(int n = 1) {
     for (int i = 0; i < n; ++i) engine().frame(1.0 / 45);
   }

@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
+#include "engine/platform/startup.h"
 #include "engine/render/camera.h"
 #include "engine/render/presentation.h"
 #include "engine/render/shape.h"
@@ -40,18 +41,13 @@ class DesktopWindow : public ::testing::Test {
     had_driver_ = old != nullptr;
     if (old) old_driver_ = old;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    engine().reset();
-    input().clear();
-    saved_ = screen();
+    reset_engine();
     ASSERT_TRUE(window().open(270, 480));
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own start-up events
   }
   void TearDown() override {
-    engine().reset();
-    input().clear();
-    presentation().shutdown();
-    screen() = saved_;
+    reset_engine();
     if (had_driver_)
       setenv("SDL_VIDEODRIVER", old_driver_.c_str(), 1);
     else
@@ -77,7 +73,6 @@ class DesktopWindow : public ::testing::Test {
     e.window.event = what;
     SDL_PushEvent(&e);
   }
-  Screen saved_;
   bool had_driver_ = false;
   std::string old_driver_;
 };

@@ -24,6 +24,7 @@
 #include "game/shop/InstrumentManager.h"
 #include "game/shop/LocationsManager.h"
 #include "game/shop/PresentUI.h"
+#include "game/state/reset_app.h"
 #include "game/state/shared_values.h"
 
 namespace {
@@ -33,22 +34,11 @@ constexpr double kDt = 1.0 / 45;
 class AdsRewards : public ::testing::Test {
  public:
   void SetUp() override { fresh("instant"); }
-  void TearDown() override {
-    eng::ads().reset();
-    eng::run_config().ads_mode = "ready";
-    eng::engine().reset();
-    eng::input().clear();
-    eng::store().delete_all();
-    reset_shared_values();
-  }
+  void TearDown() override { game::reset_app(); }
 
   /// A fresh app with the ad manager made and started.
   static void fresh(const char* mode) {
-    eng::engine().reset();
-    eng::input().clear();
-    eng::store().delete_all();
-    reset_shared_values();
-    eng::ads().reset();
+    game::reset_app();
     eng::run_config().ads_mode = mode;
     game::ensure_ads_manager();
     run(1);

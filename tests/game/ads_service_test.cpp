@@ -14,6 +14,7 @@
 #include "engine/platform/run_config.h"
 #include "engine/ui/input.h"
 #include "engine/ui/widgets.h"
+#include "game/state/reset_app.h"
 
 namespace {
 
@@ -49,18 +50,10 @@ class AdsService : public ::testing::Test {
   Probe* probe = nullptr;
 
   void SetUp() override {
-    eng::engine().reset();
-    eng::input().clear();
-    eng::ads().reset();
-    eng::run_config().ads_mode = "ready";
+    game::reset_app();
     probe = eng::engine().create_object("Listener")->add<Probe>();
   }
-  void TearDown() override {
-    eng::ads().reset();
-    eng::run_config().ads_mode = "ready";
-    eng::engine().reset();
-    eng::input().clear();
-  }
+  void TearDown() override { game::reset_app(); }
   static void run(int frames) {
     for (int i = 0; i < frames; ++i) eng::engine().frame(kDt);
   }

@@ -18,28 +18,21 @@
 #include "game/hazards/SpawnInfinityTraps.h"
 #include "game/hazards/WallsSpawn.h"
 #include "game/scenes/scenes.h"
+#include "game/state/reset_app.h"
 #include "game/state/shared_values.h"
 
 class EndlessSceneTest : public ::testing::Test {
  public:
   static constexpr double kDt = 1.0 / 45;
 
-  void SetUp() override {}
-  void TearDown() override {
-    eng::engine().reset();
-    eng::input().clear();
-    eng::screen() = eng::Screen{1080, 1920};
-    reset_shared_values();
-  }
+  void SetUp() override { game::reset_app(); }
+  void TearDown() override { game::reset_app(); }
 
   /// Loads the endless scene on a fresh app; `before` runs after the reset, so tests can
   /// choose a balloon, a tool or saved keys as the menu would have.
   template <class F>
   void open(F before, int width = 1080, int height = 1920, uint64_t seed = 7) {
-    eng::engine().reset();
-    eng::input().clear();
-    eng::store().delete_all();
-    reset_shared_values();
+    game::reset_app(eng::run_config());  // videos as the test chose them
     eng::screen() = eng::Screen{width, height};
     eng::rng().seed_with(seed);
     before();

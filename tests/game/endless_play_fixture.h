@@ -23,30 +23,21 @@
 #include "game/endless/SpawnBonuses.h"
 #include "game/hazards/SpawnInfinityTraps.h"
 #include "game/scenes/scenes.h"
+#include "game/state/reset_app.h"
 #include "game/state/shared_values.h"
 
 class EndlessPlayTest : public ::testing::Test {
  public:
   static constexpr double kDt = 1.0 / 45;
 
-  void TearDown() override {
-    eng::engine().reset();
-    eng::input().clear();
-    eng::engine().time.time_scale = 1;
-    eng::screen() = eng::Screen{1080, 1920};
-    eng::store().delete_all();
-    reset_shared_values();
-  }
+  void SetUp() override { game::reset_app(); }
+  void TearDown() override { game::reset_app(); }
 
   /// A fresh app opening the endless scene; `before` runs after the reset (saved keys,
   /// choices the menu would have made).
   template <class F>
   static void open(F before, uint64_t seed = 7, int width = 1080, int height = 1920) {
-    eng::engine().reset();
-    eng::input().clear();
-    eng::store().delete_all();
-    reset_shared_values();
-    eng::engine().time.time_scale = 1;
+    game::reset_app(eng::run_config());  // videos as the test chose them
     eng::screen() = eng::Screen{width, height};
     eng::rng().seed_with(seed);
     before();

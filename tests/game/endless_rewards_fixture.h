@@ -15,16 +15,6 @@
 
 class EndlessRewardsTest : public EndlessPlayTest {
  public:
-  void SetUp() override {
-    eng::ads().reset();
-    eng::run_config().ads_mode = "ready";
-  }
-  void TearDown() override {
-    eng::ads().reset();
-    eng::run_config().ads_mode = "ready";
-    EndlessPlayTest::TearDown();
-  }
-
   static LoseScript* lose_script() { return main_camera()->get<LoseScript>(); }
   static eng::Object* lose_panel() { return lose_script()->LosePanel.get(); }
   static GameContinue* game_continue() { return lose_panel()->get<GameContinue>(); }

@@ -19,6 +19,7 @@
 #include "game/hazards/UnderWaterFishMove.h"
 #include "game/hazards/fishMove.h"
 #include "game/scenes/endless_hazards.h"
+#include "game/state/reset_app.h"
 
 using eng::Object;
 using eng::Vec3;
@@ -29,8 +30,8 @@ constexpr double kDt = 1.0 / 45;
 
 class HazardSceneTest : public ::testing::Test {
  public:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
+  void SetUp() override { game::reset_app(); }
+  void TearDown() override { game::reset_app(); }
   static void run(int frames) {
     for (int i = 0; i < frames; ++i) eng::engine().frame(kDt);
   }

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/platform/run_config.h"
 #include "engine/store/store.h"
 #include "game/endless/GameContinue.h"
 #include "game/endless/LoseScript.h"
@@ -15,6 +17,7 @@
 #include "game/menu/SettingsScript.h"
 #include "game/shop/AddsManagerr.h"
 #include "game/shop/InstrumentManager.h"
+#include "game/state/reset_app.h"
 #include "game/state/saved_keys.h"
 #include "game/state/shared_values.h"
 
@@ -187,4 +190,22 @@ TEST(StateShared, ResetBringsBackAppStart) {
   EXPECT_TRUE(AddPropeller::toolsPos.empty());
   EXPECT_TRUE(AddPropeller::toolsQuats.empty());
   EXPECT_TRUE(AddPropeller::toolsForce.empty());
+}
+
+TEST(StateShared, ResetAppIsAFreshInstall) {
+  // What a run leaves behind in the game's half: saved keys, shared values, its objects.
+  eng::store().set_int("maxScore", 41);
+  eng::store().set_string("lang", "en");
+  MoneyScript::intCristals = 75;
+  LoseScript::lose = true;
+  eng::engine().create_object("Leftover");
+  eng::run_config().ads_mode = "none";
+
+  game::reset_app();
+
+  EXPECT_TRUE(eng::store().entries().empty());
+  EXPECT_EQ(MoneyScript::intCristals, 0);
+  EXPECT_FALSE(LoseScript::lose);
+  EXPECT_EQ(eng::engine().find("Leftover"), nullptr);
+  EXPECT_EQ(eng::run_config().ads_mode, "ready");
 }

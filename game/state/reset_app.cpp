@@ -1,0 +1,17 @@
+#include "game/state/reset_app.h"
+
+#include <utility>
+
+#include "engine/platform/startup.h"
+#include "engine/store/store.h"
+#include "game/state/shared_values.h"
+
+namespace game {
+
+void reset_app(eng::RunConfig config) {
+  eng::reset_engine(std::move(config));
+  eng::store().delete_all();
+  reset_shared_values();
+}
+
+}  // namespace game
