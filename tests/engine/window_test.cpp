@@ -1,4 +1,4 @@
-// The window: mouse, touches, keys and window events become input and application
+// The window and its loop: mouse, touches, keys and window events become input and application
 // callbacks, and the frame it shows is the headless frame. The dummy video driver needs no
 // display.
 #include "engine/platform/window.h"
@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
+#include "engine/platform/main_loop.h"
 #include "engine/platform/startup.h"
 #include "engine/render/camera.h"
 #include "engine/render/presentation.h"
@@ -67,6 +68,14 @@ class DesktopWindow : public ::testing::Test {
     }
     SDL_PushEvent(&e);
   }
+  static void push_finger(Uint32 type, long long finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
   static void push_window(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -103,6 +112,52 @@ TEST_F(DesktopWindow, MouseBecomesAFingerWithBottomLeftPixels) {
   engine().frame(1.0 / 45);
   EXPECT_FALSE(input().pointer_down());
   EXPECT_FLOAT_EQ(input().pointer_position().x, 100);
+}
+
+TEST_F(DesktopWindow, TouchesTakeTheLowestFreeFingerSlot) {
+  // Touch points are fractions of the window: (0.25, 0.5) is pixel (67.5, 240) from the
+  // bottom-left of 270 × 480.
+  const auto at = [](float fx, float fy) { return Vec2{fx * 270, (1 - fy) * 480}; };
+  const auto pos = [](int id) {
+    Vec2 p{-1, -1};
+    return input().finger(id, &p) ? p : Vec2{-1, -1};
+  };
+  push_finger(SDL_FINGERDOWN, 100, 0.25f, 0.5f);
+  push_finger(SDL_FINGERDOWN, 200, 0.75f, 0.25f);
+  push_finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f);  // a finger never seen going down: ignored
+  window().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(input().touch_count(), 2);
+  EXPECT_EQ(pos(0), at(0.25f, 0.5f));
+  EXPECT_EQ(pos(1), at(0.75f, 0.25f));
+
+  push_finger(SDL_FINGERMOTION, 200, 0.5f, 0.125f);
+  push_finger(SDL_FINGERUP, 100, 0.25f, 0.5f);
+  window().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(input().touch_count(), 1);
+  EXPECT_EQ(pos(0), (Vec2{-1, -1}));
+  EXPECT_EQ(pos(1), at(0.5f, 0.125f));
+
+  // The lifted finger's slot goes to the next touch.
+  push_finger(SDL_FINGERDOWN, 300, 0.5f, 0.75f);
+  window().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(pos(0), at(0.5f, 0.75f));
+  push_finger(SDL_FINGERUP, 300, 0.5f, 0.75f);
+  push_finger(SDL_FINGERUP, 200, 0.5f, 0.125f);
+  window().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(input().touch_count(), 0);
+
+  // While the mouse holds slot 0 a touch takes 1.
+  push_mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  push_finger(SDL_FINGERDOWN, 400, 0.5f, 0.5f);
+  window().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(input().touch_count(), 2);
+  EXPECT_EQ(pos(0), (Vec2{10, 470}));
+  EXPECT_EQ(pos(1), at(0.5f, 0.5f));
 }
 
 TEST_F(DesktopWindow, EscapeIsBackFocusLossPausesClosingQuits) {
@@ -161,6 +216,37 @@ TEST_F(DesktopWindow, WindowFrameMatchesTheHeadlessFrame) {
   EXPECT_EQ(differing, 0);
   SDL_FreeSurface(wa);
   SDL_FreeSurface(a);
+}
+
+TEST_F(DesktopWindow, EachTickRunsAndShowsOneFrameUntilTheWindowCloses) {
+  MainLoop loop;
+  const uint64_t frames = engine().time.frame_count;
+  const int drawn = presentation().frames_drawn();
+  push_mouse(SDL_MOUSEBUTTONDOWN, 20, 30);
+  ASSERT_TRUE(loop.tick());
+  EXPECT_EQ(engine().time.frame_count, frames + 1);
+  EXPECT_EQ(presentation().frames_drawn(), drawn + 1);
+  EXPECT_TRUE(input().pressed_this_frame()) << "the tick's own events reach its frame";
+  EXPECT_GE(loop.time_to_next_frame(), 0);
+  EXPECT_LE(loop.time_to_next_frame(), 1.0 / 60);
+  ASSERT_TRUE(loop.tick());
+  EXPECT_EQ(engine().time.frame_count, frames + 2);
+
+  // Closing the window ends the loop without another frame.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(loop.tick());
+  EXPECT_EQ(engine().time.frame_count, frames + 2);
+}
+
+TEST_F(DesktopWindow, AQuitAskedByTheGameEndsTheLoopAtTheNextTick) {
+  MainLoop loop;
+  ASSERT_TRUE(loop.tick());
+  engine().request_quit();
+  const uint64_t frames = engine().time.frame_count;
+  EXPECT_FALSE(loop.tick());
+  EXPECT_EQ(engine().time.frame_count, frames);
 }
 
 }  // namespace
