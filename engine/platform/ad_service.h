@@ -143,7 +143,7 @@ class AdService : public Subsystem {
   std::vector<Event> delivering_;
 };
 
-/// The process's ad service; joins the engine's frame after the input on first use.
+/// The process's ad service; joins the engine's frame in its slot (after the input) on first use.
 AdService& ads();
 
 /// The video area was tapped (the overlay's hook).
