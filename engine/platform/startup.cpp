@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/physics/physics.h"
@@ -14,7 +15,9 @@
 namespace eng {
 
 void start_engine() {
-  // Made in slot order, so they are also torn down in reverse at exit.
+  // The sound device first: sources on objects torn down with the engine still find it.
+  audio();
+  // Then the engine and the subsystems in slot order, torn down in reverse at exit.
   engine();
   input();
   ads();

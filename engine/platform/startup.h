@@ -5,10 +5,12 @@
 
 namespace eng {
 
-/// Makes the engine and its services in the order of SubsystemSlot (engine/core/engine.h):
-/// the engine, input, the ad service, physics, then the presentation and the window, which
-/// join the frame once a canvas or a window opens. Safe to call again; the services made
-/// on first use by code that runs without it (tools, tests) take the same slots.
+/// Makes the engine and its services in one fixed order: the sound device (opened at the
+/// first sound), the engine, then the subsystems in the order of SubsystemSlot
+/// (engine/core/engine.h): input, the ad service, physics, then the presentation and the
+/// window, which join the frame once a canvas or a window opens. Safe to call again; the
+/// services made on first use by code that runs without it (tools, tests) take the same
+/// slots.
 void start_engine();
 
 /// Puts the engine and its services back as a fresh start with the run configuration
