@@ -1,4 +1,6 @@
-// Every scene of the game with its build index and name, and the builders behind them.
+// Every scene of the game with its build index and name. Each scene's builder lives in its
+// own folder beside this file (endless/, preloader/, startup/); the prefabs, the interface
+// kit and the art they share are in kit/.
 #pragma once
 
 namespace game {
@@ -10,8 +12,5 @@ void register_scenes();
 /// Whether the levels-mode scene has its contents yet (the run screen's mode button hides
 /// until it has).
 bool levels_mode_ready();
-
-/// Builds the endless-mode scene into the running scene (called by the scene manager).
-void build_endless_scene();
 
 }  // namespace game

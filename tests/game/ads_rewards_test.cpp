@@ -16,7 +16,7 @@
 #include "engine/ui/widgets.h"
 #include "game/endless/BallContact.h"
 #include "game/menu/MoneyScript.h"
-#include "game/scenes/ads_manager.h"
+#include "game/scenes/kit/ads_manager.h"
 #include "game/scenes/scenes.h"
 #include "game/shop/AddsManagerr.h"
 #include "game/shop/AdsUICtrl.h"
@@ -40,7 +40,7 @@ class AdsRewards : public ::testing::Test {
   static void fresh(const char* mode) {
     game::reset_app();
     eng::run_config().ads_mode = mode;
-    game::ensure_ads_manager();
+    game::kit::ensure_ads_manager();
     run(1);
   }
   static void run(int frames) {

@@ -11,7 +11,7 @@
 #include "game/endless/TasksInfinityMode.h"
 #include "game/lang/MyLangSystem.h"
 #include "game/menu/SceneLoader.h"
-#include "game/scenes/endless_scene.h"
+#include "game/scenes/endless/endless_scene.h"
 #include "game/shop/LocationsManager.h"
 #include "game/state/saved_keys.h"
 #include "tests/game/endless_play_fixture.h"

@@ -18,7 +18,7 @@
 #include "game/hazards/ScrollBG.h"
 #include "game/hazards/UnderWaterFishMove.h"
 #include "game/hazards/fishMove.h"
-#include "game/scenes/endless_hazards.h"
+#include "game/scenes/kit/balloon.h"
 #include "game/state/reset_app.h"
 
 using eng::Object;
@@ -405,7 +405,7 @@ TEST_F(HazardRope, WithoutDampingItKeepsSwingingWithMuchItBarelyMoves) {
 
 TEST_F(HazardRope, EveryBalloonOfTheSceneGetsItsString) {
   Object* b = eng::engine().create_object("Ball");
-  Object* root = game::hazards::add_balloon_string(b);
+  Object* root = game::kit::add_balloon_string(b);
   run(1);
   EXPECT_EQ(root->parent(), b);
   EXPECT_EQ(root->get<RopeRoot>()->CopySource.size(), 7u);

@@ -1,0 +1,231 @@
+// The endless-mode scene: a balloon climbing a walled column of fireball rows, steered by
+// the wind of the player's tool. The builder lists what the scene holds, top to bottom;
+// each step hands what it made to the steps after it.
+//
+// Sections: tuning | the scene
+#include "game/scenes/endless/endless_scene.h"
+
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "game/endless/BallContact.h"
+#include "game/endless/BallController.h"
+#include "game/endless/BonusesScripts.h"
+#include "game/endless/CameraMove.h"
+#include "game/endless/CameraSize.h"
+#include "game/endless/LoseScript.h"
+#include "game/endless/PropellerController.h"
+#include "game/endless/Score.h"
+#include "game/endless/SpawnBonuses.h"
+#include "game/endless/TasksInfinityMode.h"
+#include "game/endless/cameraShake.h"
+#include "game/hazards/SpawnInfinityTraps.h"
+#include "game/lang/ArcadeLangSystem.h"
+#include "game/scenes/endless/hazard_templates.h"
+#include "game/scenes/endless/kick_ui.h"
+#include "game/scenes/endless/loss_panel.h"
+#include "game/scenes/endless/missions_ui.h"
+#include "game/scenes/endless/run_screen.h"
+#include "game/scenes/endless/scenery.h"
+#include "game/scenes/kit/ads_manager.h"
+#include "game/scenes/kit/art.h"
+#include "game/scenes/kit/backgrounds.h"
+#include "game/scenes/kit/balloon.h"
+#include "game/scenes/kit/build.h"
+#include "game/scenes/kit/cameras.h"
+#include "game/scenes/kit/effects.h"
+#include "game/scenes/kit/tool.h"
+
+namespace game {
+
+using eng::Object;
+using eng::Quat;
+using eng::Vec3;
+using namespace game::endless;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Tuning. Rates are per second; the game runs at 45 frames and 50 physics steps a second.
+// The lift is a force added once a frame that acts on one 0.02 s step, so it accelerates
+// the balloon by about 0.9 × lift per second.
+
+kit::BalloonDef balloon_def() {
+  kit::BalloonDef d;
+  d.mass = 1;          // impulses (the rescue push of 100) read directly as speeds
+  d.drag = 1;          // a puff of wind dies out within about a second, so the balloon settles
+                       // after each push and can be placed
+  d.radius = 0.85f;    // the body of the art; the knot and ears stick out
+  d.bounce = 0.35f;    // a soft knock off the walls, not a dead stop
+  d.lift = 7;          // free terminal speed 0.9 × 7 / drag ≈ 6.3, above the cap, so the free
+                       // climb is a steady 4.5 reached in about 1.3 s
+  d.speed_y = 4.5f;    // 13 s for six rows (78 units) needs 6 a second: the free climb alone
+                       // takes 17 s, never automatic
+  d.speed_x = 6;       // fast enough to dodge a fireball row, slow enough that a push across
+                       // never slams the wall
+  d.wind_speed_y = 9;  // wind from below can lift faster than the free climb; that and the
+                       // slow cap return after it make the six-row sprint possible with skill
+  return d;
+}
+const kit::BalloonDef kBalloon = balloon_def();
+
+constexpr float kWindForce = 3;  // per unit of distance to the zone's origin: a pusher's push
+                                 // is about 20 units/s² at the nozzle, 13 at mid range and
+                                 // near the balloon's own lift at its far edge
+const kit::ToolDef kTool{kWindForce, 1.35f};  // tools read at a glance beside the balloon
+
+// Camera.
+constexpr float kCameraDistance = 49.17f;  // with the field of view of CameraSize the main
+                                           // camera shows 20.37 units across at depth 0,
+                                           // matching the touch camera
+constexpr float kCameraFollow = 3;         // follow rate: at the free climb the camera trails the
+                                           // target by 1.5 units, at a wind sprint by 3
+constexpr float kCameraLead = 3.6f;        // the follow target sits this far above the balloon
+const kit::CameraDef kCamera{kCameraDistance, kCameraLead};  // sky until the backdrop comes
+
+// Band in which needle guns, birds and clouds appear, relative to the camera: from just
+// below the balloon to well above it, always on screen.
+constexpr float kBandBottom = -2;
+constexpr float kBandTop = 15;
+
+// Tool steering.
+constexpr float kDeltaX = 0;  // the tool sits straight above the finger (2.1 up) so the
+                              // finger never hides it
+
+constexpr Vec3 kFirstRow{6, -3, 0};  // the scene's own row, below and clear of the balloon
+
+std::shared_ptr<eng::Material> g_wall_material;
+
+}  // namespace
+
+std::shared_ptr<eng::Material> endless_wall_material() { return g_wall_material; }
+
+// ---------------------------------------------------------------------------------------
+// The scene
+
+void build_endless_scene() {
+  eng::Engine& e = eng::engine();
+  eng::Engine::BuildScope scope;
+
+  // Cameras; the main one carries the scene's managers and the hazard band's markers.
+  const kit::Cameras cams = kit::make_cameras(kCamera);
+  Object* cam = cams.main;
+  cam->add<CameraSize>()->TouchCoordinatesCamera = cams.touch;
+  Object* up = kit::child(cam, "upLimit", {0, kBandTop, kCameraDistance});
+  Object* down = kit::child(cam, "downLimit", {0, kBandBottom, kCameraDistance});
+
+  // Balloons, in collection order, all off until the hub picks one.
+  Object* balls = e.create_object("BallsParent");
+  std::vector<Object*> balloons;
+  for (int k = 0; k < art::kBalloonKinds; ++k) {
+    Object* b = kit::make_balloon(balls, k, kBalloon);
+    kit::add_motion<BallController>(b, kBalloon)->WindForce = kWindForce;
+    balloons.push_back(b);
+  }
+
+  // Tools, in shop order; their container rides at the camera's height, so a tool left
+  // alone keeps its place on screen while the world climbs past.
+  Object* tools = e.create_object("InstrumentsParent");
+  tools->set_position({0, kCameraLead, 0});
+  for (int k = 0; k < art::kToolKinds; ++k)
+    kit::make_tool(tools, k, {0, -4.5f - kCameraLead, 0}, kTool);
+
+  // The run screen's full-screen touch area carries the hub.
+  eng::ui::Canvas* canvas = eng::ui::make_canvas("RunScreen");
+  eng::ui::Image* touch = eng::ui::make_touch_area(canvas->object(), "TouchArea");
+  auto* hub = touch->object()->add<PropellerController>();
+  hub->BallsParent = balls;
+  hub->InstrumentsParent = tools;
+  hub->TouchCoordinatesCam = cams.touch;
+  hub->deltaX = kDeltaX;
+
+  auto* follow = cam->add<CameraMove>();
+  follow->PropellerController = hub;
+  follow->moveSpeedInfinity = kCameraFollow;
+  follow->Instrum = tools;
+
+  // Side walls on one shared material, recoloured per location by the run screen.
+  g_wall_material = add_side_walls(cam);
+
+  // The hazard spawner, every template it copies, and the scene's own first row.
+  auto* spawner = cam->add<SpawnInfinityTraps>();
+  spawner->propellerController = hub;
+  spawner->upLimit = up;
+  spawner->downLimit = down;
+  spawner->FireBallTemplate = fireball_template("FireBall", 0, 1.0f, 1.0f);
+  spawner->FireBall2Template = fireball_template("FireBall2", 1, 0.7f, 0.9f);
+  spawner->FireBall3Template = fireball_template("FireBall3", 2, 1.0f, 1.3f);
+  spawner->FireBalls.push_back(e.instantiate(spawner->FireBallTemplate.get(), kFirstRow, Quat{}));
+  spawner->NeedleGunTemplate = needle_gun_template();
+  spawner->BirdTemplate = bird_template();
+  spawner->CoinTemplate = coin_template();
+  for (int k = 0; k < 6; ++k) spawner->CloudTemplates[k] = thunder_cloud_template(k);
+  for (int k = 0; k < 3; ++k) spawner->blackWalls.push_back(black_wall_template(k));
+  spawner->SawTemplate = saw_template();
+
+  // The run screen, with the location backgrounds and the walls' colour.
+  const RunScreen rs = build_run_screen(canvas, kit::make_location_backgrounds(), g_wall_material);
+
+  // Managers on the main camera, where the others look for them.
+  auto* score = cam->add<Score>();
+  score->scoreText = rs.score;
+  score->SpawnInfinityTraps = spawner;
+  cam->add<cameraShake>();
+  auto* lose = cam->add<LoseScript>();
+  auto* missions = cam->add<TasksInfinityMode>();
+  missions->plusCristalsText = rs.plusCristals;
+  cam->add<BonusesScripts>();
+  auto* bonuses = cam->add<SpawnBonuses>();
+  bonuses->BallKickBonTemplate = kick_bonus_template();
+  bonuses->FireballKillBonTemplate = fireball_kill_bonus_template();
+
+  // Contacts and bursting on every balloon.
+  const eng::ObjectRef burst = kit::make_burst_effect();
+  std::vector<BallContact*> contacts;
+  for (Object* b : balloons) {
+    auto* bc = b->add<BallContact>();
+    bc->BallEmissionParticle = burst;
+    bc->clips = {eng::clips().get("knock"), eng::clips().get("chime"), eng::clips().get("coin")};
+    bc->bonText = rs.bonText;
+    bc->armorLine = rs.armorLine;
+    bc->healthLine = rs.healthLine;
+    bc->armorPanel = rs.armorPanel;
+    bc->coinTemplate = spawner->CoinTemplate;
+    contacts.push_back(bc);
+  }
+
+  // The menu makes the ad manager; a run started straight from the runner makes it here.
+  kit::ensure_ads_manager();
+
+  // Mission rewards and the kick control.
+  eng::ui::Text* praise = build_missions_ui({canvas, missions, hub, rs.score, rs.plusCristals});
+  build_kick_ui({canvas, balls, cams.touch});
+
+  // The loss panel and the continue, last so that it covers the run screen.
+  LossPanelParts lp;
+  lp.canvas = canvas;
+  lp.loseScript = lose;
+  lp.hub = hub;
+  lp.spawner = spawner;
+  lp.gameUI = rs.gameUI;
+  lp.scoreText = rs.score->object();
+  lp.bonText = rs.bonText->object();
+  lp.plusCristals = rs.plusCristals->object();
+  lp.rewardText = praise->object();
+  lp.armorLine = rs.armorLine;
+  lp.armorPanel = rs.armorPanel;
+  const LossPanel loss = build_loss_panel(lp);
+  for (BallContact* bc : contacts) bc->CoinsInOneText = loss.coins;
+
+  // Fixed labels in the current language: arcade texts 6 to 12 on the run screen, 13 to 15
+  // on the loss panel, written when the scene is made.
+  auto* texts = canvas->object()->add<ArcadeLangSystem>();
+  for (eng::ui::Text* t : rs.labels) texts->texts.push_back(t);
+  for (eng::ui::Text* t : {loss.earnedLabel, loss.collectLabel, loss.continueLabel})
+    texts->texts.push_back(t);
+}
+
+}  // namespace game

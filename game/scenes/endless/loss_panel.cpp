@@ -1,0 +1,158 @@
+// Sections: segments | the panel
+#include "game/scenes/endless/loss_panel.h"
+
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
+#include "game/endless/GameContinue.h"
+#include "game/endless/GameUI.h"
+#include "game/endless/LoseScript.h"
+#include "game/endless/PropellerController.h"
+#include "game/hazards/SpawnInfinityTraps.h"
+#include "game/scenes/kit/widgets.h"
+
+namespace game::endless {
+
+using eng::Color;
+using eng::Object;
+using eng::Rect;
+using eng::Vec2;
+namespace ui = eng::ui;
+using namespace widgets;
+
+namespace {
+
+// Scene colours of the two offers: muted until a video is ready, when GameContinue lights
+// them up.
+const Color kOfferIdle = Color::rgba8(186, 174, 204);
+const Color kCollectIdle = Color::rgba8(196, 170, 140);
+
+// ---------------------------------------------------------------------------------------
+// Segments: ten pills that run out one a second.
+
+ui::SpriteRef segment_sprite(bool run_out) {
+  return ui::make_sprite(
+      run_out ? "segment run out" : "segment", [run_out](eng::Painter& p, const Rect& b, Color t) {
+        const float r = std::min(b.w, b.h) * 0.5f;
+        if (run_out) {
+          p.fill_rounded_rect(b, r, ui::tint(Color{0.25f, 0.12f, 0.4f, 0.22f}, t));
+          return;
+        }
+        p.fill_rounded_rect(b, r, ui::tint(Color::rgba8(120, 60, 200), t));
+        p.fill_rounded_rect(Rect{b.x + 4, b.y + 4, b.w - 8, b.h - 8}, r - 4,
+                            eng::Paint::vertical(b, ui::tint(Color::rgba8(255, 255, 255), t),
+                                                 ui::tint(Color::rgba8(255, 236, 140), t)));
+      });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The panel
+
+LossPanel build_loss_panel(const LossPanelParts& p) {
+  LossPanel out;
+  // The world dimmed behind the card; it also keeps presses off the steering area.
+  const Panel lose = widgets::panel(p.canvas->object(), "LosePanel",
+                                    {{860, 1300}, {0, 10}, kDim.with_alpha(0.6f)});
+  Object* panel = lose.root;
+  out.panel = panel;
+  auto* show = panel->add<eng::Animation>();
+  // Ends at full scale: a continue leaves the panel scaled to nothing, and the next loss
+  // brings it back with this.
+  show->add_clip("losePanelShow", 0.45f)
+      .scale({{0, {0.75f, 0.75f, 1}},
+              {0.28f, {1.04f, 1.04f, 1}, eng::Ease::Out},
+              {0.45f, {1, 1, 1}, eng::Ease::InOut}})
+      .alpha({{0, 0}, {0.2f, 1}});
+  show->default_clip = "losePanelShow";
+
+  // The card (child 0) with a ribbon carrying the burst balloon.
+  ui::Image* band = ribbon(lose.card->object(), at({0.5f, 1}, {0, 40}, {900, 190}, {0.5f, 1}),
+                           Color::rgba8(255, 110, 120), Color::rgba8(255, 160, 130), 70);
+  band->outline_color = Color::rgba8(200, 70, 90);
+  band->outline_width = 6;
+  badge(band->object(), "Badge", at({0.5f, 0.5f}, {0, 20}, {260, 260}), Color::rgba8(200, 70, 90),
+        sad_balloon_icon());
+
+  // Child 1: the score lines, written by the loss routine.
+  ui::make_text(panel, "ScoreText", "", at({0.5f, 0.5f}, {0, 330}, {800, 200}), kFontTitle, kInk);
+
+  // The run's coins.
+  ui::UIRect* earned = ui::make_rect(panel, "Earned", at({0.5f, 0.5f}, {0, 170}, {800, 110}));
+  out.earnedLabel = ui::make_text(earned->object(), "EarnedText",
+                                  "you earned:", at({0.5f, 0.5f}, {-90, 0}, {520, 100}), kFontBody,
+                                  Color::rgba8(110, 100, 150));
+  out.earnedLabel->halign = eng::HAlign::Right;
+  deco(earned->object(), "Coin", at({0.5f, 0.5f}, {225, 0}, {92, 92}), {1, 1, 1, 1})->sprite =
+      coin_icon();
+  out.coins = ui::make_text(earned->object(), "CoinsInOneText", "0",
+                            at({0.5f, 0.5f}, {345, 0}, {140, 100}), 72, Color::rgba8(230, 150, 20));
+  out.coins->halign = eng::HAlign::Left;
+
+  auto* gc = panel->add<GameContinue>();
+
+  // "Collect X2": doubles the run's coins for a video.
+  ui::Button* x2 =
+      pill_button(panel, "CollectX2But", "Collect X2", at({0.5f, 0.5f}, {0, 15}, {560, 130}),
+                  kCollectIdle, call(gc, &GameContinue::CollectX2Button), 58);
+  auto* wobble = x2->object()->add<eng::Animation>();
+  wobble->add_clip("collectX2Anim", 1.2f, eng::WrapMode::Loop)
+      .rotation({{0, {0, 0, 0}},
+                 {0.1f, {0, 0, 4}},
+                 {0.2f, {0, 0, -4}},
+                 {0.3f, {0, 0, 3}},
+                 {0.4f, {0, 0, 0}},
+                 {1.2f, {0, 0, 0}}})
+      .scale({{0, {1, 1, 1}}, {0.15f, {1.06f, 1.06f, 1}}, {0.4f, {1, 1, 1}}, {1.2f, {1, 1, 1}}});
+  out.collectLabel = x2->object()->find_child("Text")->get<ui::Text>();
+  x2->object()->set_active(false);
+
+  // The continue offer: a video for another go, while its ten segments run.
+  ui::Button* offer =
+      pill_button(panel, "ContPanel", "Continue", at({0.5f, 0.5f}, {0, -215}, {760, 250}),
+                  kOfferIdle, call(gc, &GameContinue::ContinueGameButton), kFontTitle);
+  Object* offer_o = offer->object();
+  offer->get_component<ui::Image>()->corner_radius = 70;
+  out.continueLabel = offer_o->find_child("Text")->get<ui::Text>();
+  if (auto* r = out.continueLabel->get_component<ui::UIRect>())
+    ui::apply_place(r, at({0.5f, 1}, {60, -30}, {580, 120}, {0.5f, 1}));
+  // Deep violet on the pale lilac the offer takes when a video is ready.
+  out.continueLabel->color = Color::rgba8(92, 38, 160);
+  out.continueLabel->shadow_color = Color{1, 1, 1, 0.55f};
+  out.continueLabel->shadow_offset = {0, -4};
+  deco(offer_o, "Video", at({0, 1}, {90, -90}, {100, 100}), {1, 1, 1, 1})->sprite = video_icon();
+  ui::UIRect* row = ui::make_rect(offer_o, "Countdown", at({0.5f, 0}, {0, 52}, {600, 34}));
+  for (int k = 0; k < 10; ++k) {
+    ui::Image* seg =
+        deco(row->object(), "Segment" + std::to_string(k),
+             at({0, 0.5f}, {30.0f + 60.0f * static_cast<float>(k), 0}, {50, 34}), {1, 1, 1, 1});
+    gc->loadImgs[static_cast<size_t>(k)] = seg;
+  }
+  pulse(offer_o, "contPanelAnim", 0.05f, 1.0f);
+  offer_o->set_active(false);
+
+  // The ways out, as on the pause panel.
+  round_button(panel, "LoseRestart", at({0.5f, 0.5f}, {-130, -495}, {170, 170}), kOrange,
+               restart_icon(), call(p.gameUI, &GameUI::Restart));
+  round_button(panel, "LoseMenu", at({0.5f, 0.5f}, {130, -495}, {170, 170}), kBlue, home_icon(),
+               call(p.gameUI, &GameUI::LoadMenu));
+
+  gc->loadSprites = {segment_sprite(false), segment_sprite(true)};
+  gc->spawnInfinity = p.spawner;
+  gc->ContPanel = offer_o;
+  gc->CollectX2But = x2->object();
+  gc->propellerController = p.hub;
+  gc->ScoreText = p.scoreText;
+  gc->armorPanel = p.armorPanel;
+  gc->armorLine = p.armorLine;
+  gc->bonText = p.bonText;
+  gc->plusCristalsText = p.plusCristals;
+  gc->rewardText = p.rewardText;
+  for (const auto& seg : gc->loadImgs)
+    if (ui::Image* img = seg.get()) img->sprite = gc->loadSprites[0];
+
+  if (p.loseScript) p.loseScript->LosePanel = panel;
+  return out;
+}
+
+}  // namespace game::endless

@@ -1,0 +1,62 @@
+#include "game/scenes/endless/missions_ui.h"
+
+#include "engine/anim/animation.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "game/endless/PropellerController.h"
+#include "game/endless/TasksInfinityMode.h"
+#include "game/scenes/kit/widgets.h"
+
+namespace game::endless {
+
+using eng::Color;
+namespace ui = eng::ui;
+using namespace widgets;
+
+ui::Text* build_missions_ui(const MissionsUiParts& p) {
+  // The praise for a fast climb, under the bonus message, in its own colour so the two never
+  // read as one; a deep shadow keeps it clear of the pale sky.
+  ui::Text* praise =
+      label(p.canvas->object(), "RewardForSpeedText", "", at({0.5f, 1}, {0, -480}, {1000, 170}),
+            kFontMessage, Color::rgba8(255, 110, 190));
+  praise->shadow_color = Color{0.25f, 0.05f, 0.3f, 0.6f};
+  auto* pop = praise->object()->add<eng::Animation>();
+  pop->add_clip("rewardForSpeedanim", 0.6f)
+      .scale({{0, {0.3f, 0.3f, 1}},
+              {0.2f, {1.2f, 1.2f, 1}, eng::Ease::Out},
+              {0.6f, {1, 1, 1}, eng::Ease::InOut}})
+      .rotation({{0, {0, 0, -8}}, {0.2f, {0, 0, 4}}, {0.6f, {0, 0, 0}, eng::Ease::InOut}});
+
+  // The coin of a kick flight: a bigger bounce than a plain "+1".
+  if (p.plusCristals)
+    if (auto* a = p.plusCristals->get_component<eng::Animation>())
+      a->add_clip("plusCristalanim", 1.0f)
+          .scale({{0, {0.4f, 0.4f, 1}},
+                  {0.2f, {1.5f, 1.5f, 1}, eng::Ease::Out},
+                  {0.45f, {0.95f, 0.95f, 1}},
+                  {0.6f, {1.1f, 1.1f, 1}},
+                  {1.0f, {1, 1, 1}, eng::Ease::InOut}})
+          .rotation({{0, {0, 0, 0}}, {0.2f, {0, 0, 10}}, {0.45f, {0, 0, -6}}, {0.7f, {0, 0, 0}}});
+
+  // The score swells once for every 20 points.
+  eng::Animation* score_pop = nullptr;
+  if (p.score) {
+    score_pop = p.score->object()->add<eng::Animation>();
+    score_pop->add_clip("scoreAnim", 0.5f)
+        .scale({{0, {1, 1, 1}},
+                {0.15f, {1.35f, 1.35f, 1}, eng::Ease::Out},
+                {0.5f, {1, 1, 1}, eng::Ease::InOut}});
+  }
+
+  // The rewards' chime and coin play on a sound source beside the missions.
+  TasksInfinityMode* m = p.missions;
+  m->object()->add<eng::AudioSource>();
+  m->rewardClips = {eng::clips().get("chime"), eng::clips().get("coin")};
+  m->propellerController = p.hub;
+  m->rewardForSpeedText = praise;
+  m->plusCristalsText = p.plusCristals;
+  m->scoreAnim = score_pop;
+  return praise;
+}
+
+}  // namespace game::endless

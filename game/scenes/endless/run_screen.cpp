@@ -1,0 +1,188 @@
+// The endless-mode run screen, in the game's bright rounded style: white text with soft
+// shadows, chunky rounded buttons, bars in warm and cool colours.
+//
+// Sections: bars | the screen
+#include "game/scenes/endless/run_screen.h"
+
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
+#include "game/endless/GameUI.h"
+#include "game/scenes/kit/build.h"
+#include "game/scenes/kit/widgets.h"
+#include "game/scenes/scenes.h"
+
+namespace game::endless {
+
+using eng::Color;
+using eng::Object;
+namespace ui = eng::ui;
+using namespace widgets;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Bars
+
+// The fire-damage bar: a dark pill with the warm fill; the flame icon is child 0 and the
+// blinking "danger!" warning child 1 of the fill (BallContact shows it).
+ui::Image* fire_bar(Object* parent, ui::Text** danger) {
+  ui::Image* fill = bar(parent, "FireBar", "HealthLine", at({0, 1}, {84, -74}, {340, 58}, {0, 1}));
+  ui::Image* icon = deco(fill->object(), "Flame", at({0, 0.5f}, {-36, 4}, {80, 80}), {1, 1, 1, 1});
+  icon->sprite = flame_icon();
+  ui::Text* warn =
+      label(fill->object(), "Danger", "danger!", at({0, 0}, {0, -14}, {360, 60}, {0, 1}),
+            kFontSmall, Color::rgba8(255, 80, 70));
+  warn->halign = eng::HAlign::Left;
+  warn->object()->set_active(false);
+  auto* blink = warn->object()->add<eng::Animation>();
+  blink->add_clip("blink", 0.5f, eng::WrapMode::Loop)
+      .alpha({{0, 1}, {0.25f, 0.35f}, {0.5f, 1}})
+      .scale({{0, {1, 1, 1}}, {0.25f, {1.08f, 1.08f, 1}}, {0.5f, {1, 1, 1}}});
+  blink->play_automatically = true;
+  *danger = warn;
+  return fill;
+}
+
+// The fireball-kill bonus: a cool bar across the top edge that empties in 16 s, with its
+// label and shield on it.
+Object* armor_panel(Object* parent, ui::Image** line, ui::Text** text) {
+  ui::UIRect* panel =
+      ui::make_rect(parent, "ArmorPanel", at({0.5f, 1}, {0, 0}, {1080, 120}, {0.5f, 1}));
+  deco(panel->object(), "ArmorBack", at({0.5f, 1}, {0, 0}, {1080, 50}, {0.5f, 1}),
+       Color{0.05f, 0.1f, 0.3f, 0.35f}, ui::ImageShape::Rect);
+  ui::Image* strip =
+      deco(panel->object(), "ArmorLine", at({0.5f, 1}, {0, 0}, {1080, 50}, {0.5f, 1}),
+           Color::rgba8(40, 150, 255), ui::ImageShape::Rect);
+  strip->gradient = true;
+  strip->gradient_top = Color::rgba8(140, 220, 255);
+  ui::Image* icon =
+      deco(panel->object(), "Shield", at({0.5f, 1}, {-110, -25}, {64, 64}), {1, 1, 1, 1});
+  icon->sprite = shield_icon();
+  ui::Text* t =
+      label(panel->object(), "ArmorText", "Armor", at({0.5f, 1}, {30, -25}, {300, 50}), 40);
+  panel->object()->set_active(false);
+  *line = strip;
+  *text = t;
+  return panel->object();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The screen
+
+RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backgrounds,
+                           std::shared_ptr<eng::Material> wall_material) {
+  Object* root = canvas->object();
+  RunScreen rs;
+  auto* game_ui = root->add<GameUI>();
+  rs.gameUI = game_ui;
+  game_ui->ButtonsAudioS = kit::add_sound(root, "click");
+  for (Object* b : backgrounds) game_ui->bg.push_back(b);
+  game_ui->WallMaterial = std::move(wall_material);
+
+  // Score, big and central at the top.
+  rs.score = label(root, "Score", "0", at({0.5f, 1}, {0, -160}, {700, 160}), kFontScore);
+
+  ui::Text* danger = nullptr;
+  rs.healthLine = fire_bar(root, &danger);
+  ui::Text* armor_text = nullptr;
+  rs.armorPanel = armor_panel(root, &rs.armorLine, &armor_text);
+
+  // Bonus message, popping in under the score.
+  rs.bonText = label(root, "BonText", "", at({0.5f, 1}, {0, -330}, {1000, 110}), 64,
+                     Color::rgba8(255, 236, 110));
+  auto* pop = rs.bonText->object()->add<eng::Animation>();
+  pop->add_clip("rewardForSpeedanim", 0.5f)
+      .scale({{0, {0.4f, 0.4f, 1}},
+              {0.18f, {1.18f, 1.18f, 1}, eng::Ease::Out},
+              {0.5f, {1, 1, 1}, eng::Ease::InOut}});
+
+  // "+1" with a coin: rises a little and fades each time it is shown.
+  rs.plusCristals =
+      label(root, "PlusCristals", "+1", at({0.5f, 1}, {30, -255}, {220, 90}), 70, kGold);
+  ui::Image* coin =
+      deco(rs.plusCristals->object(), "Coin", at({0, 0.5f}, {-20, 0}, {70, 70}), {1, 1, 1, 1});
+  coin->sprite = coin_icon();
+  auto* rise = rs.plusCristals->object()->add<eng::Animation>();
+  rise->add_clip("plusCristal", 1.0f)
+      .offset({{0, {0, -30, 0}}, {0.3f, {0, 0, 0}, eng::Ease::Out}, {1.0f, {0, 16, 0}}})
+      .alpha({{0, 0}, {0.15f, 1}, {0.75f, 1}, {1.0f, 0.2f}});
+  rise->play_automatically = true;
+  rs.plusCristals->object()->set_active(false);
+
+  // Pause button, top right.
+  image_button(root, "Pause", at({1, 1}, {-100, -105}, {132, 132}), pause_icon(),
+               call(game_ui, &GameUI::PauseGame));
+
+  // The pause panel: the world dimmed behind a card with the three choices.
+  const Panel pause = panel(root, "PausePanel");
+  Object* card = pause.card->object();
+  auto* lose_pan = card->add<eng::Animation>();
+  lose_pan->add_clip("losePan", 0.35f)
+      .scale({{0, {0.6f, 0.6f, 1}},
+              {0.22f, {1.05f, 1.05f, 1}, eng::Ease::Out},
+              {0.35f, {1, 1, 1}, eng::Ease::InOut}})
+      .alpha({{0, 0}, {0.15f, 1}});
+  lose_pan->play_automatically = true;
+
+  ui::Image* band = ribbon(card, at({0.5f, 1}, {0, -20}, {860, 170}, {0.5f, 1}),
+                           Color::rgba8(110, 120, 250), Color::rgba8(160, 140, 255), 60);
+  ui::Text* title =
+      label(band->object(), "GamePaused", "GAME PAUSED...", ui::Place::fill(), kFontTitle);
+  auto* blink = title->object()->add<eng::Animation>();
+  blink->add_clip("loaderTextAnim", 1.4f, eng::WrapMode::Loop)
+      .alpha({{0, 1}, {0.7f, 0.55f}, {1.4f, 1}});
+  blink->play_automatically = true;
+
+  ui::Text* score_line =
+      ui::make_text(card, "PauseScore", "Score:0", at({0.5f, 1}, {0, -290}, {700, 110}), 76, kInk);
+
+  const Vec2 big{600, 140};
+  ui::Button* cont = gradient_button(card, "Continue", "Continue", at({0.5f, 0.5f}, {0, 20}, big),
+                                     kGreen, call(game_ui, &GameUI::ContinueGame));
+  ui::Button* rest = gradient_button(card, "Restart", "Restart", at({0.5f, 0.5f}, {0, -150}, big),
+                                     kOrange, call(game_ui, &GameUI::Restart));
+  ui::Button* home = gradient_button(card, "Menu", "Menu", at({0.5f, 0.5f}, {0, -320}, big), kBlue,
+                                     call(game_ui, &GameUI::LoadMenu));
+
+  // The other mode, a small round button in the card's corner.
+  ui::Image* mode_img = ui::make_image(card, "Mode", at({0, 0}, {90, 90}, {120, 120}),
+                                       Color::rgba8(255, 255, 255), ui::ImageShape::Circle);
+  mode_img->outline_color = kCardRim;
+  mode_img->outline_width = 6;
+  deco(mode_img->object(), "Icon", ui::Place::fill(16), {1, 1, 1, 1})->sprite = levels_icon();
+  // Endless (2) to Levels (1).
+  mode_img->object()->add<ui::Button>()->on_click.push_back(call(game_ui, &GameUI::LoadMode, -1));
+  // Levels mode has no contents yet; a player must not land in an empty scene.
+  mode_img->object()->set_active(levels_mode_ready());
+  rs.pausePanel = pause.root;
+
+  game_ui->pausePanel = pause.root;
+  eng::Animation* pulses[3] = {pulse(cont->object(), "ContinueAnim", 0.06f, 1.1f),
+                               pulse(rest->object(), "RestartAnim", 0.03f, 1.3f),
+                               pulse(home->object(), "HomeAnim", 0.03f, 1.5f)};
+  for (eng::Animation* a : pulses) a->play_automatically = true;
+  game_ui->cont = pulses[0];
+  game_ui->rest = pulses[1];
+  game_ui->home = pulses[2];
+  game_ui->pausePan = lose_pan;
+  game_ui->gamePaused = blink;
+  game_ui->pauseScoreText = score_line;
+
+  // Fixed labels in the current language: arcade texts 6 to 12 (the loss panel's follow).
+  rs.labels = {danger,
+               armor_text,
+               title,
+               score_line,
+               cont->object()->child(0)->get<ui::Text>(),
+               rest->object()->child(0)->get<ui::Text>(),
+               home->object()->child(0)->get<ui::Text>()};
+  return rs;
+}
+
+}  // namespace game::endless

@@ -1,0 +1,23 @@
+// The six location backgrounds, in the order of the locations shop: a stack of three tiles
+// recycled around the camera with parallax (ScrollBG), a far object that stays in view, and
+// for the underwater location the light rays and the fish.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace game::kit {
+
+inline constexpr int kLocationCount = 6;
+/// Height of one background tile; tiles are stacked this far apart.
+inline constexpr float kTileHeight = 40;
+
+/// The background template of location `loc`: 0 sky, 1 sunset, 2 night, 3 underwater (with
+/// fish), 4 forest, 5 space. Its child 0 is the recycled tile stack.
+eng::Object* make_location_background(int loc);
+
+/// All six, index = location.
+std::vector<eng::Object*> make_location_backgrounds();
+
+}  // namespace game::kit

@@ -1,0 +1,124 @@
+#include "game/scenes/kit/tool.h"
+
+#include "engine/physics/collider.h"
+#include "engine/physics/particles.h"
+#include "engine/render/shape.h"
+#include "game/endless/PropellerCtrl.h"
+#include "game/endless/PropellerForce.h"
+#include "game/endless/SetToolMeshColor.h"
+#include "game/endless/WindFlowManager.h"
+#include "game/scenes/kit/art.h"
+#include "game/scenes/kit/build.h"
+#include "game/scenes/kit/render_orders.h"
+
+namespace game::kit {
+
+using eng::Color;
+using eng::Object;
+using eng::Quat;
+using eng::Vec3;
+
+namespace {
+
+// A tool turns so that its forward axis (+z) points at the balloon. Its wind zone is a box
+// along that axis whose object faces back at the tool, so that windFlowDirection 1 pushes
+// the balloon away and -1 pulls it in. The wind grows with the distance from the zone's
+// origin: pushers put the origin two units beyond the far end, so the push is strongest at
+// the nozzle and at the edge still about matches the lift the balloon gives up in the wind
+// (a push from below never slows the climb); the hoover puts it a little way out, so the
+// balloon is drawn to hover just in front of the nozzle instead of being swallowed.
+
+struct ToolShape {
+  float reach;       // far end of the wind zone from the tool's grip
+  float width;       // across the wind
+  float origin;      // distance of the zone's origin along the axis
+  int direction;     // windFlowDirection
+  float nozzle;      // where the nozzle is, along the axis
+  Color puff_start;  // wind particles
+  Color puff_end;
+  float blade_at;  // bladed tools: blade disc position along the axis
+  float blade_up;
+  float blade_turn;  // disc turned about the tool's up axis: 145 shows a fan's face at
+                     // three quarters; 0 leaves the blower's side intake facing the camera
+};
+
+// Shop order: fan, hair dryer, hoover, blower, heat gun. Longer reach means a stronger push
+// at the nozzle (WindForce × distance to the origin).
+const ToolShape kToolShapes[art::kToolKinds] = {
+    {6.5f, 3.4f, 8.5f, 1, 1.0f, Color{1, 1, 1, 0.9f}, Color{0.85f, 0.95f, 1, 0}, 0.42f, 0.12f, 145},
+    {7.5f, 2.6f, 9.5f, 1, 1.35f, Color{1, 0.93f, 0.97f, 0.9f}, Color{1, 0.9f, 0.95f, 0}, 0, 0, 0},
+    {7.0f, 3.0f, 2.6f, -1, 1.6f, Color{0.8f, 0.92f, 1, 0}, Color{0.9f, 0.97f, 1, 0.8f}, 0, 0, 0},
+    {9.0f, 2.6f, 11.0f, 1, 1.7f, Color{1, 1, 1, 0.9f}, Color{0.9f, 1, 0.9f, 0}, -0.35f, 0.0f, 0},
+    {8.0f, 2.4f, 10.0f, 1, 1.5f, Color{1, 0.75f, 0.35f, 0.8f}, Color{1, 0.35f, 0.2f, 0}, 0, 0, 0},
+};
+
+}  // namespace
+
+Object* make_tool(Object* parent, int kind, Vec3 local, const ToolDef& def) {
+  const ToolShape& t = kToolShapes[kind];
+  Object* tool = child(parent, art::kToolNames[kind], local);
+  tool->tag = "Propeller";
+  tool->set_active(false);
+  // Kills birds and collects coins; a trigger, so the balloon drifts through the tool.
+  add_collider<eng::CircleCollider>(tool, true)->set_radius(0.7f);
+
+  // Child 0: the wind zone, on only while the finger is down.
+  Object* zone = child(tool, "Wind", {0, 0, t.origin});
+  zone->tag = "Wind";
+  zone->set_local_rotation(Quat::from_euler(0, 180, 0));  // faces back at the tool
+  zone->set_active(false);
+  zone->add<PropellerForce>()->windForce = def.wind_force;
+  zone->add<WindFlowManager>()->windFlowDirection = t.direction;
+  auto* box = add_collider<eng::BoxCollider>(zone, true);
+  // A pusher's zone starts just ahead of the grip; the hoover's at its origin, so the
+  // balloon it draws in is let go there and hovers instead of being pulled into the nozzle.
+  const float from = t.direction < 0 ? t.origin : 0.5f;
+  const float len = t.reach - from;
+  box->set_size({1, t.width, len});
+  // Zone-local +z runs back toward the tool.
+  box->set_center({0, 0, t.origin - (from + t.reach) * 0.5f});
+
+  // Child 1: the model, drawn side-on: its x axis is the tool's forward axis.
+  Object* model = child(tool, "Model");
+  model->set_local_rotation(Quat::from_euler(0, -90, 0));
+  model->set_local_scale({def.scale, def.scale, def.scale});
+  auto* mesh = renderer(model, kOrderTool);
+  art::draw_tool(*mesh, kind);
+  mesh->material = eng::Material::make({1, 1, 1, 1});
+  for (eng::ShapePart& p : mesh->parts)
+    if (p.material_use == eng::MaterialUse::Replace) p.material_use = eng::MaterialUse::Multiply;
+  model->add<SetToolMeshColor>();
+  if (art::tool_has_blades(kind)) {
+    Object* guard = child(model, "Guard", {t.blade_at, t.blade_up, 0});
+    guard->set_local_rotation(Quat::from_euler(0, t.blade_turn, 0));
+    art::draw_blade_guard(*renderer(guard, kOrderTool + 2), kind);
+    Object* blades = child(model, "Blades", {t.blade_at, t.blade_up, 0});
+    blades->set_local_rotation(Quat::from_euler(0, t.blade_turn, 0));
+    art::draw_blades(*renderer(blades, kOrderTool + 1), kind);
+    tool->add<PropellerCtrl>()->prop = blades;
+  }
+
+  // Child 2: the wind particles. A pusher blows them from the nozzle toward the balloon;
+  // the hoover draws them in from the end of its reach.
+  const bool pulls = t.direction < 0;
+  Object* puffs = child(tool, "WindParticles", {0, 0, pulls ? t.reach : t.nozzle});
+  if (pulls) puffs->set_local_rotation(Quat::from_euler(0, 180, 0));
+  puffs->set_active(false);
+  auto* em = puffs->add<eng::ParticleEmitter>();
+  em->direction = eng::ParticleEmitter::Direction::Forward;
+  em->angle = pulls ? 8.0f : 14.0f;
+  em->rate_over_time = 40;
+  em->start_speed_min = 9;
+  em->start_speed_max = 12;
+  const float travel = pulls ? t.reach - t.nozzle : t.reach - t.nozzle - 0.5f;
+  em->lifetime_min = em->lifetime_max = travel / 10.5f;
+  em->start_size_min = 0.16f;
+  em->start_size_max = 0.36f;  // puffs big enough to read as wind at a glance
+  em->end_size = pulls ? 0.4f : 2.2f;
+  em->start_color = t.puff_start;
+  em->end_color = t.puff_end;
+  em->radius = pulls ? t.width * 0.35f : 0.15f;
+  return tool;
+}
+
+}  // namespace game::kit

@@ -1,0 +1,180 @@
+// Sections: placing and text | panels | bars | buttons | motion
+#include "game/scenes/kit/widgets.h"
+
+#include "engine/anim/animation.h"
+
+namespace game::widgets {
+
+using eng::Object;
+namespace ui = eng::ui;
+
+// ---------------------------------------------------------------------------------------
+// Placing and text
+
+ui::Place at(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
+  ui::Place p;
+  p.anchor = anchor;
+  p.pos = pos;
+  p.size = size;
+  p.pivot = pivot;
+  return p;
+}
+
+ui::Text* label(Object* parent, const std::string& name, const std::string& text,
+                const ui::Place& where, float size, Color color) {
+  ui::Text* t = ui::make_text(parent, name, text, where, size, color);
+  t->shadow_color = kShadow;
+  t->shadow_offset = {0, -6};
+  return t;
+}
+
+ui::Image* deco(Object* parent, const std::string& name, const ui::Place& where, Color c,
+                ui::ImageShape shape) {
+  ui::Image* img = ui::make_image(parent, name, where, c, shape);
+  img->raycast_target = false;
+  return img;
+}
+
+// ---------------------------------------------------------------------------------------
+// Panels
+
+Panel panel(Object* parent, const std::string& name, const PanelDef& def) {
+  Panel p;
+  p.root = ui::make_panel(parent, name, def.dim)->object();
+  p.card = card(p.root, "Card", at({0.5f, 0.5f}, def.card_offset, def.card_size));
+  p.root->set_active(false);
+  return p;
+}
+
+ui::Image* card(Object* parent, const std::string& name, const ui::Place& where) {
+  ui::Image* c = deco(parent, name, where, kCard);
+  c->corner_radius = 80;
+  c->gradient = true;
+  c->gradient_top = Color::rgba8(255, 255, 255);
+  c->outline_color = kCardRim;
+  c->outline_width = 8;
+  return c;
+}
+
+ui::Image* ribbon(Object* card, const ui::Place& where, Color bottom, Color top, float corner) {
+  ui::Image* r = deco(card, "Ribbon", where, bottom);
+  r->corner_radius = corner;
+  r->gradient = true;
+  r->gradient_top = top;
+  return r;
+}
+
+ui::Image* badge(Object* parent, const std::string& name, const ui::Place& where, Color rim,
+                 ui::SpriteRef picture, float inset) {
+  ui::Image* b = deco(parent, name, where, Color::rgba8(255, 255, 255), ui::ImageShape::Circle);
+  b->outline_color = rim;
+  b->outline_width = 8;
+  deco(b->object(), "Icon", ui::Place::fill(inset), {1, 1, 1, 1})->sprite = std::move(picture);
+  return b;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bars
+
+ui::Image* bar(Object* parent, const std::string& name, const std::string& fill_name,
+               const ui::Place& where, const BarStyle& style) {
+  ui::Image* track = deco(parent, name, where, style.track);
+  track->corner_radius = where.size.y * 0.5f;
+  ui::Image* fill = deco(track->object(), fill_name, ui::Place::fill(style.inset), style.fill);
+  fill->corner_radius = where.size.y * 0.5f - style.inset;
+  fill->gradient = true;
+  fill->gradient_top = style.fill_top;
+  fill->fill_method = ui::FillMethod::Horizontal;
+  fill->fill_origin = ui::FillOrigin::Left;
+  return fill;
+}
+
+// ---------------------------------------------------------------------------------------
+// Buttons
+
+namespace {
+
+// A button's label with the soft shadow of the buttons.
+void soft_shadow(Object* label) {
+  if (auto* txt = label ? label->get<ui::Text>() : nullptr) {
+    txt->shadow_color = Color{0, 0, 0, 0.25f};
+    txt->shadow_offset = {0, -5};
+  }
+}
+
+}  // namespace
+
+ui::Button* pill_button(Object* parent, const std::string& name, const std::string& text,
+                        const ui::Place& where, Color body, std::function<void()> on_click,
+                        float font_size) {
+  ui::Button* b = ui::make_button(parent, name, text, where, body, std::move(on_click), font_size);
+  auto* img = b->get_component<ui::Image>();
+  img->corner_radius = where.size.y * 0.5f;
+  img->outline_color = Color{0.1f, 0.08f, 0.25f, 0.3f};
+  img->outline_width = 6;
+  // The gloss goes under the label: the label was made first, so it moves to the end.
+  Object* o = b->object();
+  ui::Image* gloss = deco(
+      o, "Gloss", at({0.5f, 1}, {0, -10}, {where.size.x - 60, where.size.y * 0.36f}, {0.5f, 1}),
+      Color{1, 1, 1, 0.28f});
+  gloss->corner_radius = where.size.y * 0.18f;
+  if (Object* t = o->child(0)) {
+    t->set_parent(nullptr, false);
+    t->set_parent(o, false);
+    soft_shadow(t);
+  }
+  return b;
+}
+
+ui::Button* gradient_button(Object* parent, const std::string& name, const std::string& text,
+                            const ui::Place& where, Color body, std::function<void()> on_click,
+                            float font_size) {
+  ui::Button* b = ui::make_button(parent, name, text, where, body, std::move(on_click), font_size);
+  auto* img = b->get_component<ui::Image>();
+  img->gradient = true;
+  img->gradient_top = eng::lerp(body, Color{1, 1, 1, 1}, 0.35f);
+  img->corner_radius = where.size.y * 0.5f;
+  img->outline_color = eng::lerp(body, Color{0, 0, 0, 1}, 0.35f);
+  img->outline_width = 6;
+  soft_shadow(b->object()->child(0));
+  return b;
+}
+
+ui::Button* round_button(Object* parent, const std::string& name, const ui::Place& where,
+                         Color body, ui::SpriteRef icon, std::function<void()> on_click) {
+  ui::Image* img = ui::make_image(parent, name, where, body, ui::ImageShape::Circle);
+  img->outline_color = Color{body.r * 0.65f, body.g * 0.65f, body.b * 0.65f, 1};
+  img->outline_width = 7;
+  deco(img->object(), "Gloss",
+       at({0.5f, 1}, {0, -14}, {where.size.x * 0.62f, where.size.y * 0.3f}, {0.5f, 1}),
+       Color{1, 1, 1, 0.3f}, ui::ImageShape::Circle);
+  ui::Image* pic = deco(img->object(), "Icon", ui::Place::fill(where.size.x * 0.18f), {1, 1, 1, 1});
+  pic->sprite = std::move(icon);
+  auto* b = img->object()->add<ui::Button>();
+  if (on_click) b->on_click.push_back(std::move(on_click));
+  return b;
+}
+
+ui::Button* image_button(Object* parent, const std::string& name, const ui::Place& where,
+                         ui::SpriteRef picture, std::function<void()> on_click) {
+  ui::Image* img = ui::make_image(parent, name, where, {1, 1, 1, 1});
+  img->sprite = std::move(picture);
+  auto* b = img->object()->add<ui::Button>();
+  if (on_click) b->on_click.push_back(std::move(on_click));
+  return b;
+}
+
+// ---------------------------------------------------------------------------------------
+// Motion
+
+eng::Animation* pulse(Object* o, const char* clip, float amount, float length) {
+  auto* a = o->add<eng::Animation>();
+  a->add_clip(clip, length, eng::WrapMode::Loop)
+      .scale({{0, {1, 1, 1}},
+              {length * 0.5f, {1 + amount, 1 + amount, 1}, eng::Ease::InOut},
+              {length, {1, 1, 1}, eng::Ease::InOut}});
+  a->default_clip = clip;
+  return a;
+}
+
+}  // namespace game::widgets

@@ -1,0 +1,176 @@
+// The interface kit: the game's bright rounded style for every screen. One palette, one set
+// of font sizes and the widget makers built on eng::ui (places are canvas units of the
+// 1080 × 1920 reference, as eng::ui::Place says).
+//
+//   widgets::Panel pause = widgets::panel(canvas->object(), "PausePanel", {{800, 1000}});
+//   widgets::gradient_button(pause.card->object(), "Continue", "Continue",
+//                            widgets::at({0.5f, 0.5f}, {0, 20}, {600, 140}), widgets::kGreen,
+//                            widgets::call(game_ui, &GameUI::ContinueGame));
+//
+// Sections: palette | fonts | placing and text | panels | bars | buttons | motion | pictures
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/core/object.h"
+#include "engine/ui/widgets.h"
+
+namespace eng {
+class Animation;
+}
+
+namespace game::widgets {
+
+using eng::Color;
+using eng::Vec2;
+
+// ---------------------------------------------------------------------------------------
+// Palette
+
+inline const Color kInk = Color::rgba8(40, 46, 80);  ///< dark text on cards, outlines
+/// The soft drop shadow under white text over the play field.
+inline const Color kShadow{0.05f, 0.08f, 0.25f, 0.55f};
+inline const Color kCard = Color::rgba8(255, 252, 246);     ///< card body
+inline const Color kCardRim = Color::rgba8(190, 200, 235);  ///< card and card-button rims
+inline const Color kGold = Color::rgba8(255, 206, 60);      ///< coins, rewards, highlights
+inline const Color kGreen = Color::rgba8(70, 200, 110);     ///< go on, confirm
+inline const Color kOrange = Color::rgba8(255, 160, 40);    ///< play again
+inline const Color kBlue = Color::rgba8(80, 150, 255);      ///< leave to the menu
+/// The world dimmed behind a panel.
+inline const Color kDim{0.03f, 0.05f, 0.16f, 0.55f};
+
+// ---------------------------------------------------------------------------------------
+// Fonts: sizes in canvas units (the em height of eng::ui::Text)
+
+inline constexpr float kFontScore = 130;   ///< the run's score
+inline constexpr float kFontTitle = 66;    ///< panel titles and the lines under them
+inline constexpr float kFontButton = 62;   ///< labels of the big panel buttons
+inline constexpr float kFontMessage = 60;  ///< messages over the play field
+inline constexpr float kFontBody = 56;     ///< ordinary panel text
+inline constexpr float kFontSmall = 44;    ///< notes beside bars
+
+// ---------------------------------------------------------------------------------------
+// Placing and text
+
+/// A place from an anchor point, the pivot's position from it, a size and the pivot.
+eng::ui::Place at(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+
+/// White (or `color`) text with the soft drop shadow of kShadow.
+eng::ui::Text* label(eng::Object* parent, const std::string& name, const std::string& text,
+                     const eng::ui::Place& where, float size, Color color = {1, 1, 1, 1});
+
+/// An image that never takes presses (decoration over the steering area).
+eng::ui::Image* deco(eng::Object* parent, const std::string& name, const eng::ui::Place& where,
+                     Color c, eng::ui::ImageShape shape = eng::ui::ImageShape::RoundedRect);
+
+/// A click handler that calls `fn` on `target` with `args` while the target lives (it holds a
+/// weak reference, so a handler outliving its component does nothing).
+template <class C, class F, class... A>
+std::function<void()> call(C* target, F fn, A... args) {
+  eng::Ref<C> ref = target;
+  return [ref, fn, args...] {
+    if (C* c = ref.get()) (c->*fn)(args...);
+  };
+}
+
+// ---------------------------------------------------------------------------------------
+// Panels
+
+/// How a panel looks: its card's size and offset from the screen's centre, and how dark the
+/// world behind it goes.
+struct PanelDef {
+  Vec2 card_size{800, 1000};
+  Vec2 card_offset{0, 20};
+  Color dim = kDim;
+};
+
+/// A panel: the full-screen dimmer `root` (which takes every press, so nothing under it is
+/// steered) and the card on it, child 0.
+struct Panel {
+  eng::Object* root = nullptr;
+  eng::ui::Image* card = nullptr;
+};
+
+/// A panel `name` on `parent`, switched off until its owner shows it.
+Panel panel(eng::Object* parent, const std::string& name, const PanelDef& def = {});
+
+/// A rounded card: kCard with a white top, rimmed in kCardRim.
+eng::ui::Image* card(eng::Object* parent, const std::string& name, const eng::ui::Place& where);
+
+/// The coloured ribbon across the top of a card, from `bottom` to `top` colour.
+eng::ui::Image* ribbon(eng::Object* card, const eng::ui::Place& where, Color bottom, Color top,
+                       float corner);
+
+/// A white round badge rimmed in `rim` with `picture` inset on it (child "Icon").
+eng::ui::Image* badge(eng::Object* parent, const std::string& name, const eng::ui::Place& where,
+                      Color rim, eng::ui::SpriteRef picture, float inset = 22);
+
+// ---------------------------------------------------------------------------------------
+// Bars
+
+/// Colours of a bar: the dark track, and the fill from `fill` at the bottom to `fill_top`.
+struct BarStyle {
+  Color track{0.08f, 0.1f, 0.22f, 0.45f};
+  Color fill = Color::rgba8(255, 120, 40);
+  Color fill_top = Color::rgba8(255, 214, 90);
+  float inset = 8;  ///< track visible around the fill
+};
+
+/// A pill-shaped bar `name` with its fill child `fill_name`, filled from the left by the
+/// fill's Image fill amount (0 to 1). Returns the fill.
+eng::ui::Image* bar(eng::Object* parent, const std::string& name, const std::string& fill_name,
+                    const eng::ui::Place& where, const BarStyle& style = {});
+
+// ---------------------------------------------------------------------------------------
+// Buttons
+
+/// A pill button whose body colour may change (its Image colour), with a gloss on top,
+/// a darker rim and a shadowed label child "Text" (child 0).
+eng::ui::Button* pill_button(eng::Object* parent, const std::string& name, const std::string& text,
+                             const eng::ui::Place& where, Color body,
+                             std::function<void()> on_click, float font_size = kFontButton);
+
+/// A big panel button: `body` brightening toward its top, a darker rim, a shadowed label
+/// child "Text" (child 0).
+eng::ui::Button* gradient_button(eng::Object* parent, const std::string& name,
+                                 const std::string& text, const eng::ui::Place& where, Color body,
+                                 std::function<void()> on_click, float font_size = kFontButton);
+
+/// A round button showing `icon` (child "Icon"), rimmed in a darker `body`.
+eng::ui::Button* round_button(eng::Object* parent, const std::string& name,
+                              const eng::ui::Place& where, Color body, eng::ui::SpriteRef icon,
+                              std::function<void()> on_click);
+
+/// A button that is only its picture (the run screen's pause button).
+eng::ui::Button* image_button(eng::Object* parent, const std::string& name,
+                              const eng::ui::Place& where, eng::ui::SpriteRef picture,
+                              std::function<void()> on_click);
+
+// ---------------------------------------------------------------------------------------
+// Motion
+
+/// A looping pulse of the object's scale by `amount` over `length` seconds, as the clip
+/// `clip` and the object's default clip (played by its owner, or automatically if set).
+eng::Animation* pulse(eng::Object* o, const char* clip, float amount, float length);
+
+// ---------------------------------------------------------------------------------------
+// Pictures (drawn into the image's box, tinted by the image colour)
+
+eng::ui::SpriteRef coin_icon();
+eng::ui::SpriteRef restart_icon();
+eng::ui::SpriteRef home_icon();
+eng::ui::SpriteRef video_icon();
+/// A gold round button face with the two pause bars.
+eng::ui::SpriteRef pause_icon();
+/// The fire-damage bar's flame.
+eng::ui::SpriteRef flame_icon();
+/// The armour's shield.
+eng::ui::SpriteRef shield_icon();
+/// The levels mode: a little flag on a hill, like a level's finish.
+eng::ui::SpriteRef levels_icon();
+/// The burst balloon of the loss panel: a red balloon with crossed-out eyes.
+eng::ui::SpriteRef sad_balloon_icon();
+
+}  // namespace game::widgets
