@@ -1,1 +1,0 @@
-#include "game/lang/MyLangSystem.h"

@@ -1,1 +1,0 @@
-#include "game/menu/SceneLoader.h"

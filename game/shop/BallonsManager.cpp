@@ -1,1 +1,0 @@
-#include "game/shop/BallonsManager.h"

@@ -1,1 +1,0 @@
-#include "game/shop/PresentTimeSystem.h"
