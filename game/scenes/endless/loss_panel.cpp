@@ -59,11 +59,7 @@ LossPanel build_loss_panel(const LossPanelParts& p) {
   auto* show = panel->add<eng::Animation>();
   // Ends at full scale: a continue leaves the panel scaled to nothing, and the next loss
   // brings it back with this.
-  show->add_clip("losePanelShow", 0.45f)
-      .scale({{0, {0.75f, 0.75f, 1}},
-              {0.28f, {1.04f, 1.04f, 1}, eng::Ease::Out},
-              {0.45f, {1, 1, 1}, eng::Ease::InOut}})
-      .alpha({{0, 0}, {0.2f, 1}});
+  pop(show, "losePanelShow", 0.75f, 1.04f, 0.28f, 0.45f).alpha({{0, 0}, {0.2f, 1}});
   show->default_clip = "losePanelShow";
 
   // The card (child 0) with a ribbon carrying the burst balloon.

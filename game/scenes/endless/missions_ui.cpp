@@ -20,11 +20,7 @@ ui::Text* build_missions_ui(const MissionsUiParts& p) {
       label(p.canvas->object(), "RewardForSpeedText", "", at({0.5f, 1}, {0, -480}, {1000, 170}),
             kFontMessage, Color::rgba8(255, 110, 190));
   praise->shadow_color = Color{0.25f, 0.05f, 0.3f, 0.6f};
-  auto* pop = praise->object()->add<eng::Animation>();
-  pop->add_clip("rewardForSpeedanim", 0.6f)
-      .scale({{0, {0.3f, 0.3f, 1}},
-              {0.2f, {1.2f, 1.2f, 1}, eng::Ease::Out},
-              {0.6f, {1, 1, 1}, eng::Ease::InOut}})
+  pop(praise->object()->add<eng::Animation>(), "rewardForSpeedanim", 0.3f, 1.2f, 0.2f, 0.6f)
       .rotation({{0, {0, 0, -8}}, {0.2f, {0, 0, 4}}, {0.6f, {0, 0, 0}, eng::Ease::InOut}});
 
   // The coin of a kick flight: a bigger bounce than a plain "+1".
@@ -42,10 +38,7 @@ ui::Text* build_missions_ui(const MissionsUiParts& p) {
   eng::Animation* score_pop = nullptr;
   if (p.score) {
     score_pop = p.score->object()->add<eng::Animation>();
-    score_pop->add_clip("scoreAnim", 0.5f)
-        .scale({{0, {1, 1, 1}},
-                {0.15f, {1.35f, 1.35f, 1}, eng::Ease::Out},
-                {0.5f, {1, 1, 1}, eng::Ease::InOut}});
+    pop(score_pop, "scoreAnim", 1, 1.35f, 0.15f, 0.5f);
   }
 
   // The rewards' chime and coin play on a sound source beside the missions.

@@ -96,11 +96,7 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   // Bonus message, popping in under the score.
   rs.bonText = label(root, "BonText", "", at({0.5f, 1}, {0, -330}, {1000, 110}), 64,
                      Color::rgba8(255, 236, 110));
-  auto* pop = rs.bonText->object()->add<eng::Animation>();
-  pop->add_clip("rewardForSpeedanim", 0.5f)
-      .scale({{0, {0.4f, 0.4f, 1}},
-              {0.18f, {1.18f, 1.18f, 1}, eng::Ease::Out},
-              {0.5f, {1, 1, 1}, eng::Ease::InOut}});
+  pop(rs.bonText->object()->add<eng::Animation>(), "rewardForSpeedanim", 0.4f, 1.18f, 0.18f, 0.5f);
 
   // "+1" with a coin: rises a little and fades each time it is shown.
   rs.plusCristals =
@@ -123,11 +119,7 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   const Panel pause = panel(root, "PausePanel");
   Object* card = pause.card->object();
   auto* lose_pan = card->add<eng::Animation>();
-  lose_pan->add_clip("losePan", 0.35f)
-      .scale({{0, {0.6f, 0.6f, 1}},
-              {0.22f, {1.05f, 1.05f, 1}, eng::Ease::Out},
-              {0.35f, {1, 1, 1}, eng::Ease::InOut}})
-      .alpha({{0, 0}, {0.15f, 1}});
+  pop(lose_pan, "losePan", 0.6f, 1.05f, 0.22f, 0.35f).alpha({{0, 0}, {0.15f, 1}});
   lose_pan->play_automatically = true;
 
   ui::Image* band = ribbon(card, at({0.5f, 1}, {0, -20}, {860, 170}, {0.5f, 1}),

@@ -63,62 +63,57 @@ Sketch::~Sketch() { flush(); }
 // ---------------------------------------------------------------------------------------
 // Part makers
 
-ShapePart circle(float diameter, Color c, Vec2 at) {
+namespace {
+
+ShapePart part(eng::ShapeKind kind, Color c, Vec2 at = {}) {
   ShapePart p;
-  p.kind = eng::ShapeKind::Circle;
-  p.size = {diameter, diameter};
+  p.kind = kind;
   p.color = c;
   p.offset = at;
   return p;
 }
 
+}  // namespace
+
+ShapePart circle(float diameter, Color c, Vec2 at) {
+  ShapePart p = part(eng::ShapeKind::Circle, c, at);
+  p.size = {diameter, diameter};
+  return p;
+}
+
 ShapePart ellipse(Vec2 size, Color c, Vec2 at, float rotation) {
-  ShapePart p;
-  p.kind = eng::ShapeKind::Ellipse;
+  ShapePart p = part(eng::ShapeKind::Ellipse, c, at);
   p.size = size;
-  p.color = c;
-  p.offset = at;
   p.rotation = rotation;
   return p;
 }
 
 ShapePart box(Vec2 size, float radius, Color c, Vec2 at, float rotation) {
-  ShapePart p;
-  p.kind = eng::ShapeKind::RoundedBox;
+  ShapePart p = part(eng::ShapeKind::RoundedBox, c, at);
   p.size = size;
   p.corner_radius = radius;
-  p.color = c;
-  p.offset = at;
   p.rotation = rotation;
   return p;
 }
 
 ShapePart poly(std::vector<Vec2> pts, Color c, Vec2 at) {
-  ShapePart p;
-  p.kind = eng::ShapeKind::Polygon;
+  ShapePart p = part(eng::ShapeKind::Polygon, c, at);
   p.points = std::move(pts);
-  p.color = c;
-  p.offset = at;
   return p;
 }
 
 ShapePart stroke(std::vector<Vec2> pts, float thickness, Color c, bool closed) {
-  ShapePart p;
-  p.kind = eng::ShapeKind::Line;
+  ShapePart p = part(eng::ShapeKind::Line, c);
   p.points = std::move(pts);
   p.thickness = thickness;
-  p.color = c;
   p.closed = closed;
   return p;
 }
 
 ShapePart ring(float diameter, float thickness, Color c, Vec2 at) {
-  ShapePart p;
-  p.kind = eng::ShapeKind::Ring;
+  ShapePart p = part(eng::ShapeKind::Ring, c, at);
   p.size = {diameter, diameter};
   p.thickness = thickness;
-  p.color = c;
-  p.offset = at;
   return p;
 }
 

@@ -132,18 +132,17 @@ ui::SpriteRef shield_icon() {
   return ui::make_sprite("shield", [](Painter& p, const Rect& b, Color t) {
     const Vec2 c = b.center();
     const float r = std::min(b.w, b.h) * 0.5f;
-    const Vec2 outline[5] = {{c.x - r * 0.8f, c.y + r * 0.8f},
-                             {c.x + r * 0.8f, c.y + r * 0.8f},
-                             {c.x + r * 0.75f, c.y - r * 0.1f},
-                             {c.x, c.y - r * 0.95f},
-                             {c.x - r * 0.75f, c.y - r * 0.1f}};
-    p.fill_polygon(outline, 5, ui::tint(Color::rgba8(30, 110, 220), t));
-    const Vec2 inner[5] = {{c.x - r * 0.58f, c.y + r * 0.62f},
-                           {c.x + r * 0.58f, c.y + r * 0.62f},
-                           {c.x + r * 0.54f, c.y - r * 0.05f},
-                           {c.x, c.y - r * 0.7f},
-                           {c.x - r * 0.54f, c.y - r * 0.05f}};
-    p.fill_polygon(inner, 5, ui::tint(Color::rgba8(110, 200, 255), t));
+    // Flat top `top` high and `w` half wide, sides down to `w_mid` at `mid`, a point at `tip`.
+    auto shield = [&](float w, float top, float w_mid, float mid, float tip, Color col) {
+      const Vec2 pts[5] = {{c.x - r * w, c.y + r * top},
+                           {c.x + r * w, c.y + r * top},
+                           {c.x + r * w_mid, c.y + r * mid},
+                           {c.x, c.y + r * tip},
+                           {c.x - r * w_mid, c.y + r * mid}};
+      p.fill_polygon(pts, 5, ui::tint(col, t));
+    };
+    shield(0.8f, 0.8f, 0.75f, -0.1f, -0.95f, Color::rgba8(30, 110, 220));
+    shield(0.58f, 0.62f, 0.54f, -0.05f, -0.7f, Color::rgba8(110, 200, 255));
   });
 }
 

@@ -8,8 +8,8 @@ inline constexpr int kOrderBackdrop = 0;  ///< background tiles
 inline constexpr int kOrderFar = 1;       ///< far objects and light rays over the tiles
 inline constexpr int kOrderFish = 2;      ///< the underwater location's fish
 inline constexpr int kOrderWall = 5;      ///< side walls and level walls
-/// Hazards and pickups: each kind adds a small offset so that overlapping kinds keep one
-/// order (fireball glow +0 to core +2, saws +3, needle guns +4, pickups +5, clouds +6 and +7).
+/// Hazards and pickups; each kind adds its own small offset (up to +7), so that kinds which
+/// overlap always stack the same way.
 inline constexpr int kOrderHazard = 10;
 inline constexpr int kOrderString = 29;   ///< a balloon's string, just behind it
 inline constexpr int kOrderBalloon = 30;  ///< balloons

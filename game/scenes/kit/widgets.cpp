@@ -177,4 +177,12 @@ eng::Animation* pulse(Object* o, const char* clip, float amount, float length) {
   return a;
 }
 
+eng::AnimationClip& pop(eng::Animation* a, const char* clip, float from, float peak, float peak_at,
+                        float length) {
+  return a->add_clip(clip, length)
+      .scale({{0, {from, from, 1}},
+              {peak_at, {peak, peak, 1}, eng::Ease::Out},
+              {length, {1, 1, 1}, eng::Ease::InOut}});
+}
+
 }  // namespace game::widgets

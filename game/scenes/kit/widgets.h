@@ -19,7 +19,8 @@
 
 namespace eng {
 class Animation;
-}
+class AnimationClip;
+}  // namespace eng
 
 namespace game::widgets {
 
@@ -154,6 +155,11 @@ eng::ui::Button* image_button(eng::Object* parent, const std::string& name,
 /// A looping pulse of the object's scale by `amount` over `length` seconds, as the clip
 /// `clip` and the object's default clip (played by its owner, or automatically if set).
 eng::Animation* pulse(eng::Object* o, const char* clip, float amount, float length);
+
+/// Adds to `a` the clip `clip` that pops its object in: the scale from `from` up to `peak`
+/// at `peak_at` seconds, settling at 1 by `length`. Returns the clip, for more tracks.
+eng::AnimationClip& pop(eng::Animation* a, const char* clip, float from, float peak, float peak_at,
+                        float length);
 
 // ---------------------------------------------------------------------------------------
 // Pictures (drawn into the image's box, tinted by the image colour)
