@@ -30,7 +30,8 @@ struct BalloonDef {
 eng::Object* make_balloon(eng::Object* parent, int kind, const BalloonDef& def = {});
 
 /// Adds the mode's motion controller C (any component with the fields UpMoveSpeed,
-/// VelocityYLimit, VelocityXLimit and InWindVelocityYLimit) with the def's values.
+/// VelocityYLimit, VelocityXLimit and InWindVelocityYLimit) with the def's values. What only
+/// one mode's controller has (BallController.WindForce) its scene sets on the result.
 template <class C>
 C* add_motion(eng::Object* balloon, const BalloonDef& def) {
   C* c = balloon->add<C>();

@@ -70,7 +70,9 @@ class Values {
 
 /// What a maker is given besides the values.
 struct PrefabContext {
-  eng::Object* parent = nullptr;                 ///< the level's root; null makes root templates
+  PrefabContext(eng::Object* root = nullptr, std::shared_ptr<eng::Material> walls = {})
+      : parent(root), wall_material(std::move(walls)) {}
+  eng::Object* parent;                           ///< the level's root; null makes root templates
   std::shared_ptr<eng::Material> wall_material;  ///< the level's walls' shared material
 };
 
