@@ -19,6 +19,7 @@ using eng::Vec2;
 // ---------------------------------------------------------------------------------------
 // Palette
 
+/// A colour from 0–255 channels.
 Color rgb(int r, int g, int b, int a = 255);
 /// Toward black by `k` (0 = unchanged, 1 = black).
 Color darker(Color c, float k = 0.35f);
@@ -42,11 +43,14 @@ class Sketch {
 
   /// Drawn first, under the ink (glows, shadows).
   ShapePart& under(ShapePart p);
+  /// A silhouette part, outlined in ink together with the other body parts.
   ShapePart& body(ShapePart p);
+  /// Drawn over the bodies without ink (eyes, shines, stripes).
   ShapePart& detail(ShapePart p);
   /// Ends this silhouette: later body() parts start a new, separately outlined layer
   /// drawn over what came before.
   void layer();
+  /// The ink of the silhouettes flushed from now on.
   void set_ink(Color ink) { ink_ = ink; }
 
  private:
@@ -58,12 +62,19 @@ class Sketch {
 };
 
 // Part makers (local units of the model, degrees).
+/// A disc `diameter` across centred at `at`.
 ShapePart circle(float diameter, Color c, Vec2 at = {});
+/// An ellipse of `size` (both diameters), turned by `rotation`.
 ShapePart ellipse(Vec2 size, Color c, Vec2 at = {}, float rotation = 0);
+/// A box of `size` with corners rounded by `radius`, turned by `rotation`.
 ShapePart box(Vec2 size, float radius, Color c, Vec2 at = {}, float rotation = 0);
+/// A filled polygon through `pts`, moved by `at`.
 ShapePart poly(std::vector<Vec2> pts, Color c, Vec2 at = {});
+/// A line `thickness` wide through `pts` (a loop when `closed`).
 ShapePart stroke(std::vector<Vec2> pts, float thickness, Color c, bool closed = false);
+/// A ring `diameter` across (to the middle of its line), `thickness` wide.
 ShapePart ring(float diameter, float thickness, Color c, Vec2 at = {});
+/// Part of a ring from `from` to `to` degrees (counter-clockwise from +x).
 ShapePart arc(float diameter, float thickness, float from, float to, Color c, Vec2 at = {});
 /// Soft top light: `c` darkened at the bottom, lightened at the top.
 ShapePart& lit(ShapePart& p, float strength = 0.3f);
@@ -82,7 +93,9 @@ extern const char* const kBalloonNames[kBalloonKinds];
 /// Balloon model `kind`, body centred on the origin, about 1.8 units across.
 void draw_balloon(eng::ShapeRenderer& r, int kind);
 
+/// Number of tool kinds, in the order of the tools shop.
 inline constexpr int kToolKinds = 5;
+/// Object names of the tool kinds, in shop order.
 extern const char* const kToolNames[kToolKinds];
 /// Side view of tool `kind`, nozzle toward +x, centred on its grip point. Bladed tools get
 /// their blades and guard drawn into the two extra renderers (null for the others).
@@ -94,9 +107,11 @@ void draw_blades(eng::ShapeRenderer& r, int kind);
 /// The guard ring around the blades (does not spin).
 void draw_blade_guard(eng::ShapeRenderer& r, int kind);
 
-/// Fireball kinds: 0 the listed row fireball, 1 and 2 the extras.
+/// The bright core of fireball `kind`: 0 the listed row fireball, 1 and 2 the extras.
 void draw_fireball_core(eng::ShapeRenderer& r, int kind);
+/// The halo around a fireball's core.
 void draw_fireball_glow(eng::ShapeRenderer& r, int kind);
+/// The flame tongues licking up from a fireball.
 void draw_fireball_flames(eng::ShapeRenderer& r, int kind);
 
 /// Side wall segment of height `h`, centred; `left` for the left wall. Parts take the
@@ -104,13 +119,18 @@ void draw_fireball_flames(eng::ShapeRenderer& r, int kind);
 void draw_wall_segment(eng::ShapeRenderer& r, float h, bool left);
 /// Thickness of a side-wall segment; its centre line is the column's edge.
 inline constexpr float kWallWidth = 1.8f;
-/// A level wall: a box of `size` with rounded corners of `corner`, or a convex polygon.
-/// Parts take the renderer's shared material, the level's wall colour.
+/// A level wall box of `size` with rounded corners of `corner`. Parts take the renderer's
+/// shared material, the level's wall colour.
 void draw_wall_box(eng::ShapeRenderer& r, Vec2 size, float corner);
+/// A level wall through the corners of a convex polygon, in the shared material.
 void draw_wall_polygon(eng::ShapeRenderer& r, const std::vector<Vec2>& points);
+/// A black bar `length` long and 0.8 thick along x.
 void draw_black_wall(eng::ShapeRenderer& r, float length);
+/// A saw blade 2 across, its teeth reaching out to 2.6.
 void draw_saw(eng::ShapeRenderer& r);
+/// A needle gun, its muzzle toward -x.
 void draw_needle_gun(eng::ShapeRenderer& r);
+/// A coin seen face on, about 1 across.
 void draw_coin(eng::ShapeRenderer& r);
 /// Thunder cloud variant 0 … 5.
 void draw_thunder_cloud(eng::ShapeRenderer& r, int variant);

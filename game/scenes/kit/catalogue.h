@@ -54,12 +54,17 @@ struct Field {
 class Values {
  public:
   explicit Values(nlohmann::json object) : j_(std::move(object)) {}
-  /// Field `name` as the kind its type declares (unchecked names give 0, false, "", none).
+  /// A Number field (0 for a name the type does not declare, as for the others below).
   float number(const std::string& name) const;
+  /// An Integer field.
   int integer(const std::string& name) const;
+  /// A Bool field (false when absent).
   bool boolean(const std::string& name) const;
+  /// A String field (empty when absent).
   std::string string(const std::string& name) const;
+  /// A Vec2 field.
   eng::Vec2 vec2(const std::string& name) const;
+  /// A Points field (none when absent).
   std::vector<eng::Vec2> points(const std::string& name) const;
   /// The whole object, fallbacks included.
   const nlohmann::json& object() const { return j_; }

@@ -164,9 +164,13 @@ eng::AnimationClip& pop(eng::Animation* a, const char* clip, float from, float p
 // ---------------------------------------------------------------------------------------
 // Pictures (drawn into the image's box, tinted by the image colour)
 
+/// A gold coin with its blue gem.
 eng::ui::SpriteRef coin_icon();
+/// A turning arrow: play again.
 eng::ui::SpriteRef restart_icon();
+/// A little house: back to the menu.
 eng::ui::SpriteRef home_icon();
+/// A violet screen with a play mark: watch a video.
 eng::ui::SpriteRef video_icon();
 /// A gold round button face with the two pause bars.
 eng::ui::SpriteRef pause_icon();
