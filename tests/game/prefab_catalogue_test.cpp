@@ -140,11 +140,19 @@ TEST_F(PrefabCatalogue, EachTypeTakesItsFieldsAndThePlacement) {
          EXPECT_EQ(o->tag, "NeedleGun");
          EXPECT_NEAR(std::fabs(o->local_euler_angles().z), 180, 1e-3f);
        }},
-      {"an object named for a level's lists",
+      {"an object named for a level's lists, a bird flying toward +x",
        R"({"type": "Bird", "x": 1, "y": 2, "name": "Bird7"})",
        [](Object* o, const std::shared_ptr<eng::Material>&) {
          EXPECT_EQ(o->name, "Bird7");
          EXPECT_EQ(o->tag, "Bird");
+         EXPECT_NEAR(o->forward().x, 1, 1e-4f);
+       }},
+      {"a bird flying toward -x, turned in the plane",
+       R"({"type": "Bird", "x": 1, "y": 2, "left": true, "rotation": 30})",
+       [](Object* o, const std::shared_ptr<eng::Material>&) {
+         EXPECT_NEAR(o->forward().x, -std::cos(30 * eng::kDeg2Rad), 1e-4f);
+         EXPECT_NEAR(o->forward().y, -std::sin(30 * eng::kDeg2Rad), 1e-4f);
+         EXPECT_NEAR(o->forward().z, 0, 1e-4f);
        }},
       {"a whole number written with a point",
        R"({"type": "FireBall", "x": 0, "y": 0, "kind": 1.0})",

@@ -109,7 +109,7 @@ TEST_F(SceneKit, TheToolsWindCarriesTheBalloonFasterThanItsOwnLift) {
       kit::add_motion<BallController>(balloon, {})->WindForce = 3;
       tool = kit::make_tool(eng::engine().create_object("Tools"), 0, {0, -3, 0});
       // Aimed at the balloon, as the steering keeps it.
-      tool->set_rotation(eng::Quat::look_rotation({0, 1, 0}, {0, 0, -1}));
+      tool->set_rotation(eng::Quat::look_rotation({0, 1, 0}));
       balloon->set_active(true);
       tool->set_active(true);
       tool->child(0)->set_active(wind);

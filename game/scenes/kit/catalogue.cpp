@@ -245,7 +245,9 @@ Object* Catalogue::make(const json& object, const PrefabContext& ctx, PrefabErro
     return nullptr;
   }
   o->set_local_position({values.number("x"), values.number("y"), 0});
-  o->set_local_rotation(eng::Quat::from_euler(0, 0, values.number("rotation")));
+  // The turn in the play plane comes on top of any the prefab gave itself (a bird's heading).
+  o->set_local_rotation(eng::Quat::from_euler(0, 0, values.number("rotation")) *
+                        o->local_rotation());
   if (std::string name = values.string("name"); !name.empty()) o->name = std::move(name);
   for (const PrefabStep& step : entry_of.steps) step(o, values);
   return o;
@@ -364,10 +366,14 @@ void add_kit_prefabs(Catalogue& c) {
          [](const Values&, const PrefabContext& ctx) { return make_needle_gun(ctx.parent); },
          {{"type", "NeedleGun"}, {"x", 9}, {"y", 30}, {"rotation", 10}}});
   c.add({"Bird",
-         "A bird facing +x.",
-         {},
-         [](const Values&, const PrefabContext& ctx) { return make_bird(ctx.parent); },
-         {{"type", "Bird"}, {"x", -6}, {"y", 25}}});
+         "A bird seen side-on, facing +x (or -x); rotation tilts its nose up or down.",
+         {{"left", K::Bool, false, false, -1e6, 1e6, "faces -x"}},
+         [](const Values& v, const PrefabContext& ctx) {
+           Object* b = make_bird(ctx.parent);
+           b->set_local_rotation(eng::Quat::from_euler(0, v.boolean("left") ? -90.0f : 90.0f, 0));
+           return b;
+         },
+         {{"type", "Bird"}, {"x", -6}, {"y", 25}, {"left", true}}});
   c.add({"ThunderCloud",
          "A thunder cloud with its lightning.",
          {{"variant", K::Integer, false, 0, 0, 5, "one of the six shapes"}},

@@ -109,7 +109,8 @@ struct PrefabError {
 class Catalogue {
  public:
   /// Every type's placement: "x" and "y" (required), "rotation" (degrees about the depth
-  /// axis, 0) and "name" (the object's name; empty keeps the prefab's own).
+  /// axis, on top of the prefab's own turn; 0) and "name" (the object's name; empty keeps
+  /// the prefab's own).
   static const std::vector<Field>& placement_fields();
 
   /// Registers a type. False, and nothing changes, when the name is empty or taken, there is

@@ -31,7 +31,8 @@ eng::Object* make_needle_gun(eng::Object* parent = nullptr);
 /// material the volley recolours, and child 0 "Edge", the trigger tip tagged "NeedleEdge".
 eng::Object* make_needle(eng::Object* parent = nullptr);
 
-/// A bird tagged "Bird" flying toward +x: a body without gravity, a solid and a trigger
+/// A bird tagged "Bird" that flies along its forward axis (+z): turned 90 degrees about the
+/// vertical axis it faces +x and shows side-on. A body without gravity, a solid and a trigger
 /// circle, children 0 to 4 the pieces that fly apart when it dies (the body piece carries
 /// the "bird" cry), a looping "fly" clip and an Animator whose flag "killed" plays "dead".
 eng::Object* make_bird(eng::Object* parent = nullptr);
