@@ -100,7 +100,7 @@ LossPanel build_loss_panel(const LossPanelParts& p) {
                  {0.4f, {0, 0, 0}},
                  {1.2f, {0, 0, 0}}})
       .scale({{0, {1, 1, 1}}, {0.15f, {1.06f, 1.06f, 1}}, {0.4f, {1, 1, 1}}, {1.2f, {1, 1, 1}}});
-  out.collectLabel = x2->object()->find_child("Text")->get<ui::Text>();
+  out.collectLabel = label_of(x2);
   x2->object()->set_active(false);
 
   // The continue offer: a video for another go, while its ten segments run.
@@ -109,7 +109,7 @@ LossPanel build_loss_panel(const LossPanelParts& p) {
                   kOfferIdle, call(gc, &GameContinue::ContinueGameButton), kFontTitle);
   Object* offer_o = offer->object();
   offer->get_component<ui::Image>()->corner_radius = 70;
-  out.continueLabel = offer_o->find_child("Text")->get<ui::Text>();
+  out.continueLabel = label_of(offer);
   if (auto* r = out.continueLabel->get_component<ui::UIRect>())
     ui::apply_place(r, at({0.5f, 1}, {60, -30}, {580, 120}, {0.5f, 1}));
   // Deep violet on the pale lilac the offer takes when a video is ready.

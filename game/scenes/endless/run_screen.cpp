@@ -167,13 +167,8 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   game_ui->pauseScoreText = score_line;
 
   // Fixed labels in the current language: arcade texts 6 to 12 (the loss panel's follow).
-  rs.labels = {danger,
-               armor_text,
-               title,
-               score_line,
-               cont->object()->child(0)->get<ui::Text>(),
-               rest->object()->child(0)->get<ui::Text>(),
-               home->object()->child(0)->get<ui::Text>()};
+  rs.labels = {danger,         armor_text,     title,         score_line,
+               label_of(cont), label_of(rest), label_of(home)};
   return rs;
 }
 

@@ -140,6 +140,11 @@ ui::Button* gradient_button(Object* parent, const std::string& name, const std::
   return b;
 }
 
+ui::Text* label_of(ui::Button* button) {
+  Object* t = button ? button->object()->find_child("Text") : nullptr;
+  return t ? t->get<ui::Text>() : nullptr;
+}
+
 ui::Button* round_button(Object* parent, const std::string& name, const ui::Place& where,
                          Color body, ui::SpriteRef icon, std::function<void()> on_click) {
   ui::Image* img = ui::make_image(parent, name, where, body, ui::ImageShape::Circle);

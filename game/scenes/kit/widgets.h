@@ -144,6 +144,9 @@ eng::ui::Button* round_button(eng::Object* parent, const std::string& name,
                               const eng::ui::Place& where, Color body, eng::ui::SpriteRef icon,
                               std::function<void()> on_click);
 
+/// The label of a pill or gradient button (its child "Text"), or null.
+eng::ui::Text* label_of(eng::ui::Button* button);
+
 /// A button that is only its picture (the run screen's pause button).
 eng::ui::Button* image_button(eng::Object* parent, const std::string& name,
                               const eng::ui::Place& where, eng::ui::SpriteRef picture,
