@@ -53,13 +53,10 @@ namespace {
 // The lift is a force added once a frame that acts on one 0.02 s step, so it accelerates
 // the balloon by about 0.9 × lift per second.
 
+// The balloon's body is the kit's (mass 1, so the rescue push of 100 reads as a speed; drag
+// 1, so it settles after each push and can be placed); its motion is this mode's.
 kit::BalloonDef balloon_def() {
   kit::BalloonDef d;
-  d.mass = 1;          // impulses (the rescue push of 100) read directly as speeds
-  d.drag = 1;          // a puff of wind dies out within about a second, so the balloon settles
-                       // after each push and can be placed
-  d.radius = 0.85f;    // the body of the art; the knot and ears stick out
-  d.bounce = 0.35f;    // a soft knock off the walls, not a dead stop
   d.lift = 7;          // free terminal speed 0.9 × 7 / drag ≈ 6.3, above the cap, so the free
                        // climb is a steady 4.5 reached in about 1.3 s
   d.speed_y = 4.5f;    // 13 s for six rows (78 units) needs 6 a second: the free climb alone
@@ -84,7 +81,7 @@ constexpr float kCameraDistance = 49.17f;  // with the field of view of CameraSi
 constexpr float kCameraFollow = 3;         // follow rate: at the free climb the camera trails the
                                            // target by 1.5 units, at a wind sprint by 3
 constexpr float kCameraLead = 3.6f;        // the follow target sits this far above the balloon
-const kit::CameraDef kCamera{kCameraDistance, kCameraLead};  // sky until the backdrop comes
+const kit::CameraDef kCamera{kCameraDistance, kCameraLead};
 
 // Band in which needle guns, birds and clouds appear, relative to the camera: from just
 // below the balloon to well above it, always on screen.

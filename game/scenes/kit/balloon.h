@@ -10,18 +10,20 @@ namespace game::kit {
 
 /// A balloon's body and the mode's values for its motion.
 struct BalloonDef {
-  // Body.
-  float mass = 1;         ///< impulses read directly as speeds at 1
+  // Body, the same in both modes.
+  float mass = 1;         ///< impulses read directly as speeds
   float drag = 1;         ///< a puff of wind dies out within about a second
   float radius = 0.85f;   ///< the body of the art; the knot and ears stick out
   float bounce = 0.35f;   ///< a soft knock off walls, not a dead stop
   float friction = 0.1f;  ///< slides along walls
   bool string = true;     ///< hangs the swinging string from the knot
-  // Motion, read by the mode's controller through add_motion().
+  // Motion, the mode's own, read by its controller through add_motion(). The defaults make
+  // a steady free climb of 4.5 units a second.
   float lift = 7;          ///< UpMoveSpeed: the upward force added every frame
   float speed_y = 4.5f;    ///< VelocityYLimit: the cap on the vertical speed
   float speed_x = 6;       ///< VelocityXLimit: the cap on the sideways speed
-  float wind_speed_y = 9;  ///< InWindVelocityYLimit: the vertical cap inside a wind
+  float wind_speed_y = 9;  ///< InWindVelocityYLimit: the vertical cap inside a wind, above
+                           ///< speed_y so that the cap comes back down after the wind
 };
 
 /// Balloon `kind` (0 … 21, the collection order) as a switched-off child of `parent` named
