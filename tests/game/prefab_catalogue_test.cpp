@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/shape.h"
 #include "game/scenes/kit/catalogue.h"
+#include "game/state/reset_app.h"
 
 using eng::Object;
 using game::kit::Catalogue;
@@ -26,8 +27,8 @@ constexpr double kDt = 1.0 / 45;
 
 class PrefabCatalogue : public ::testing::Test {
  public:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
+  void SetUp() override { game::reset_app(); }
+  void TearDown() override { game::reset_app(); }
   static void run(int frames) {
     for (int i = 0; i < frames; ++i) eng::engine().frame(kDt);
   }

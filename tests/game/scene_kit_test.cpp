@@ -17,6 +17,7 @@
 #include "game/scenes/kit/cameras.h"
 #include "game/scenes/kit/tool.h"
 #include "game/scenes/kit/widgets.h"
+#include "game/state/reset_app.h"
 
 using eng::Object;
 using eng::Vec3;
@@ -29,8 +30,8 @@ constexpr double kDt = 1.0 / 45;
 
 class SceneKit : public ::testing::Test {
  public:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
+  void SetUp() override { game::reset_app(); }
+  void TearDown() override { game::reset_app(); }
   static void run(int frames) {
     for (int i = 0; i < frames; ++i) eng::engine().frame(kDt);
   }
