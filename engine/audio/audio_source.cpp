@@ -18,36 +18,6 @@ AudioClip::~AudioClip() {
   if (device_chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(device_chunk));
 }
 
-float AudioClip::peak() const {
-  float p = 0;
-  for (float s : samples) p = std::max(p, std::fabs(s));
-  return p;
-}
-
-float AudioClip::rms() const {
-  if (samples.empty()) return 0;
-  double sum = 0;
-  for (float s : samples) sum += static_cast<double>(s) * s;
-  return static_cast<float>(std::sqrt(sum / samples.size()));
-}
-
-std::shared_ptr<AudioClip> AudioClip::from_pcm16(std::string name, const int16_t* pcm, size_t count,
-                                                 int rate, int channels) {
-  std::vector<float> f(count);
-  for (size_t i = 0; i < count; ++i) f[i] = pcm[i] / 32768.0f;
-  return from_float(std::move(name), std::move(f), rate, channels);
-}
-
-std::shared_ptr<AudioClip> AudioClip::from_float(std::string name, std::vector<float> samples,
-                                                 int rate, int channels) {
-  auto c = std::make_shared<AudioClip>();
-  c->name = std::move(name);
-  c->samples = std::move(samples);
-  c->sample_rate = rate;
-  c->channels = channels;
-  return c;
-}
-
 // ---------------------------------------------------------------------------------------
 // Device
 AudioDevice& audio() {
@@ -72,6 +42,8 @@ bool AudioDevice::open() {
   allocated_ = Mix_AllocateChannels(32);
   gens_.assign(allocated_, 0);
   open_ = true;
+  // Sound will be heard: make the clips ahead of their first use, off the frame's thread.
+  clips().prepare_in_background();
   return true;
 }
 
@@ -86,15 +58,16 @@ void AudioDevice::close() {
 
 bool AudioDevice::prepare(const AudioClip& clip) {
   if (clip.device_chunk) return true;
-  if (clip.samples.empty() || clip.channels <= 0) return false;
+  const std::vector<float>& samples = clip.samples();
+  if (samples.empty() || clip.channels <= 0) return false;
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.channels), clip.sample_rate,
                         format_, static_cast<Uint8>(channels_), freq_) < 0)
     return false;
-  size_t bytes = clip.samples.size() * sizeof(float);
+  size_t bytes = samples.size() * sizeof(float);
   cvt.len = static_cast<int>(bytes);
   clip.device_data.assign(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)), 0);
-  std::memcpy(clip.device_data.data(), clip.samples.data(), bytes);
+  std::memcpy(clip.device_data.data(), samples.data(), bytes);
   cvt.buf = clip.device_data.data();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
   Uint32 len = cvt.needed ? static_cast<Uint32>(cvt.len_cvt) : static_cast<Uint32>(bytes);
@@ -157,8 +130,20 @@ void AudioSource::play() {
   run_.playing = true;
   run_.started = engine().time.unscaled_time;
   run_.applied_volume = effective_volume();
+  if (waits_for(clip)) {
+    run_.pending = true;  // late_update starts it once the worker has made it
+    return;
+  }
+  run_.pending = false;
   run_.channel = audio().play(*clip, loop, run_.applied_volume);
   run_.gen = audio().generation(run_.channel);
+}
+
+bool AudioSource::waits_for(const ClipRef& c) {
+  // Only a clip that will really be heard is worth waiting for; the frame never computes it.
+  if (c->ready() || !audio().open() || !clips().preparing()) return false;
+  clips().want(c);
+  return true;
 }
 
 void AudioSource::stop() {
@@ -166,8 +151,10 @@ void AudioSource::stop() {
   for (const Shot& s : run_.shots)
     if (audio().owns(s.channel, s.gen)) audio().stop(s.channel);
   run_.shots.clear();
+  run_.waiting_shots.clear();
   run_.channel = -1;
   run_.playing = false;
+  run_.pending = false;
 }
 
 bool AudioSource::is_playing() const {
@@ -185,6 +172,10 @@ float AudioSource::time() const {
 
 void AudioSource::play_one_shot(const ClipRef& c, float volume_scale) {
   if (!c || c->frames() == 0) return;
+  if (waits_for(c)) {
+    run_.waiting_shots.push_back({c, volume_scale});
+    return;
+  }
   int ch = audio().play(*c, false, effective_volume() * volume_scale);
   if (ch < 0) return;
   run_.shots.erase(std::remove_if(run_.shots.begin(), run_.shots.end(),
@@ -202,7 +193,24 @@ void AudioSource::on_disable() { stop(); }
 void AudioSource::on_destroy() { stop(); }
 
 void AudioSource::late_update(float) {
-  if (run_.playing && !is_playing()) run_.playing = false;
+  if (run_.playing && !is_playing()) {
+    run_.playing = false;
+    run_.pending = false;
+  }
+  if (run_.pending && run_.playing_clip->ready()) {
+    run_.pending = false;
+    run_.channel = audio().play(*run_.playing_clip, loop, run_.applied_volume);
+    run_.gen = audio().generation(run_.channel);
+  }
+  for (size_t i = 0; i < run_.waiting_shots.size();) {
+    if (run_.waiting_shots[i].clip->ready()) {
+      WaitingShot w = run_.waiting_shots[i];
+      run_.waiting_shots.erase(run_.waiting_shots.begin() + static_cast<long>(i));
+      play_one_shot(w.clip, w.volume_scale);
+    } else {
+      ++i;
+    }
+  }
   float v = effective_volume();
   if (v != run_.applied_volume && audio().owns(run_.channel, run_.gen)) {
     audio().set_volume(run_.channel, v);

@@ -1,9 +1,10 @@
 // Sound sources and the audio device (SDL2_mixer).
 //
-// The device is opened on the first play. Without one (no sound card, or disabled) the game
-// runs silent and says so once on stderr; sources still keep time, so is_playing() answers
-// the same with or without sound. Playback runs in real time, unaffected by the game's
-// speed factor.
+// The device is opened on the first play; opening it starts making the clips in the
+// background, and a play of a clip not made yet starts as soon as it is (a few frames). Without one
+// (no sound card, or disabled) the game runs silent and says so once on stderr; sources still keep
+// time, so is_playing() answers the same with or without sound. Playback runs in real time,
+// unaffected by the game's speed factor.
 #pragma once
 
 #include <string>
@@ -71,9 +72,15 @@ class AudioSource : public Behaviour<AudioSource> {
 
  private:
   float effective_volume() const;
+  /// True when `c` is still being made for a device that will play it (the play waits).
+  static bool waits_for(const ClipRef& c);
   struct Shot {
     int channel;
     uint32_t gen;
+  };
+  struct WaitingShot {
+    ClipRef clip;
+    float volume_scale;
   };
   // Run-time state: a copy takes the settings above and starts silent.
   struct Run {
@@ -84,6 +91,8 @@ class AudioSource : public Behaviour<AudioSource> {
     float applied_volume = -1;
     ClipRef playing_clip;
     std::vector<Shot> shots;
+    bool pending = false;  // playing, but the clip is still being made
+    std::vector<WaitingShot> waiting_shots;
   };
   FreshOnCopy<Run> run_;
 };

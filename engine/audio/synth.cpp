@@ -2,8 +2,11 @@
 #include "engine/audio/synth.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace eng::synth {
 
@@ -16,8 +19,7 @@ constexpr float kTau = 6.28318530718f;
 struct Buf {
   std::vector<float> s;
   bool wrap = false;  // loops: what passes the end continues at the start
-  explicit Buf(float seconds, bool loop = false)
-      : s(static_cast<size_t>(seconds * kRate) + 1, 0.0f), wrap(loop) {}
+  explicit Buf(size_t frames, bool loop = false) : s(frames, 0.0f), wrap(loop) {}
   void add(long i, float v) {
     long n = static_cast<long>(s.size());
     if (wrap) {
@@ -219,14 +221,31 @@ void sweep(Buf& b, float t0, float len, float v, Hz hz, Env env) {
   }
 }
 
-std::shared_ptr<AudioClip> finish(std::string_view name, Buf& b, float peak, bool loop = false) {
+// Frames of a clip of that many seconds (loops end exactly on their length).
+size_t frames_of(float seconds, bool loop) {
+  return loop ? static_cast<size_t>(std::lround(seconds * kRate))
+              : static_cast<size_t>(seconds * kRate) + 1;
+}
+
+// How to make one clip: its length is known before any sample is computed, so sources can
+// keep time with a clip that is made only when it is first heard.
+struct Recipe {
+  float seconds;
+  float peak;
+  std::function<void(Buf&)> fill;
+  bool loop = false;
+};
+
+std::vector<float> render(const Recipe& r) {
+  Buf b(frames_of(r.seconds, r.loop), r.loop);
+  r.fill(b);
   double mean = 0;
   for (float v : b.s) mean += v;
   mean /= std::max<size_t>(1, b.s.size());
   for (float& v : b.s) v -= static_cast<float>(mean);
-  if (!loop) fade_edges(b.s);
-  normalize(b.s, peak);
-  return AudioClip::from_float(std::string(name), std::move(b.s), kRate, 1);
+  if (!r.loop) fade_edges(b.s);
+  normalize(b.s, r.peak);
+  return std::move(b.s);
 }
 
 constexpr float kFx = 0.8f;
@@ -234,273 +253,333 @@ constexpr float kMusic = 0.7f;
 
 // ---------------------------------------------------------------------------------------
 // Effects
-std::shared_ptr<AudioClip> pop(std::string_view name, float size) {
-  Buf b(0.25f + 0.35f * size);
-  Rng r(11 + static_cast<uint32_t>(size * 10));
-  noise_band(
-      b, 0, 0.2f + 0.3f * size, 0.5f, 1.0f, r,
-      [&](float t) { return 700 + 2600 * std::exp(-t / 0.03f); },
-      [&](float t) { return std::exp(-t / (0.03f + 0.06f * size)); });
-  sweep(
-      b, 0, 0.2f + 0.2f * size, 0.9f,
-      [&](float t) { return 70 + 260 * std::exp(-t / 0.025f) / (1 + size); },
-      [&](float t) { return std::exp(-t / (0.05f + 0.08f * size)); });
-  if (size > 0.5f) {  // rubber flaps of a big burst
-    for (int k = 0; k < 3; ++k)
-      noise_band(
-          b, 0.05f + 0.04f * k, 0.08f, 1.2f, 0.35f, r, [](float) { return 420.0f; },
-          [](float t) { return std::exp(-t / 0.015f); });
-  }
-  return finish(name, b, kFx);
+Recipe pop(float size) {
+  return {0.25f + 0.35f * size, kFx, [=](Buf& b) {
+            Rng r(11 + static_cast<uint32_t>(size * 10));
+            noise_band(
+                b, 0, 0.2f + 0.3f * size, 0.5f, 1.0f, r,
+                [&](float t) { return 700 + 2600 * std::exp(-t / 0.03f); },
+                [&](float t) { return std::exp(-t / (0.03f + 0.06f * size)); });
+            sweep(
+                b, 0, 0.2f + 0.2f * size, 0.9f,
+                [&](float t) { return 70 + 260 * std::exp(-t / 0.025f) / (1 + size); },
+                [&](float t) { return std::exp(-t / (0.05f + 0.08f * size)); });
+            if (size > 0.5f) {  // rubber flaps of a big burst
+              for (int k = 0; k < 3; ++k)
+                noise_band(
+                    b, 0.05f + 0.04f * k, 0.08f, 1.2f, 0.35f, r, [](float) { return 420.0f; },
+                    [](float t) { return std::exp(-t / 0.015f); });
+            }
+          }};
 }
 
-std::shared_ptr<AudioClip> knock(std::string_view name, float low, float hardness) {
-  Buf b(0.2f);
-  Rng r(23);
-  sweep(
-      b, 0, 0.2f, 1.0f, [&](float t) { return low * (1 + 0.2f * std::exp(-t / 0.01f)); },
-      [](float t) { return std::exp(-t / 0.04f); });
-  sweep(
-      b, 0, 0.1f, 0.5f, [&](float) { return low * 2.37f; },
-      [](float t) { return std::exp(-t / 0.018f); });
-  noise_band(
-      b, 0, 0.05f, 0.8f, hardness, r, [](float) { return 1400.0f; },
-      [](float t) { return std::exp(-t / 0.006f); });
-  return finish(name, b, kFx);
+Recipe knock(float low, float hardness) {
+  return {0.2f, kFx, [=](Buf& b) {
+            Rng r(23);
+            sweep(
+                b, 0, 0.2f, 1.0f, [&](float t) { return low * (1 + 0.2f * std::exp(-t / 0.01f)); },
+                [](float t) { return std::exp(-t / 0.04f); });
+            sweep(
+                b, 0, 0.1f, 0.5f, [&](float) { return low * 2.37f; },
+                [](float t) { return std::exp(-t / 0.018f); });
+            noise_band(
+                b, 0, 0.05f, 0.8f, hardness, r, [](float) { return 1400.0f; },
+                [](float t) { return std::exp(-t / 0.006f); });
+          }};
 }
 
-std::shared_ptr<AudioClip> click(std::string_view name, bool select) {
-  Buf b(select ? 0.1f : 0.06f);
-  Rng r(31);
-  auto tick = [&](float t0, float hz, float v) {
-    sweep(
-        b, t0, 0.04f, v, [&](float) { return hz; }, [](float t) { return std::exp(-t / 0.007f); });
-    noise_band(
-        b, t0, 0.02f, 1.0f, v * 0.4f, r, [&](float) { return hz * 1.5f; },
-        [](float t) { return std::exp(-t / 0.003f); });
-  };
-  if (select) {
-    tick(0, 1300, 0.8f);
-    tick(0.045f, 2100, 1.0f);
-  } else {
-    tick(0, 1800, 1.0f);
-  }
-  return finish(name, b, kFx);
+Recipe click(bool select) {
+  return {select ? 0.1f : 0.06f, kFx, [=](Buf& b) {
+            Rng r(31);
+            auto tick = [&](float t0, float hz, float v) {
+              sweep(
+                  b, t0, 0.04f, v, [&](float) { return hz; },
+                  [](float t) { return std::exp(-t / 0.007f); });
+              noise_band(
+                  b, t0, 0.02f, 1.0f, v * 0.4f, r, [&](float) { return hz * 1.5f; },
+                  [](float t) { return std::exp(-t / 0.003f); });
+            };
+            if (select) {
+              tick(0, 1300, 0.8f);
+              tick(0.045f, 2100, 1.0f);
+            } else {
+              tick(0, 1800, 1.0f);
+            }
+          }};
 }
 
-std::shared_ptr<AudioClip> bells(std::string_view name, std::initializer_list<float> notes,
-                                 float step, float decay, float sparkle) {
+Recipe bells(std::vector<float> notes, float step, float decay, float sparkle) {
   float len = step * notes.size() + decay * 4;
-  Buf b(len);
-  int k = 0;
-  for (float n : notes) {
-    bell(b, step * k, midi(n), 1.0f - 0.06f * k, decay);
-    ++k;
-  }
-  if (sparkle > 0) {
-    Rng r(47);
-    for (int i = 0; i < 6; ++i) {
-      float t = step * k * 0.5f + 0.06f * i;
-      bell(b, t, midi(96 + std::floor((r.next() + 1) * 4)), sparkle, 0.15f);
-    }
-  }
-  return finish(name, b, kFx);
+  return {len, kFx, [=](Buf& b) {
+            int k = 0;
+            for (float n : notes) {
+              bell(b, step * k, midi(n), 1.0f - 0.06f * k, decay);
+              ++k;
+            }
+            if (sparkle > 0) {
+              Rng r(47);
+              for (int i = 0; i < 6; ++i) {
+                float t = step * k * 0.5f + 0.06f * i;
+                bell(b, t, midi(96 + std::floor((r.next() + 1) * 4)), sparkle, 0.15f);
+              }
+            }
+          }};
 }
 
-std::shared_ptr<AudioClip> coin() {
-  Buf b(0.45f);
-  auto note = [&](float t0, float dur, float hz) {
-    float ph = 0;
-    for (long i = 0; i < at(dur); ++i) {
-      float t = static_cast<float>(i) / kRate;
-      ph += hz / kRate;
-      float x = pulse(ph, 0.5f) * 0.5f + std::sin(kTau * ph) * 0.5f;
-      b.add(at(t0) + i, x * std::exp(-t / (dur * 0.45f)));
-    }
-  };
-  note(0, 0.08f, midi(83));
-  note(0.07f, 0.36f, midi(88));
-  return finish("coin", b, kFx * 0.9f);
+Recipe coin() {
+  return {0.45f, kFx * 0.9f, [=](Buf& b) {
+            auto note = [&](float t0, float dur, float hz) {
+              float ph = 0;
+              for (long i = 0; i < at(dur); ++i) {
+                float t = static_cast<float>(i) / kRate;
+                ph += hz / kRate;
+                float x = pulse(ph, 0.5f) * 0.5f + std::sin(kTau * ph) * 0.5f;
+                b.add(at(t0) + i, x * std::exp(-t / (dur * 0.45f)));
+              }
+            };
+            note(0, 0.08f, midi(83));
+            note(0.07f, 0.36f, midi(88));
+          }};
 }
 
-std::shared_ptr<AudioClip> whoosh(std::string_view name, float len, float lo, float hi,
-                                  uint32_t seed) {
-  Buf b(len);
-  Rng r(seed);
-  noise_band(
-      b, 0, len, 0.9f, 1.0f, r,
-      [&](float t) { return lo + (hi - lo) * std::sin(3.14159f * t / len); },
-      [&](float t) {
-        float x = t / len;
-        return std::sin(3.14159f * x) * (0.8f + 0.2f * std::sin(kTau * 3.0f * t));
-      });
-  return finish(name, b, kFx);
+Recipe whoosh(float len, float lo, float hi, uint32_t seed) {
+  return {len, kFx, [=](Buf& b) {
+            Rng r(seed);
+            noise_band(
+                b, 0, len, 0.9f, 1.0f, r,
+                [&](float t) { return lo + (hi - lo) * std::sin(3.14159f * t / len); },
+                [&](float t) {
+                  float x = t / len;
+                  return std::sin(3.14159f * x) * (0.8f + 0.2f * std::sin(kTau * 3.0f * t));
+                });
+          }};
 }
 
-std::shared_ptr<AudioClip> kick() {
-  Buf b(0.45f);
-  Rng r(53);
-  noise_band(
-      b, 0, 0.4f, 0.8f, 0.9f, r, [](float t) { return 400 + 2600 * t / 0.4f; },
-      [](float t) { return std::sin(3.14159f * std::min(1.0f, t / 0.4f)); });
-  sweep(
-      b, 0, 0.3f, 1.0f, [](float t) { return 40 + 60 * std::exp(-t / 0.05f); },
-      [](float t) { return std::exp(-t / 0.09f); });
-  return finish("kick", b, kFx);
+Recipe kick() {
+  return {0.45f, kFx, [=](Buf& b) {
+            Rng r(53);
+            noise_band(
+                b, 0, 0.4f, 0.8f, 0.9f, r, [](float t) { return 400 + 2600 * t / 0.4f; },
+                [](float t) { return std::sin(3.14159f * std::min(1.0f, t / 0.4f)); });
+            sweep(
+                b, 0, 0.3f, 1.0f, [](float t) { return 40 + 60 * std::exp(-t / 0.05f); },
+                [](float t) { return std::exp(-t / 0.09f); });
+          }};
 }
 
-std::shared_ptr<AudioClip> lightning() {
-  Buf b(1.8f);
-  Rng r(61);
-  for (int k = 0; k < 5; ++k) {  // the crack: a few sharp bursts
-    float t0 = 0.025f * k * k;
-    float v = 1.0f - 0.15f * k;
-    for (long i = 0; i < at(0.06f); ++i) {
-      float t = static_cast<float>(i) / kRate;
-      b.add(at(t0) + i, r.next() * std::exp(-t / 0.012f) * v);
-    }
-  }
-  float y = 0, y2 = 0, a = lp_coef(110);
-  for (long i = 0; i < at(1.7f); ++i) {  // the rumble
-    float t = static_cast<float>(i) / kRate;
-    y += a * (r.next() - y);
-    y2 += a * (y - y2);
-    float env =
-        std::min(1.0f, t / 0.05f) * std::exp(-t / 0.5f) * (0.8f + 0.2f * std::sin(kTau * 4 * t));
-    b.add(at(0.03f) + i, y2 * 9.0f * env);
-  }
-  return finish("lightning", b, kFx);
+Recipe lightning() {
+  return {1.8f, kFx, [=](Buf& b) {
+            Rng r(61);
+            for (int k = 0; k < 5; ++k) {  // the crack: a few sharp bursts
+              float t0 = 0.025f * k * k;
+              float v = 1.0f - 0.15f * k;
+              for (long i = 0; i < at(0.06f); ++i) {
+                float t = static_cast<float>(i) / kRate;
+                b.add(at(t0) + i, r.next() * std::exp(-t / 0.012f) * v);
+              }
+            }
+            float y = 0, y2 = 0, a = lp_coef(110);
+            for (long i = 0; i < at(1.7f); ++i) {  // the rumble
+              float t = static_cast<float>(i) / kRate;
+              y += a * (r.next() - y);
+              y2 += a * (y - y2);
+              float env = std::min(1.0f, t / 0.05f) * std::exp(-t / 0.5f) *
+                          (0.8f + 0.2f * std::sin(kTau * 4 * t));
+              b.add(at(0.03f) + i, y2 * 9.0f * env);
+            }
+          }};
 }
 
-std::shared_ptr<AudioClip> needle() {
-  Buf b(0.18f);
-  float ph = 0;
-  for (long i = 0; i < at(0.17f); ++i) {
-    float t = static_cast<float>(i) / kRate;
-    ph += (350 + 1100 * std::exp(-t / 0.04f)) / kRate;
-    b.add(i, (pulse(ph, 0.35f) * 0.6f + std::sin(kTau * ph) * 0.4f) * std::exp(-t / 0.06f));
-  }
-  return finish("needle", b, kFx * 0.8f);
+Recipe needle() {
+  return {0.18f, kFx * 0.8f, [=](Buf& b) {
+            float ph = 0;
+            for (long i = 0; i < at(0.17f); ++i) {
+              float t = static_cast<float>(i) / kRate;
+              ph += (350 + 1100 * std::exp(-t / 0.04f)) / kRate;
+              b.add(i,
+                    (pulse(ph, 0.35f) * 0.6f + std::sin(kTau * ph) * 0.4f) * std::exp(-t / 0.06f));
+            }
+          }};
 }
 
-std::shared_ptr<AudioClip> bird() {
-  Buf b(0.4f);
-  float ph = 0, y = 0, a = lp_coef(2500);
-  for (long i = 0; i < at(0.36f); ++i) {
-    float t = static_cast<float>(i) / kRate;
-    float hz = (1000 - 500 * t / 0.36f) * (1 + 0.12f * std::sin(kTau * 28 * t));
-    ph += hz / kRate;
-    y += a * (saw(ph) - y);
-    b.add(i, y * ar(t, 0.28f, 0.01f, 0.08f));
-  }
-  return finish("bird", b, kFx);
+Recipe bird() {
+  return {0.4f, kFx, [=](Buf& b) {
+            float ph = 0, y = 0, a = lp_coef(2500);
+            for (long i = 0; i < at(0.36f); ++i) {
+              float t = static_cast<float>(i) / kRate;
+              float hz = (1000 - 500 * t / 0.36f) * (1 + 0.12f * std::sin(kTau * 28 * t));
+              ph += hz / kRate;
+              y += a * (saw(ph) - y);
+              b.add(i, y * ar(t, 0.28f, 0.01f, 0.08f));
+            }
+          }};
 }
 
-std::shared_ptr<AudioClip> tool(std::string_view name, int kind) {
-  Buf b(0.45f);
-  Rng r(71 + kind);
-  if (kind == 0) {  // add: a rising blip and a ding
-    sweep(
-        b, 0, 0.18f, 0.8f, [](float t) { return 450 + 900 * t / 0.18f; },
-        [](float t) { return std::exp(-t / 0.08f); });
-    bell(b, 0.09f, midi(84), 0.5f, 0.15f);
-  } else if (kind == 1) {  // set: two confident notes
-    bell(b, 0, midi(79), 0.8f, 0.12f);
-    bell(b, 0.09f, midi(84), 1.0f, 0.18f);
-  } else {  // delete: falling, a little crushed
-    sweep(
-        b, 0, 0.25f, 0.8f, [](float t) { return 700 - 450 * t / 0.25f; },
-        [](float t) { return std::exp(-t / 0.09f); });
-    noise_band(
-        b, 0, 0.2f, 0.9f, 0.4f, r, [](float) { return 900.0f; },
-        [](float t) { return std::exp(-t / 0.05f); });
-  }
-  return finish(name, b, kFx);
+Recipe tool(int kind) {
+  return {0.45f, kFx, [=](Buf& b) {
+            Rng r(71 + kind);
+            if (kind == 0) {  // add: a rising blip and a ding
+              sweep(
+                  b, 0, 0.18f, 0.8f, [](float t) { return 450 + 900 * t / 0.18f; },
+                  [](float t) { return std::exp(-t / 0.08f); });
+              bell(b, 0.09f, midi(84), 0.5f, 0.15f);
+            } else if (kind == 1) {  // set: two confident notes
+              bell(b, 0, midi(79), 0.8f, 0.12f);
+              bell(b, 0.09f, midi(84), 1.0f, 0.18f);
+            } else {  // delete: falling, a little crushed
+              sweep(
+                  b, 0, 0.25f, 0.8f, [](float t) { return 700 - 450 * t / 0.25f; },
+                  [](float t) { return std::exp(-t / 0.09f); });
+              noise_band(
+                  b, 0, 0.2f, 0.9f, 0.4f, r, [](float) { return 900.0f; },
+                  [](float t) { return std::exp(-t / 0.05f); });
+            }
+          }};
 }
 
 // ---------------------------------------------------------------------------------------
 // Music
-std::shared_ptr<AudioClip> win() {
-  Buf b(2.4f);
-  const float run[4] = {67, 72, 76, 79};
-  for (int k = 0; k < 4; ++k) brass(b, 0.13f * k, 0.11f, midi(run[k]), 0.5f);
-  const float chord[4] = {72, 76, 79, 84};
-  for (float n : chord) brass(b, 0.55f, 1.1f, midi(n), 0.35f);
-  bass(b, 0.55f, 1.1f, midi(48), 0.6f);
-  for (int k = 0; k < 5; ++k) bell(b, 0.6f + 0.09f * k, midi(88 + 3 * (k % 3)), 0.2f, 0.25f);
-  Rng r(83);
-  snare(b, 0.55f, 0.5f, r);
-  kick_drum(b, 0.55f, 0.7f);
-  return finish("win", b, kMusic);
+Recipe win() {
+  return {2.4f, kMusic, [=](Buf& b) {
+            const float run[4] = {67, 72, 76, 79};
+            for (int k = 0; k < 4; ++k) brass(b, 0.13f * k, 0.11f, midi(run[k]), 0.5f);
+            const float chord[4] = {72, 76, 79, 84};
+            for (float n : chord) brass(b, 0.55f, 1.1f, midi(n), 0.35f);
+            bass(b, 0.55f, 1.1f, midi(48), 0.6f);
+            for (int k = 0; k < 5; ++k)
+              bell(b, 0.6f + 0.09f * k, midi(88 + 3 * (k % 3)), 0.2f, 0.25f);
+            Rng r(83);
+            snare(b, 0.55f, 0.5f, r);
+            kick_drum(b, 0.55f, 0.7f);
+          }};
 }
 
-std::shared_ptr<AudioClip> lose() {
-  Buf b(2.4f);
-  const float notes[4] = {67, 66, 65, 64};
-  for (int k = 0; k < 3; ++k) brass(b, 0.34f * k, 0.28f, midi(notes[k]), 0.6f);
-  brass(b, 1.02f, 0.95f, midi(notes[3]), 0.6f, 0.018f);
-  bass(b, 1.02f, 0.9f, midi(40), 0.4f);
-  return finish("lose", b, kMusic);
+Recipe lose() {
+  return {2.4f, kMusic, [=](Buf& b) {
+            const float notes[4] = {67, 66, 65, 64};
+            for (int k = 0; k < 3; ++k) brass(b, 0.34f * k, 0.28f, midi(notes[k]), 0.6f);
+            brass(b, 1.02f, 0.95f, midi(notes[3]), 0.6f, 0.018f);
+            bass(b, 1.02f, 0.9f, midi(40), 0.4f);
+          }};
 }
 
 struct Note {
   float beat, len, midi;
 };
 
+using Bars = std::array<float, 4>;
+using Chords = std::array<std::array<float, 3>, 4>;
+
 // Four bars of 4/4 that loop seamlessly: melody, bass, chord plucks, soft drums.
-std::shared_ptr<AudioClip> tune(std::string_view name, float bpm, const std::vector<Note>& melody,
-                                const float roots[4], const float chords[4][3], bool music_box,
-                                uint32_t seed) {
+Recipe tune(float bpm, std::vector<Note> melody, Bars roots, Chords chords, bool music_box,
+            uint32_t seed) {
   float beat = 60.0f / bpm;
-  Buf b(16 * beat, true);
-  b.s.resize(static_cast<size_t>(std::lround(16 * beat * kRate)));
-  for (const Note& n : melody) {
-    if (music_box)
-      bell(b, n.beat * beat, midi(n.midi), 0.55f, 0.35f);
-    else
-      lead(b, n.beat * beat, n.len * beat * 0.9f, midi(n.midi), 0.42f);
-  }
-  const float pattern[4] = {0, 7, 12, 7};  // root, fifth, octave, fifth
-  Rng r(seed);
-  for (int bar = 0; bar < 4; ++bar) {
-    for (int q = 0; q < 4; ++q) {
-      float t = (bar * 4 + q) * beat;
-      bass(b, t, beat * 0.55f, midi(roots[bar] + pattern[q]), 0.5f);
-      for (int c = 0; c < 3; ++c) chord_pluck(b, t + beat * 0.5f, midi(chords[bar][c]), 0.07f);
-      if (q % 2 == 0) kick_drum(b, t, 0.45f);
-      if (q % 2 == 1) snare(b, t, 0.18f, r);
-      hat(b, t, 0.12f, r);
-      hat(b, t + beat * 0.5f, 0.08f, r);
-    }
-  }
-  return finish(name, b, kMusic, true);
+  Recipe out{16 * beat, kMusic, [=](Buf& b) {
+               for (const Note& n : melody) {
+                 if (music_box)
+                   bell(b, n.beat * beat, midi(n.midi), 0.55f, 0.35f);
+                 else
+                   lead(b, n.beat * beat, n.len * beat * 0.9f, midi(n.midi), 0.42f);
+               }
+               const float pattern[4] = {0, 7, 12, 7};  // root, fifth, octave, fifth
+               Rng r(seed);
+               for (int bar = 0; bar < 4; ++bar) {
+                 for (int q = 0; q < 4; ++q) {
+                   float t = (bar * 4 + q) * beat;
+                   bass(b, t, beat * 0.55f, midi(roots[bar] + pattern[q]), 0.5f);
+                   for (int c = 0; c < 3; ++c)
+                     chord_pluck(b, t + beat * 0.5f, midi(chords[bar][c]), 0.07f);
+                   if (q % 2 == 0) kick_drum(b, t, 0.45f);
+                   if (q % 2 == 1) snare(b, t, 0.18f, r);
+                   hat(b, t, 0.12f, r);
+                   hat(b, t + beat * 0.5f, 0.08f, r);
+                 }
+               }
+             }};
+  out.loop = true;
+  return out;
 }
 
-std::shared_ptr<AudioClip> tune_a() {
+Recipe tune_a() {
   // C – G – Am – F, bright lead.
-  const std::vector<Note> m = {
-      {0, .5f, 76},    {.5f, .5f, 79},   {1, 1, 84},      {2, .5f, 83},    {2.5f, .5f, 84},
-      {3, 1, 79},      {4, .5f, 74},     {4.5f, .5f, 79}, {5, 1, 83},      {6, .5f, 81},
-      {6.5f, .5f, 83}, {7, 1, 79},       {8, .5f, 84},    {8.5f, .5f, 83}, {9, 1, 81},
-      {10, .5f, 76},   {10.5f, .5f, 81}, {11, 1, 84},     {12, .5f, 81},   {12.5f, .5f, 79},
-      {13, .5f, 77},   {13.5f, .5f, 81}, {14, 1.5f, 79}};
-  const float roots[4] = {48, 43, 45, 41};
-  const float chords[4][3] = {{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69}};
-  return tune("menu_tune_a", 120, m, roots, chords, false, 91);
+  std::vector<Note> m = {{0, .5f, 76},     {.5f, .5f, 79},   {1, 1, 84},      {2, .5f, 83},
+                         {2.5f, .5f, 84},  {3, 1, 79},       {4, .5f, 74},    {4.5f, .5f, 79},
+                         {5, 1, 83},       {6, .5f, 81},     {6.5f, .5f, 83}, {7, 1, 79},
+                         {8, .5f, 84},     {8.5f, .5f, 83},  {9, 1, 81},      {10, .5f, 76},
+                         {10.5f, .5f, 81}, {11, 1, 84},      {12, .5f, 81},   {12.5f, .5f, 79},
+                         {13, .5f, 77},    {13.5f, .5f, 81}, {14, 1.5f, 79}};
+  return tune(120, std::move(m), {48, 43, 45, 41},
+              {{{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69}}}, false, 91);
 }
 
-std::shared_ptr<AudioClip> tune_b() {
+Recipe tune_b() {
   // G – Em – C – D, music box.
-  const std::vector<Note> m = {
-      {0, 1, 71},       {1, .5f, 74},     {1.5f, .5f, 79}, {2, .5f, 78},     {2.5f, .5f, 79},
-      {3, 1, 81},       {4, 1, 79},       {5, .5f, 76},    {5.5f, .5f, 71},  {6, 1, 76},
-      {7, 1, 79},       {8, .5f, 76},     {8.5f, .5f, 79}, {9, 1, 84},       {10, .5f, 83},
-      {10.5f, .5f, 81}, {11, 1, 79},      {12, .5f, 78},   {12.5f, .5f, 81}, {13, 1, 86},
-      {14, .5f, 84},    {14.5f, .5f, 81}, {15, 1, 78}};
-  const float roots[4] = {43, 40, 48, 50};
-  const float chords[4][3] = {{62, 67, 71}, {64, 67, 71}, {64, 67, 72}, {62, 66, 69}};
-  return tune("menu_tune_b", 112, m, roots, chords, true, 97);
+  std::vector<Note> m = {{0, 1, 71},      {1, .5f, 74},     {1.5f, .5f, 79},  {2, .5f, 78},
+                         {2.5f, .5f, 79}, {3, 1, 81},       {4, 1, 79},       {5, .5f, 76},
+                         {5.5f, .5f, 71}, {6, 1, 76},       {7, 1, 79},       {8, .5f, 76},
+                         {8.5f, .5f, 79}, {9, 1, 84},       {10, .5f, 83},    {10.5f, .5f, 81},
+                         {11, 1, 79},     {12, .5f, 78},    {12.5f, .5f, 81}, {13, 1, 86},
+                         {14, .5f, 84},   {14.5f, .5f, 81}, {15, 1, 78}};
+  return tune(112, std::move(m), {43, 40, 48, 50},
+              {{{62, 67, 71}, {64, 67, 71}, {64, 67, 72}, {62, 66, 69}}}, true, 97);
 }
+
+// The recipe of a registry name; false if unknown.
+bool recipe(std::string_view n, Recipe& out) {
+  if (n == "pop")
+    out = pop(0);
+  else if (n == "burst")
+    out = pop(1);
+  else if (n == "knock")
+    out = knock(180, 0.6f);
+  else if (n == "knock_soft")
+    out = knock(140, 0.25f);
+  else if (n == "click")
+    out = click(false);
+  else if (n == "click_select")
+    out = click(true);
+  else if (n == "chime")
+    out = bells({84, 88, 91}, 0.08f, 0.45f, 0);
+  else if (n == "unlock")
+    out = bells({72, 76, 79, 84, 88}, 0.075f, 0.4f, 0.25f);
+  else if (n == "star")
+    out = bells({91, 98}, 0.05f, 0.35f, 0.15f);
+  else if (n == "checkpoint")
+    out = bells({76, 81}, 0.1f, 0.35f, 0);
+  else if (n == "coin")
+    out = coin();
+  else if (n == "whoosh")
+    out = whoosh(0.6f, 300, 1800, 101);
+  else if (n == "wind")
+    out = whoosh(2.0f, 250, 900, 103);
+  else if (n == "kick")
+    out = kick();
+  else if (n == "lightning")
+    out = lightning();
+  else if (n == "needle")
+    out = needle();
+  else if (n == "bird")
+    out = bird();
+  else if (n == "tool_add")
+    out = tool(0);
+  else if (n == "tool_set")
+    out = tool(1);
+  else if (n == "tool_delete")
+    out = tool(2);
+  else if (n == "win")
+    out = win();
+  else if (n == "lose")
+    out = lose();
+  else if (n == "menu_tune_a")
+    out = tune_a();
+  else if (n == "menu_tune_b")
+    out = tune_b();
+  else
+    return false;
+  return true;
+}
+
+std::atomic<int> g_made{0};
 
 }  // namespace
 
@@ -516,71 +595,20 @@ const std::vector<std::string_view>& names() {
 }
 
 std::shared_ptr<AudioClip> make(std::string_view n) {
-  if (n == "pop") return pop(n, 0);
-  if (n == "burst") return pop(n, 1);
-  if (n == "knock") return knock(n, 180, 0.6f);
-  if (n == "knock_soft") return knock(n, 140, 0.25f);
-  if (n == "click") return click(n, false);
-  if (n == "click_select") return click(n, true);
-  if (n == "chime") return bells(n, {84, 88, 91}, 0.08f, 0.45f, 0);
-  if (n == "unlock") return bells(n, {72, 76, 79, 84, 88}, 0.075f, 0.4f, 0.25f);
-  if (n == "star") return bells(n, {91, 98}, 0.05f, 0.35f, 0.15f);
-  if (n == "checkpoint") return bells(n, {76, 81}, 0.1f, 0.35f, 0);
-  if (n == "coin") return coin();
-  if (n == "whoosh") return whoosh(n, 0.6f, 300, 1800, 101);
-  if (n == "wind") return whoosh(n, 2.0f, 250, 900, 103);
-  if (n == "kick") return kick();
-  if (n == "lightning") return lightning();
-  if (n == "needle") return needle();
-  if (n == "bird") return bird();
-  if (n == "tool_add") return tool(n, 0);
-  if (n == "tool_set") return tool(n, 1);
-  if (n == "tool_delete") return tool(n, 2);
-  if (n == "win") return win();
-  if (n == "lose") return lose();
-  if (n == "menu_tune_a") return tune_a();
-  if (n == "menu_tune_b") return tune_b();
-  return nullptr;
+  std::shared_ptr<AudioClip> c = make_lazy(n);
+  if (c) c->make_samples();
+  return c;
 }
 
-std::vector<std::shared_ptr<AudioClip>> make_all() {
-  std::vector<std::shared_ptr<AudioClip>> out;
-  for (std::string_view n : names()) out.push_back(make(n));
-  return out;
+std::shared_ptr<AudioClip> make_lazy(std::string_view n) {
+  Recipe r;
+  if (!recipe(n, r)) return nullptr;
+  return AudioClip::from_recipe(std::string(n), frames_of(r.seconds, r.loop), kRate, 1, [r] {
+    ++g_made;
+    return render(r);
+  });
 }
+
+int made_count() { return g_made.load(); }
 
 }  // namespace eng::synth
-
-namespace eng {
-
-ClipLibrary& clips() {
-  static ClipLibrary lib;
-  return lib;
-}
-
-void ClipLibrary::ensure_loaded() {
-  if (loaded_) return;
-  loaded_ = true;
-  for (auto& c : synth::make_all())
-    if (c && !clips_.count(c->name)) clips_[c->name] = c;
-}
-
-ClipRef ClipLibrary::get(std::string_view name) {
-  ensure_loaded();
-  auto it = clips_.find(std::string(name));
-  return it != clips_.end() ? it->second : nullptr;
-}
-
-void ClipLibrary::add(ClipRef clip) {
-  if (clip) clips_[clip->name] = std::move(clip);
-}
-
-std::vector<std::string> ClipLibrary::names() {
-  ensure_loaded();
-  std::vector<std::string> out;
-  for (const auto& kv : clips_) out.push_back(kv.first);
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-}  // namespace eng

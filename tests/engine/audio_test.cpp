@@ -1,4 +1,5 @@
 // Synthesised clips and sound sources (with or without a sound device).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,15 +31,15 @@ TEST(AudioSynth, EveryClipIsAudibleAndNeverClips) {
     EXPECT_EQ(c->sample_rate, synth::kRate);
     EXPECT_GT(c->frames(), 1000u);
     bool finite = true;
-    for (float s : c->samples) finite = finite && std::isfinite(s);
+    for (float s : c->samples()) finite = finite && std::isfinite(s);
     EXPECT_TRUE(finite);
     EXPECT_LE(c->peak(), 0.81f);  // headroom: several sounds mix without clipping
     EXPECT_GT(c->peak(), 0.5f);
     EXPECT_GT(c->rms(), 0.01f);
     // One-shots fade in and out; nothing starts with a click.
     if (n.substr(0, 4) != "menu") {
-      EXPECT_LT(std::fabs(c->samples.front()), 0.01f);
-      EXPECT_LT(std::fabs(c->samples.back()), 0.01f);
+      EXPECT_LT(std::fabs(c->samples().front()), 0.01f);
+      EXPECT_LT(std::fabs(c->samples().back()), 0.01f);
     }
   }
   for (const Expect& e : lengths) {
@@ -53,10 +54,10 @@ TEST(AudioSynth, MenuTunesLoopSeamlesslyAndDiffer) {
   ClipRef b = clips().get("menu_tune_b");
   for (const ClipRef& c : {a, b}) {
     // The step across the loop point is no larger than the steps inside the tune.
-    float seam = std::fabs(c->samples.front() - c->samples.back());
+    float seam = std::fabs(c->samples().front() - c->samples().back());
     float biggest = 0;
-    for (size_t i = 1; i < c->samples.size(); ++i)
-      biggest = std::max(biggest, std::fabs(c->samples[i] - c->samples[i - 1]));
+    for (size_t i = 1; i < c->samples().size(); ++i)
+      biggest = std::max(biggest, std::fabs(c->samples()[i] - c->samples()[i - 1]));
     EXPECT_LE(seam, biggest) << c->name;
   }
   EXPECT_NE(a->frames(), b->frames());
@@ -66,8 +67,42 @@ TEST(AudioSynth, SameClipEveryRun) {
   auto x = synth::make("knock");
   auto y = synth::make("knock");
   ASSERT_NE(x, nullptr);
-  EXPECT_EQ(x->samples, y->samples);
+  EXPECT_EQ(x->samples(), y->samples());
   EXPECT_EQ(synth::make("no such clip"), nullptr);
+}
+
+TEST(AudioClips, RegistryClipsKnowTheirLengthAndAreMadeOnceWhenFirstNeeded) {
+  clips().clear();
+  const int made = synth::made_count();
+  ClipRef c = clips().get("lightning");
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->ready());
+  EXPECT_EQ(c->frames(), synth::make("lightning")->frames());  // the length needs no samples
+  EXPECT_EQ(synth::made_count(), made + 1);                    // only the explicit make
+  EXPECT_FALSE(c->ready());
+  EXPECT_EQ(c->samples(), synth::make("lightning")->samples());
+  EXPECT_TRUE(c->ready());
+  EXPECT_EQ(c->samples().size(), c->frames());
+  c->peak();
+  EXPECT_EQ(synth::made_count(), made + 3);  // asked twice more, made once for the registry
+}
+
+TEST(AudioClips, BackgroundWorkerMakesEveryClipAndStops) {
+  clips().clear();
+  clips().want(clips().get("menu_tune_b"));  // before the start: no worker yet, nothing made
+  EXPECT_FALSE(clips().get("menu_tune_b")->ready());
+  clips().prepare_in_background();
+  clips().want(clips().get("menu_tune_b"));  // moved to the front
+  for (int i = 0; i < 400 && clips().preparing(); ++i) SDL_Delay(10);
+  EXPECT_FALSE(clips().preparing());
+  for (const std::string& n : clips().names()) EXPECT_TRUE(clips().get(n)->ready()) << n;
+  // Stopping mid-way leaves clips that are made on demand, whole.
+  clips().clear();
+  clips().prepare_in_background();
+  clips().stop_background();
+  EXPECT_FALSE(clips().preparing());
+  ClipRef tune = clips().get("menu_tune_a");
+  EXPECT_EQ(tune->samples().size(), tune->frames());
 }
 
 TEST(AudioClips, RegistryTakesOwnClips) {
@@ -77,7 +112,7 @@ TEST(AudioClips, RegistryTakesOwnClips) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->frames(), 2u);
   EXPECT_FLOAT_EQ(c->duration(), 2.0f / 8000);
-  EXPECT_FLOAT_EQ(c->samples[1], 0.5f);
+  EXPECT_FLOAT_EQ(c->samples()[1], 0.5f);
   EXPECT_EQ(clips().get("missing"), nullptr);
 }
 
