@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -95,8 +96,15 @@ void Painter::begin(SDL_Renderer* r, int width, int height, TextSystem* text, SD
   indices_.clear();
   stat_triangles_ = 0;
   stat_batches_ = 0;
+  stat_prepared_drawn_ = 0;
+  stat_prepared_made_ = 0;
   raster_->stat_commands = 0;
   raster_->begin();
+  prepare_depth_ = 0;
+  recording_ = false;
+  // Room for a few screens' worth of images: plain areas take little of it.
+  cache_.budget = std::max<size_t>(16u << 20, static_cast<size_t>(width) * height * 4 * 3);
+  if (++frame_ % 30 == 0) cache_.trim(frame_);
   if (renderer_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -360,6 +368,12 @@ void Painter::path_stroke(const Vec2* p, int n, float width_px, bool closed, Lin
 }
 
 void Painter::path_fill(const detail::ColorField& f) {
+  if (recording_ && !raster_->empty()) {
+    // Into the image's own canvas, whole: clips apply when the image is shown.
+    raster_->set_clip(rx0_, ry0_, rx0_ + rw_, ry0_ + rh_);
+    raster_->fill(detail::PixelTarget{record_px_.data(), rw_, rx0_, ry0_, rw_, rh_}, f, opacity_);
+    return;
+  }
   if (!renderer_ || raster_->empty()) {
     raster_->begin();
     return;
@@ -615,6 +629,7 @@ void Painter::stroke_circle(Vec2 c, float radius, float width, const Paint& p) {
 
 void Painter::draw_texture(SDL_Texture* tex, const Rect& dst, Color tint) {
   if (!tex || !renderer_) return;
+  if (recording_) record_broken_ = true;
   Vec2 q[4] = {xf_.apply({dst.x, dst.y}), xf_.apply({dst.right(), dst.y}),
                xf_.apply({dst.right(), dst.top()}), xf_.apply({dst.x, dst.top()})};
   const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -636,6 +651,7 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
   int wrap = style.wrap ? std::max(1, static_cast<int>(box.w * s)) : 0;
   const TextSystem::Image* img = text_->get(text, px, wrap, style.halign);
   if (!img || !img->texture) return;
+  if (recording_) record_broken_ = true;
   float w = img->width / s, h = img->height / s;
   float x = style.halign == HAlign::Left    ? box.x
             : style.halign == HAlign::Right ? box.right() - w
@@ -675,6 +691,109 @@ Vec2 Painter::measure_text(std::string_view text, float size, float wrap_width) 
 
 void Painter::draw_picture(const Picture& pic, const Rect& box) {
   if (pic) pic(*this, box);
+}
+
+// ---------------------------------------------------------------------------------------
+// Prepared images
+
+bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool record) {
+  if (prepare_depth_++ > 0 || !prepared_on_ || !renderer_) return false;  // nested: direct
+  detail::Hasher h;
+  h.add_u64(key);
+  h.add_rounded(xf_.a);
+  h.add_rounded(xf_.b);
+  h.add_rounded(xf_.c);
+  h.add_rounded(xf_.d);
+  h.add(opacity_);
+  uint64_t k = h.value();
+  Vec2 a = xf_.apply(anchor);
+  if (detail::PreparedImage* img = cache_.find(k, frame_)) {
+    show_image(*img, a, true);
+    ++stat_prepared_drawn_;
+    --prepare_depth_;  // done: no end_prepared follows
+    return true;
+  }
+  if (!record) return false;
+  Vec2 c[4] = {xf_.apply({bounds.x, bounds.y}), xf_.apply({bounds.right(), bounds.y}),
+               xf_.apply({bounds.right(), bounds.top()}), xf_.apply({bounds.x, bounds.top()})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& q : c) {
+    x0 = std::min(x0, q.x);
+    x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y);
+    y1 = std::max(y1, q.y);
+  }
+  if (!std::isfinite(x0 + x1 + y0 + y1 + a.x + a.y)) return false;
+  // Soft edges reach a pixel past the bounds.
+  int ix0 = static_cast<int>(std::floor(x0)) - 2, iy0 = static_cast<int>(std::floor(y0)) - 2;
+  int ix1 = static_cast<int>(std::ceil(x1)) + 2, iy1 = static_cast<int>(std::ceil(y1)) + 2;
+  // Images larger than the target, or far outside it, are drawn directly each time.
+  int64_t area = static_cast<int64_t>(ix1 - ix0) * (iy1 - iy0);
+  if (ix1 <= ix0 || iy1 <= iy0 || area > static_cast<int64_t>(width_) * height_ ||
+      ix1 < -width_ / 2 || iy1 < -height_ / 2 || ix0 > width_ * 3 / 2 || iy0 > height_ * 3 / 2)
+    return false;
+  rx0_ = ix0;
+  ry0_ = iy0;
+  rw_ = ix1 - ix0;
+  rh_ = iy1 - iy0;
+  record_px_.assign(static_cast<size_t>(area), 0);
+  record_key_ = k;
+  record_anchor_ = a;
+  recording_ = true;
+  record_broken_ = false;
+  return false;
+}
+
+void Painter::end_prepared() {
+  if (prepare_depth_ <= 0) return;
+  if (--prepare_depth_ > 0 || !recording_) return;
+  recording_ = false;
+  detail::PreparedImage img;
+  img.build(record_px_.data(), rw_, rh_, rw_, static_cast<float>(rx0_) - record_anchor_.x,
+            static_cast<float>(ry0_) - record_anchor_.y);
+  if (img.w == 0) return;  // nothing visible was drawn
+  if (record_broken_) {
+    show_image(img, record_anchor_, false);
+    img.free_texture();
+    return;
+  }
+  ++stat_prepared_made_;
+  if (detail::PreparedImage* kept = cache_.insert(record_key_, std::move(img), frame_)) {
+    show_image(*kept, record_anchor_, true);
+  }
+}
+
+void Painter::show_image(detail::PreparedImage& img, Vec2 a, bool cached) {
+  if (img.w == 0) return;
+  int x = static_cast<int>(std::floor(a.x + img.rel_x + 0.5f));
+  int y = static_cast<int>(std::floor(a.y + img.rel_y + 0.5f));
+  set_texture(nullptr);
+  flush();
+  if (target_) {
+    if (sdl_pending_) {
+      SDL_RenderFlush(renderer_);  // keep the order of texts and shapes
+      sdl_pending_ = false;
+    }
+    ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+    img.composite(static_cast<uint32_t*>(target_->pixels), target_->pitch / 4, 0, 0, target_->w,
+                  target_->h, x, y, b.x0, b.y0, b.x1, b.y1);
+    return;
+  }
+  if (!img.texture || img.texture_owner != renderer_) {
+    img.free_texture();
+    img.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    img.w, img.h);
+    if (!img.texture) return;
+    img.texture_owner = renderer_;
+    img.unpremultiplied(upload_);
+    SDL_UpdateTexture(img.texture, nullptr, upload_.data(), img.w * 4);
+    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    if (cached) cache_.texture_made(img);
+  }
+  SDL_Rect dst{x, y, img.w, img.h};
+  SDL_RenderCopy(renderer_, img.texture, nullptr, &dst);
+  sdl_pending_ = true;
+  ++stat_batches_;
 }
 
 }  // namespace eng

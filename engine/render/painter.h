@@ -14,6 +14,10 @@
 // Shapes are turned into exact pixel coverage and sent as few filled rectangles and points
 // per shape (grouped by colour); textured quads (texts) are batched per texture. Buffers
 // keep their capacity, so a steady frame allocates nothing.
+//
+// What does not change from frame to frame can be drawn as a prepared image (begin_prepared
+// / end_prepared, engine/render/image_cache.h): rasterised once per key, then blended in
+// (software target) or drawn as a texture (any other renderer, a GPU's included).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/image_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -196,6 +201,24 @@ class Painter {
   /// Draws a texture stretched over `dst`, tinted (multiplied) by `tint`.
   void draw_texture(SDL_Texture* tex, const Rect& dst, Color tint = Color{1, 1, 1, 1});
 
+  // -- prepared images ---------------------------------------------------------------------
+  /// Draws something as a prepared image. `key` says what is drawn (the painter adds its own
+  /// scale, rotation and opacity); `anchor` is the painter point the drawing moves with and
+  /// `bounds` (painter coordinates) holds everything it draws. Returns true when the image
+  /// was drawn from the cache: the caller then draws nothing more. Otherwise the caller draws
+  /// as usual and then calls end_prepared(), which, when `record` is set, keeps the drawing
+  /// as an image (if it could be recorded) and shows it. Shapes only: texts and textures are
+  /// drawn directly.
+  bool begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool record = true);
+  void end_prepared();
+  /// Off: begin_prepared always asks the caller to draw directly (comparisons, tools).
+  void set_prepared_images(bool on) { prepared_on_ = on; }
+  bool prepared_images() const { return prepared_on_; }
+  detail::ImageCache& image_cache() { return cache_; }
+  /// Prepared images drawn from the cache, and made, since begin.
+  int prepared_drawn() const { return stat_prepared_drawn_; }
+  int prepared_made() const { return stat_prepared_made_; }
+
   // -- statistics (since begin) -----------------------------------------------------------
   /// Textured and interpolated triangles sent.
   int triangle_count() const { return stat_triangles_; }
@@ -217,6 +240,7 @@ class Painter {
   };
 
   void set_texture(SDL_Texture* t);
+  void show_image(detail::PreparedImage& img, Vec2 anchor_device, bool cached);
   void apply_clip();
   void push_vertex(Vec2 device, Color c, float u, float v);
   // Paths in device pixels, filled by the coverage rasteriser.
@@ -254,6 +278,21 @@ class Painter {
 
   int stat_triangles_ = 0;
   int stat_batches_ = 0;
+
+  // Prepared images: the cache, and the one being recorded (device pixels of its canvas).
+  detail::ImageCache cache_;
+  bool prepared_on_ = true;
+  uint64_t frame_ = 0;
+  int prepare_depth_ = 0;
+  bool recording_ = false;
+  bool record_broken_ = false;  // something was drawn that an image cannot hold
+  uint64_t record_key_ = 0;
+  Vec2 record_anchor_;
+  int rx0_ = 0, ry0_ = 0, rw_ = 0, rh_ = 0;
+  std::vector<uint32_t> record_px_;
+  std::vector<uint32_t> upload_;  // straight-alpha pixels for a texture
+  int stat_prepared_drawn_ = 0;
+  int stat_prepared_made_ = 0;
 };
 
 }  // namespace eng

@@ -370,21 +370,28 @@ bool Raster::build_runs() {
 }
 
 int Raster::fill(SDL_Surface* surf, const ColorField& f, float alpha) {
-  if (!build_runs() || !surf || surf->format->BytesPerPixel != 4) return 0;
+  if (!surf || surf->format->BytesPerPixel != 4) {
+    begin();
+    return 0;
+  }
+  PixelTarget t{static_cast<uint32_t*>(surf->pixels), surf->pitch / 4, 0, 0, surf->w, surf->h};
+  return fill(t, f, alpha);
+}
+
+int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha) {
+  if (!build_runs() || !t.px) return 0;
   const bool uniform = f.mode == ColorField::Uniform;
   const uint32_t ucol = pack(f.c);
   const float rate = f.x_rate();
   if (f.mode == ColorField::Ramp)
     for (int i = 0; i < 256; ++i) ramp_[i] = pack(lerp(f.a, f.b, i / 255.0f));
   int touched = 0;
-  uint8_t* base = static_cast<uint8_t*>(surf->pixels);
-  const int pitch = surf->pitch;
   for (const Run& run : runs_) {
-    if (run.y < 0 || run.y >= surf->h) continue;
-    int x0 = std::max(run.x0, 0), x1 = std::min(run.x1, surf->w - 1);
+    if (run.y < t.y0 || run.y >= t.y0 + t.h) continue;
+    int x0 = std::max(run.x0, t.x0), x1 = std::min(run.x1, t.x0 + t.w - 1);
     if (x1 < x0) continue;
     touched += x1 - x0 + 1;
-    uint32_t* px = reinterpret_cast<uint32_t*>(base + run.y * pitch) + x0;
+    uint32_t* px = t.px + static_cast<size_t>(run.y - t.y0) * t.pitch + (x0 - t.x0);
     const float cov = run.cov * alpha;
     const float yc = run.y + 0.5f;
     if (uniform) {

@@ -32,6 +32,13 @@ struct ColorField {
   static ColorField fit2(const Vec2* a, const Color* ca, const Vec2* b, const Color* cb, int n);
 };
 
+/// 32-bit ARGB pixels whose first pixel is target pixel (x0, y0); pitch in pixels.
+struct PixelTarget {
+  uint32_t* px = nullptr;
+  int pitch = 0;
+  int x0 = 0, y0 = 0, w = 0, h = 0;
+};
+
 class Raster {
  public:
   /// Pixels outside [x0, x1) × [y0, y1) are never produced.
@@ -51,6 +58,8 @@ class Raster {
   /// The same pixels blended straight into a 32-bit ARGB surface (the fast path when the
   /// target is our own surface).
   int fill(SDL_Surface* s, const ColorField& f, float alpha);
+  /// The same into any block of ARGB pixels (a prepared image being made).
+  int fill(const PixelTarget& t, const ColorField& f, float alpha);
 
   int stat_commands = 0;  ///< renderer calls made, since the counter was last reset
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_cache.h"
 
 namespace eng {
 
@@ -377,6 +378,52 @@ std::vector<Item> g_items;
 
 }  // namespace
 
+namespace {
+
+// What a renderer looks like on screen, wherever it is: its parts with their colours, and
+// the scale and rotation its local plane has on screen. Zero when the plane is tilted
+// towards the camera (then perspective bends it: no one image fits).
+uint64_t look_key(const ShapeRenderer& r, const Projector& pj) {
+  float k = pj.ortho ? pj.focal : pj.focal / pj.b.z;
+  if (!pj.ortho) {
+    float tilt = std::fabs(pj.c0.z) + std::fabs(pj.c1.z);
+    if (tilt > 1e-5f * (pj.c0.length() + pj.c1.length())) return 0;
+  }
+  detail::Hasher h;
+  h.add_rounded(pj.c0.x * k);
+  h.add_rounded(pj.c0.y * k);
+  h.add_rounded(pj.c1.x * k);
+  h.add_rounded(pj.c1.y * k);
+  h.add(r.tint);
+  const Material* mat = r.material.get();
+  for (const ShapePart& p : r.parts) {
+    h.add(p.visible);
+    if (!p.visible) continue;
+    h.add(static_cast<int>(p.kind));
+    h.add(p.offset);
+    h.add(p.rotation);
+    h.add(p.size);
+    h.add(p.corner_radius);
+    h.add(p.thickness);
+    h.add(p.start_angle);
+    h.add(p.end_angle);
+    h.add(static_cast<int>(p.points.size()));
+    for (Vec2 q : p.points) h.add(q);
+    h.add(p.closed);
+    h.add(static_cast<int>(p.cap));
+    h.add(part_fill_color(p, mat));
+    h.add(p.gradient);
+    h.add(p.color2);
+    h.add(p.gradient_angle);
+    h.add(p.shade);
+    h.add(p.outline_color);
+    h.add(p.outline_width);
+  }
+  return h.value();
+}
+
+}  // namespace
+
 void draw_shape_renderer(Painter& painter, const Camera& cam, const ShapeRenderer& r) {
   const Object* o = r.object();
   if (!o) return;
@@ -386,10 +433,19 @@ void draw_shape_renderer(Painter& painter, const Camera& cam, const ShapeRendere
   // Skip renderers wholly off screen (bounding circle around the origin).
   float rad_px = r.local_radius() * ppl + 2.0f;
   Vec2 c;
-  if (pj.project({0, 0}, c)) {
+  bool centre_seen = pj.project({0, 0}, c);
+  if (centre_seen) {
     const Screen& sc = screen();
     if (c.x + rad_px < 0 || c.x - rad_px > sc.width || c.y + rad_px < 0 || c.y - rad_px > sc.height)
       return;
+  }
+  uint64_t key = centre_seen && painter.prepared_images() ? look_key(r, pj) : 0;
+  if (key) {
+    bool steady = r.prepare_state().steady(key);
+    if (painter.begin_prepared(key, c, Rect::centered(c, {rad_px * 2, rad_px * 2}), steady)) return;
+    for (const ShapePart& p : r.parts) draw_part(painter, pj, p, r.material.get(), r.tint, ppl);
+    painter.end_prepared();
+    return;
   }
   for (const ShapePart& p : r.parts) draw_part(painter, pj, p, r.material.get(), r.tint, ppl);
 }

@@ -6,6 +6,11 @@
 // units (world units before the object's scale). Angles are degrees, counter-clockwise.
 // Renderers are drawn back to front by their distance along the camera's forward axis,
 // then by `order` (higher on top), then in the order they were switched on.
+//
+// A renderer whose look (parts, colours, tint, scale and rotation on screen) is the same as
+// in the previous frame is drawn from a prepared image made once for that look, wherever
+// it moves; one that changes every frame is drawn directly. Nothing needs to be flagged:
+// the look is compared every frame.
 #pragma once
 
 #include <memory>
@@ -115,7 +120,11 @@ class ShapeRenderer final : public Behaviour<ShapeRenderer> {
   void on_enable() override;
   void on_disable() override;
 
+  /// Whether what this renderer draws held still (drawing keeps it as a prepared image).
+  detail::PrepareState& prepare_state() const { return prepared_; }
+
  private:
+  mutable detail::PrepareState prepared_;
   FreshOnCopy<RunFlag> registered_;  // in the list of live ones
   uint64_t serial_ = 0;
 };
