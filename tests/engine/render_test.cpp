@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -561,6 +562,216 @@ TEST_F(RenderPainter, RendererCallsAndDirectPixelsAgree) {
       worst = std::max(worst, d);
     }
   EXPECT_LE(worst, 12);  // the renderer calls round soft pixels to fewer colours
+  SDL_DestroyRenderer(ra);
+  SDL_DestroyRenderer(rb);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
+// ---------------------------------------------------------------------------------------
+// Prepared images
+
+// Largest channel difference between two ARGB surfaces of one size.
+int worst_difference(const SDL_Surface* a, const SDL_Surface* b) {
+  int worst = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      uint32_t u = static_cast<const uint32_t*>(a->pixels)[y * a->pitch / 4 + x];
+      uint32_t v = static_cast<const uint32_t*>(b->pixels)[y * b->pitch / 4 + x];
+      for (int sh : {0, 8, 16})
+        worst = std::max(worst, std::abs(static_cast<int>((u >> sh) & 0xFF) -
+                                         static_cast<int>((v >> sh) & 0xFF)));
+    }
+  return worst;
+}
+
+SDL_Surface* copy_of(SDL_Surface* s) {
+  return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
+class RenderPrepared : public RenderFrame {
+ protected:
+  // A still scene of the kinds of parts the game uses, through a perspective camera.
+  void build_scene() {
+    Camera* cam = make_camera("Main Camera", "MainCamera", {0, 0, -10}, false, 60);
+    cam->background_color = kBg;
+    wall_ = Material::make(kBlue);
+    ShapeRenderer* w = shape_at("Wall", {-3, 0, 0});
+    w->box({1, 9}, 0.3f, Color{1, 1, 1, 1}).shade = 0.3f;
+    w->material = wall_;
+    ShapeRenderer* b = shape_at("Balloon", {0.7f, 1, 0});
+    ShapePart& body = b->ellipse({2.2f, 2.6f}, kRed);
+    body.shade = -0.3f;
+    body.outline_width = 0.08f;
+    body.outline_color = Color::rgba8(90, 10, 20);
+    b->ellipse({0.5f, 0.8f}, Color{1, 1, 1, 0.45f}, {-0.4f, 0.5f}, 20);
+    b->line({{0, -1.3f}, {0.2f, -2.5f}, {-0.1f, -3.6f}}, 0.06f, Color{1, 1, 1, 1});
+    b->object()->set_euler_angles({0, 0, 12});
+    ShapeRenderer* glow = shape_at("Glow", {1.5f, -2.5f, 1});
+    glow->circle(2.5f, Color{1, 0.8f, 0.2f, 0.3f});
+    glow->ring(1.6f, 0.2f, Color{1, 1, 0.6f, 0.8f});
+    glow->arc(1.0f, 0.25f, 30, 250, Color{0.2f, 0.9f, 0.4f, 1});
+  }
+  SDL_Surface* frame_with(bool prepared) {
+    presentation().painter().set_prepared_images(prepared);
+    engine().frame(1.0 / 45);
+    return copy_of(presentation().surface());
+  }
+  std::shared_ptr<Material> wall_;
+};
+
+TEST_F(RenderPrepared, StillShapesComeFromImagesWithTheSamePixels) {
+  build_scene();
+  SDL_Surface* direct = frame_with(false);
+  Painter& p = presentation().painter();
+  EXPECT_EQ(p.prepared_drawn() + p.prepared_made(), 0);
+  // Made once the renderers have held still for a few frames, then drawn from the cache.
+  int made = 0;
+  for (int i = 0; i < 5; ++i) {
+    SDL_Surface* s = frame_with(true);
+    made += p.prepared_made();
+    EXPECT_LE(worst_difference(direct, s), 2) << "frame " << i;  // rounding of the blend
+    SDL_FreeSurface(s);
+  }
+  EXPECT_EQ(made, 3);
+  EXPECT_EQ(p.prepared_drawn(), 3);
+  EXPECT_EQ(p.image_cache().size(), 3u);
+  SDL_FreeSurface(direct);
+}
+
+TEST_F(RenderPrepared, ChangesShowAtOnceAndMovesKeepTheImage) {
+  build_scene();
+  for (int i = 0; i < 5; ++i) SDL_FreeSurface(frame_with(true));
+  Painter& p = presentation().painter();
+  ASSERT_EQ(p.prepared_drawn(), 3);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool same_image;  // a move by whole pixels keeps the image
+  };
+  Object* balloon = engine().find("Balloon");
+  const Change changes[] = {
+      {"shared material recoloured", [&] { wall_->color = kRed; }, false},
+      {"part colour", [&] { balloon->get<ShapeRenderer>()->parts[0].color = kBlue; }, false},
+      {"tint fades",
+       [&] {
+         balloon->get<ShapeRenderer>()->tint = Color{1, 1, 1, 0.5f};
+       },
+       false},
+      {"turned",
+       [&] {
+         balloon->set_euler_angles({0, 0, 40});
+       },
+       false},
+      {"grown",
+       [&] {
+         balloon->set_local_scale({1.1f, 1.1f, 1});
+       },
+       false},
+      {"moved across",
+       [&] {
+         balloon->set_position(balloon->position() + Vec3{1, 0.5f, 0});
+       },
+       true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    SDL_Surface* cached = frame_with(true);
+    int from_images = p.prepared_drawn();
+    SDL_Surface* direct = frame_with(false);
+    // A move places the old image at the nearest whole pixel: edges may differ by a pixel.
+    EXPECT_LE(worst_difference(direct, cached), c.same_image ? 255 : 2);
+    EXPECT_EQ(from_images, c.same_image ? 3 : 2);
+    if (c.same_image) {
+      int off = 0;
+      for (int y = 0; y < cached->h; ++y)
+        for (int x = 0; x < cached->w; ++x) {
+          uint32_t u = static_cast<uint32_t*>(cached->pixels)[y * cached->pitch / 4 + x];
+          uint32_t v = static_cast<uint32_t*>(direct->pixels)[y * direct->pitch / 4 + x];
+          for (int sh : {0, 8, 16})
+            if (std::abs(static_cast<int>((u >> sh) & 0xFF) - static_cast<int>((v >> sh) & 0xFF)) >
+                2) {
+              ++off;
+              break;
+            }
+        }
+      EXPECT_GT(off, 0);
+      EXPECT_LT(off, 300);  // only along the balloon's edges
+    }
+    SDL_FreeSurface(cached);
+    SDL_FreeSurface(direct);
+    for (int i = 0; i < 4; ++i) SDL_FreeSurface(frame_with(true));  // settles again
+  }
+}
+
+TEST_F(RenderPrepared, ThingsThatChangeEveryFrameAreDrawnDirectly) {
+  Camera* cam = make_camera("Main Camera", "MainCamera", {0, 0, -10}, true, 15);
+  cam->background_color = kBg;
+  ShapeRenderer* saw = shape_at("Saw", {0, 0, 0});
+  saw->box({6, 1}, 0.2f, kRed);
+  ShapeRenderer* flash = shape_at("Flash", {4, 4, 0});
+  flash->circle(3, kBlue);
+  Painter& p = presentation().painter();
+  int made = 0;
+  for (int i = 0; i < 60; ++i) {
+    saw->object()->set_euler_angles({0, 0, 7.0f * i});
+    flash->tint.a = 0.5f + 0.5f * std::sin(i * 0.3f);
+    engine().frame(1.0 / 45);
+    made += p.prepared_made() + p.prepared_drawn();
+  }
+  EXPECT_EQ(made, 0);
+  EXPECT_PIXEL(Vec2(100, 150), kRed);
+}
+
+TEST_F(RenderPrepared, CacheStaysInItsBudget) {
+  Camera* cam = make_camera("Main Camera", "MainCamera", {0, 0, -10}, true, 15);
+  cam->background_color = kBg;
+  ShapeRenderer* r = shape_at("Blob", {0, 0, 0});
+  r->circle(10, kRed);
+  Painter& p = presentation().painter();
+  p.image_cache().clear();
+  size_t most = 0;
+  for (int look = 0; look < 300; ++look) {
+    r->parts[0].color = Color{look / 300.0f, 0.2f, 0.3f, 1};  // a new look every few frames
+    for (int i = 0; i < 4; ++i) engine().frame(1.0 / 45);
+    most = std::max(most, p.image_cache().bytes());
+  }
+  EXPECT_GE(p.image_cache().made, 290u);
+  EXPECT_LE(most, p.image_cache().budget + (1u << 20));
+  EXPECT_LT(p.image_cache().size(), 300u);  // unused looks were dropped
+}
+
+TEST_F(RenderPrepared, RendererTargetsDrawImagesAsTextures) {
+  // Any renderer other than our own surface (a GPU's) gets the image as a texture.
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* ra = SDL_CreateSoftwareRenderer(a);
+  SDL_Renderer* rb = SDL_CreateSoftwareRenderer(b);
+  auto scene = [](Painter& p) {
+    p.fill_circle({60, 200}, 35, kRed);
+    p.fill_rounded_rect({90, 40, 90, 60}, 14, Color{0.2f, 0.9f, 0.4f, 0.6f});
+  };
+  Painter direct, textured;
+  for (int frame = 0; frame < 2; ++frame) {
+    for (SDL_Renderer* r : {ra, rb}) {
+      SDL_SetRenderDrawColor(r, 40, 60, 90, 255);
+      SDL_RenderClear(r);
+    }
+    direct.begin(ra, 200, 300, nullptr, a);
+    scene(direct);
+    direct.end();
+    textured.begin(rb, 200, 300, nullptr, nullptr);
+    if (!textured.begin_prepared(42, {0, 0}, {20, 30, 170, 220})) {
+      scene(textured);
+      textured.end_prepared();
+    }
+    textured.end();
+    EXPECT_EQ(textured.prepared_drawn(), frame);
+    SDL_RenderFlush(ra);
+    SDL_RenderFlush(rb);
+    EXPECT_LE(worst_difference(a, b), 3) << "frame " << frame;
+  }
   SDL_DestroyRenderer(ra);
   SDL_DestroyRenderer(rb);
   SDL_FreeSurface(a);
