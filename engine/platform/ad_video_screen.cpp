@@ -88,8 +88,8 @@ void draw_star(Painter& p, Vec2 c, float r, Color fill) {
 }
 
 ui_::SpriteRef clip_sprite(std::function<double()> clock) {
-  return ui_::make_sprite("ad clip", [clock = std::move(clock)](Painter& p, const Rect& b,
-                                                                Color t) {
+  return ui_::make_animated_sprite("ad clip", [clock = std::move(clock)](Painter& p, const Rect& b,
+                                                                         Color t) {
     const float s = clock ? static_cast<float>(clock()) : 0.0f;
     const float warm = std::min(1.0f, s / 5.0f);
     const Color top = lerp(Color::rgba8(90, 170, 255), Color::rgba8(150, 120, 255), warm);

@@ -643,6 +643,44 @@ void Painter::draw_texture(SDL_Texture* tex, const Rect& dst, Color tint) {
   indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void Painter::blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c,
+                         const ClipBox& clip) {
+  const int x0 = std::max({x, clip.x0, 0}), x1 = std::min({x + w, clip.x1, target_->w});
+  const int y0 = std::max({y, clip.y0, 0}), y1 = std::min({y + h, clip.y1, target_->h});
+  if (x1 <= x0 || y1 <= y0) return;
+  const uint32_t r = to_byte(c.r), g = to_byte(c.g), bl = to_byte(c.b);
+  const float alpha = clampf(c.a * opacity_, 0.0f, 1.0f);
+  if (alpha <= 0) return;
+  // Blend weight (out of 256) for each coverage value, as the shape fills blend.
+  uint32_t weight[256];
+  for (int m = 0; m < 256; ++m) {
+    uint32_t a = static_cast<uint32_t>(static_cast<float>(m) * alpha + 0.5f);
+    weight[m] = a + (a >> 7);
+  }
+  const uint32_t srb = (r << 16) | bl, sg = g << 8;
+  for (int yy = y0; yy < y1; ++yy) {
+    const uint8_t* src = mask + static_cast<size_t>(yy - y) * w + (x0 - x);
+    uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                               static_cast<size_t>(yy) * target_->pitch) +
+                   x0;
+    for (int i = 0; i < x1 - x0; ++i) {
+      uint32_t a256 = weight[src[i]];
+      if (!a256) continue;
+      uint32_t d = px[i];
+      if (a256 >= 256) {
+        px[i] = 0xFF000000u | (r << 16) | (g << 8) | bl;
+        continue;
+      }
+      uint32_t ia = 256 - a256;
+      uint32_t rb = ((srb * a256 + (d & 0x00FF00FFu) * ia) >> 8) & 0x00FF00FFu;
+      uint32_t gg = ((sg * a256 + (d & 0x0000FF00u) * ia) >> 8) & 0x0000FF00u;
+      uint32_t a8 = a256 - (a256 >> 8);  // back to 0..255
+      uint32_t da = 255 - (((255 - a8) * (255 - (d >> 24)) + 255) >> 8);
+      px[i] = (da << 24) | rb | gg;
+    }
+  }
+}
+
 void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle& style) {
   if (!text_ || !text_->ready() || text.empty() || !renderer_) return;
   float s = transform_scale();
@@ -665,10 +703,21 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
     Vec2 d = xf_.apply({x, y + h});  // device top-left corner
     float dx = std::round(std::min(d.x, d.x + xf_.a * w)),
           dy = std::round(std::min(d.y, d.y - xf_.d * h));
-    // A plain copy is a fast blit in software.
     set_texture(nullptr);
     flush();
     Color c = style.color;
+    if (target_ && !img->mask.empty()) {
+      if (sdl_pending_) {
+        SDL_RenderFlush(renderer_);
+        sdl_pending_ = false;
+      }
+      ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+      blend_mask(img->mask.data(), img->width, img->height, static_cast<int>(dx),
+                 static_cast<int>(dy), c, b);
+      ++stat_batches_;
+      return;
+    }
+    // A plain copy is a fast blit in software.
     SDL_SetTextureColorMod(img->texture, to_byte(c.r), to_byte(c.g), to_byte(c.b));
     SDL_SetTextureAlphaMod(img->texture, to_byte(c.a * opacity_));
     SDL_FRect dst{dx, dy, static_cast<float>(img->width), static_cast<float>(img->height)};

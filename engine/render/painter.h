@@ -241,6 +241,7 @@ class Painter {
 
   void set_texture(SDL_Texture* t);
   void show_image(detail::PreparedImage& img, Vec2 anchor_device, bool cached);
+  void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip);
   void apply_clip();
   void push_vertex(Vec2 device, Color c, float u, float v);
   // Paths in device pixels, filled by the coverage rasteriser.

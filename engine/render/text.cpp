@@ -164,6 +164,13 @@ const TextSystem::Image* TextSystem::get(std::string_view text, int size_px, int
     SDL_BlitSurface(line, nullptr, sheet, &dst);
     SDL_FreeSurface(line);
   }
+  e.image.mask.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch);
+    for (int x = 0; x < w; ++x)
+      e.image.mask[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(row[x] >> 24);
+  }
   e.image.texture = SDL_CreateTextureFromSurface(renderer_, sheet);
   SDL_FreeSurface(sheet);
   if (e.image.texture) {
@@ -177,7 +184,7 @@ const TextSystem::Image* TextSystem::get(std::string_view text, int size_px, int
 
 void TextSystem::free_entry(Entry& e) {
   if (e.image.texture) SDL_DestroyTexture(e.image.texture);
-  e.image = Image{};
+  e.image = Image{};  // frees the mask too
   e.rendered = false;
 }
 

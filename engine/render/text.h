@@ -42,6 +42,9 @@ class TextSystem {
   struct Image {
     SDL_Texture* texture = nullptr;  ///< white text on transparent, or null for empty text
     int width = 0, height = 0;       ///< pixels
+    /// The text's coverage, width × height bytes: the painter blends it into its own
+    /// surface itself (much faster than a tinted texture copy in software).
+    std::vector<uint8_t> mask;
   };
   /// The text laid out in lines ("\n" breaks; with wrap_width > 0 lines also break at spaces
   /// to fit), each line aligned by `align`. Rasterised only when not cached.

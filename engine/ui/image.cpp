@@ -11,6 +11,15 @@ SpriteRef make_sprite(std::string name, std::function<void(Painter&, const Rect&
   return s;
 }
 
+SpriteRef make_animated_sprite(std::string name,
+                               std::function<void(Painter&, const Rect&, Color)> draw) {
+  auto s = std::make_shared<Sprite>();
+  s->name = std::move(name);
+  s->draw = std::move(draw);
+  s->animated = true;
+  return s;
+}
+
 SpriteRef make_sprite(std::string name, Picture picture) {
   return make_sprite(std::move(name),
                      [pic = std::move(picture)](Painter& p, const Rect& box, Color t) {
@@ -57,6 +66,38 @@ void radial_box_polygon(const Rect& box, float start_deg, float sweep_deg, std::
 }
 
 void Image::draw_graphic(Painter& p, const Rect& box, float alpha) {
+  if (fill_method != FillMethod::None && fill_amount <= 0) return;
+  if (!p.prepared_images() || (sprite && sprite->animated)) {
+    draw_look(p, box, alpha);
+    return;
+  }
+  // Everything the look depends on; where the image is drawn is not part of it.
+  detail::Hasher h;
+  h.add(color);
+  h.add(state_tint);
+  h.add(alpha);
+  h.add(static_cast<int>(shape));
+  h.add(corner_radius);
+  h.add_u64(reinterpret_cast<uintptr_t>(sprite.get()));
+  h.add(outline_color);
+  h.add(outline_width);
+  h.add(gradient);
+  h.add(gradient_top);
+  h.add(static_cast<int>(fill_method));
+  h.add(fill_amount);
+  h.add(static_cast<int>(fill_origin));
+  h.add(fill_clockwise);
+  h.add(box.size());
+  const uint64_t key = h.value();
+  // Pictures may reach a little outside their box (glows, shadows); outlines straddle it.
+  float margin = sprite ? 0.25f * std::max(box.w, box.h) : outline_width;
+  Rect bounds{box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin};
+  if (p.begin_prepared(key, {box.x, box.y}, bounds, prepared_.steady(key))) return;
+  draw_look(p, box, alpha);
+  p.end_prepared();
+}
+
+void Image::draw_look(Painter& p, const Rect& box, float alpha) {
   Color c = tint(color, state_tint);
   c.a *= alpha;
   Color top = tint(gradient_top, state_tint);

@@ -10,16 +10,22 @@
 namespace eng::ui {
 
 /// A drawn picture that can be tinted: paints itself into `box` with the painter, its
-/// colours multiplied by `tint` (alpha included).
+/// colours multiplied by `tint` (alpha included). A still picture (the usual case) looks the
+/// same for the same box and tint, so images keep it as a prepared image; one that moves by
+/// itself (it reads a clock) must say so.
 struct Sprite {
   std::string name;
   std::function<void(Painter& p, const Rect& box, Color tint)> draw;
+  bool animated = false;
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
 
 SpriteRef make_sprite(std::string name, std::function<void(Painter&, const Rect&, Color)> draw);
 /// From an untinted picture: the tint's alpha fades it, its colour is ignored.
 SpriteRef make_sprite(std::string name, Picture picture);
+/// A sprite whose picture changes by itself from frame to frame (never kept as an image).
+SpriteRef make_animated_sprite(std::string name,
+                               std::function<void(Painter&, const Rect&, Color)> draw);
 /// Multiplies two colours channel by channel (tinting).
 inline Color tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -55,6 +61,10 @@ class Image : public Behaviour<Image>, public Graphic {
 
   void draw_graphic(Painter& p, const Rect& box, float alpha) override;
   bool is_raycast_target() const override { return raycast_target; }
+
+ private:
+  void draw_look(Painter& p, const Rect& box, float alpha);
+  detail::PrepareState prepared_;
 };
 
 /// The polygon (centre first) of the part of `box` swept from `start_deg` by `sweep_deg`
