@@ -6,8 +6,10 @@
 // on, the balloon is kept protected, and when a black wall holds it back the player takes
 // it round to the other side.
 //
-// Benchmarks: the frame's simulation; the frame drawn headless at 540 × 960; the memory of
-// the process after 100 000 frames against after 20 000.
+// Benchmarks: the frame's simulation; the frame drawn headless at 540 × 960 and at a phone's
+// 1080 × 1920 (each against its target, with how much came from prepared images); the
+// memory of the process after 100 000 frames against after 20 000, also with every frame
+// drawn (the image cache included) and the frame time at both.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -103,25 +105,39 @@ void BM_EndlessFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EndlessFullFrame)->Unit(benchmark::kMillisecond);
 
-void BM_EndlessFullDraw540x960(benchmark::State& state) {
+void draw_at(benchmark::State& state, int w, int h, double target_ms) {
   Run r;
-  start(r, 540, 960);
+  start(r, w, h);
   warm_up(r, 20000);
   eng::Presentation& p = eng::presentation();
-  if (!p.init_headless(540, 960)) {
+  if (!p.init_headless(w, h)) {
     state.SkipWithError("no headless drawing");
     return;
   }
+  double total = 0;
+  long n = 0;
   for (auto _ : state) {
     state.PauseTiming();
     step(r);  // the world moves on between drawings, as in play
     state.ResumeTiming();
     p.draw_frame();
+    p.text().end_frame();  // as the window's frame does: unused texts are let go
+    total += p.last_draw_ms();
+    ++n;
   }
   report(state, r);
+  eng::Painter& painter = p.painter();
+  state.counters["from_images"] = painter.prepared_drawn();
+  state.counters["images_made"] = painter.prepared_made();
+  state.counters["cache_MB"] = static_cast<double>(painter.image_cache().bytes()) / (1 << 20);
+  state.counters["target_ms"] = target_ms;
+  state.counters["ms_vs_target"] = n ? total / n / target_ms : 0;
   game::reset_app();
 }
+void BM_EndlessFullDraw540x960(benchmark::State& state) { draw_at(state, 540, 960, 3); }
+void BM_EndlessFullDraw1080x1920(benchmark::State& state) { draw_at(state, 1080, 1920, 8); }
 BENCHMARK(BM_EndlessFullDraw540x960)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndlessFullDraw1080x1920)->Unit(benchmark::kMillisecond);
 
 double resident_mb() {
   long pages = 0, resident = 0;
@@ -153,6 +169,50 @@ void BM_EndlessFullMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EndlessFullMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same soak drawn at 540 × 960 every frame from 19 800 on: prepared images come and go
+// all run long, so the cache must hold its budget; drawing costs the same late as early.
+// Slow (several minutes): --benchmark_filter skips it.
+void BM_EndlessFullDrawnMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Run r;
+    start(r, 540, 960);
+    warm_up(r, 19800);
+    eng::Presentation& p = eng::presentation();
+    if (!p.init_headless(540, 960)) {
+      state.SkipWithError("no headless drawing");
+      return;
+    }
+    auto draw_until = [&](long frames, double* ms_last_200) {
+      double sum = 0;
+      while (r.frames < frames) {
+        step(r);
+        p.draw_frame();
+        p.text().end_frame();
+        if (frames - r.frames < 200) sum += p.last_draw_ms();
+      }
+      *ms_last_200 = sum / 200;
+    };
+    double ms20 = 0, ms100 = 0;
+    draw_until(20000, &ms20);
+    const double rss20 = resident_mb(), heap20 = heap_mb();
+    const double cache20 = static_cast<double>(p.painter().image_cache().bytes()) / (1 << 20);
+    draw_until(100000, &ms100);
+    const double rss100 = resident_mb(), heap100 = heap_mb();
+    state.counters["rss_20k_MB"] = rss20;
+    state.counters["rss_100k_MB"] = rss100;
+    state.counters["heap_growth_pct"] = (heap100 / heap20 - 1) * 100;
+    state.counters["rss_growth_pct"] = (rss100 / rss20 - 1) * 100;
+    state.counters["cache_20k_MB"] = cache20;
+    state.counters["cache_100k_MB"] =
+        static_cast<double>(p.painter().image_cache().bytes()) / (1 << 20);
+    state.counters["draw_ms_20k"] = ms20;
+    state.counters["draw_ms_100k"] = ms100;
+    report(state, r);
+    game::reset_app();
+  }
+}
+BENCHMARK(BM_EndlessFullDrawnMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

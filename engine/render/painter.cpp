@@ -762,7 +762,16 @@ bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool
     --prepare_depth_;  // done: no end_prepared follows
     return true;
   }
-  if (!record) return false;
+  if (!record) {
+    // A look that comes back (a looping flicker) is worth keeping the second time it shows.
+    auto seen = seen_.find(k);
+    bool again = seen != seen_.end() && frame_ - seen->second <= kSeenFrames;
+    if (!again) {
+      if (seen_.size() >= kSeenLooks) seen_.clear();  // a cheap bound: the set refills at once
+      seen_[k] = frame_;
+      return false;
+    }
+  }
   Vec2 c[4] = {xf_.apply({bounds.x, bounds.y}), xf_.apply({bounds.right(), bounds.y}),
                xf_.apply({bounds.right(), bounds.top()}), xf_.apply({bounds.x, bounds.top()})};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;

@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -215,6 +216,11 @@ class Painter {
   void set_prepared_images(bool on) { prepared_on_ = on; }
   bool prepared_images() const { return prepared_on_; }
   detail::ImageCache& image_cache() { return cache_; }
+  /// Drops every prepared image and what is known of recent looks (a new canvas, a test).
+  void forget_prepared() {
+    cache_.clear();
+    seen_.clear();
+  }
   /// Prepared images drawn from the cache, and made, since begin.
   int prepared_drawn() const { return stat_prepared_drawn_; }
   int prepared_made() const { return stat_prepared_made_; }
@@ -292,6 +298,10 @@ class Painter {
   int rx0_ = 0, ry0_ = 0, rw_ = 0, rh_ = 0;
   std::vector<uint32_t> record_px_;
   std::vector<uint32_t> upload_;  // straight-alpha pixels for a texture
+  // Looks drawn directly lately, by the frame they were last seen in.
+  static constexpr uint64_t kSeenFrames = 90;
+  static constexpr size_t kSeenLooks = 4096;
+  std::unordered_map<uint64_t, uint64_t> seen_;
   int stat_prepared_drawn_ = 0;
   int stat_prepared_made_ = 0;
 };

@@ -389,11 +389,12 @@ uint64_t look_key(const ShapeRenderer& r, const Projector& pj) {
     float tilt = std::fabs(pj.c0.z) + std::fabs(pj.c1.z);
     if (tilt > 1e-5f * (pj.c0.length() + pj.c1.length())) return 0;
   }
+  // Scale and rotation in steps that move no point of the renderer by more than half a
+  // pixel: a flicker or a sway that comes back to where it was finds its image again.
+  const float step = 0.5f / std::max(r.local_radius(), 1e-3f);
   detail::Hasher h;
-  h.add_rounded(pj.c0.x * k);
-  h.add_rounded(pj.c0.y * k);
-  h.add_rounded(pj.c1.x * k);
-  h.add_rounded(pj.c1.y * k);
+  for (float v : {pj.c0.x * k, pj.c0.y * k, pj.c1.x * k, pj.c1.y * k})
+    h.add(static_cast<int>(std::lround(v / step)));
   h.add(r.tint);
   const Material* mat = r.material.get();
   for (const ShapePart& p : r.parts) {

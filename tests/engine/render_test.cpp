@@ -724,6 +724,29 @@ TEST_F(RenderPrepared, ThingsThatChangeEveryFrameAreDrawnDirectly) {
   EXPECT_PIXEL(Vec2(100, 150), kRed);
 }
 
+TEST_F(RenderPrepared, LooksThatComeBackAreKeptTheSecondTime) {
+  // A flicker that loops over a few scales: each scale is drawn directly the first time it
+  // shows, then from its image; scales a hair apart share one image.
+  Camera* cam = make_camera("Main Camera", "MainCamera", {0, 0, -10}, true, 15);
+  cam->background_color = kBg;
+  ShapeRenderer* flame = shape_at("Flame", {0, 0, 0});
+  flame->ellipse({4, 6}, kRed);
+  Painter& p = presentation().painter();
+  p.forget_prepared();
+  const float loop[] = {1.0f, 1.08f, 1.12f, 1.05f};
+  std::vector<int> drawn, made;
+  for (int i = 0; i < 12; ++i) {
+    float s = loop[i % 4] + (i >= 8 ? 0.0005f : 0.0f);
+    flame->object()->set_local_scale({s, s, 1});
+    engine().frame(1.0 / 45);
+    drawn.push_back(p.prepared_drawn());
+    made.push_back(p.prepared_made());
+  }
+  EXPECT_EQ(drawn, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1}));
+  EXPECT_EQ(made, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0}));
+  EXPECT_PIXEL(Vec2(100, 150), kRed);
+}
+
 TEST_F(RenderPrepared, CacheStaysInItsBudget) {
   Camera* cam = make_camera("Main Camera", "MainCamera", {0, 0, -10}, true, 15);
   cam->background_color = kBg;

@@ -199,6 +199,7 @@ TEST_F(DesktopWindow, WindowFrameMatchesTheHeadlessFrame) {
   ASSERT_TRUE(presentation().save_screenshot(win_png));
   window().close();
   ASSERT_TRUE(presentation().init_headless(270, 480));
+  presentation().painter().forget_prepared();  // both frames drawn as a fresh process draws
   engine().frame(1.0 / 45);
   SDL_Surface* a = IMG_Load(win_png.c_str());
   ASSERT_NE(a, nullptr);
