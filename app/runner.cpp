@@ -106,6 +106,7 @@ bool start_game(const Options& o, std::string& err) {
   eng::start_engine();
   if (!o.data_dir.empty()) eng::set_data_dir_override(o.data_dir);
   eng::store().open(eng::store_path());
+  eng::engine().add_subsystem(&eng::store_keeper());
   for (const PrefSetting& p : o.prefs) {
     if (p.kind == "int")
       eng::store().set_int(p.key, std::atoi(p.value.c_str()));

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/store/store.h"
@@ -36,13 +37,15 @@ struct BenchDir {
   std::string file() const { return (path / "prefs.db").string(); }
 };
 
-// Runs `op(i)` once per iteration, timing each call on its own.
-template <class Op>
-void timed_writes(benchmark::State& state, Op op) {
+// Runs `op(i)` once per iteration, timing each call on its own; `between(i)` runs untimed
+// before it.
+template <class Op, class Between>
+void timed_writes(benchmark::State& state, Op op, Between between) {
   std::vector<double> us;
   us.reserve(1 << 16);
   int i = 0;
   for (auto _ : state) {
+    between(i);
     auto t0 = std::chrono::steady_clock::now();
     op(i++);
     auto t1 = std::chrono::steady_clock::now();
@@ -54,6 +57,10 @@ void timed_writes(benchmark::State& state, Op op) {
     state.counters["p99_us"] = us[us.size() * 99 / 100];
     state.counters["max_us"] = us.back();
   }
+}
+template <class Op>
+void timed_writes(benchmark::State& state, Op op) {
+  timed_writes(state, op, [](int) {});
 }
 
 // A store holding roughly what a player's file holds after a while.
@@ -78,6 +85,48 @@ void BM_StoreSetInt(benchmark::State& state) {
   timed_writes(state, [&](int i) { s.set_int("intCristals", i); });
 }
 BENCHMARK(BM_StoreSetInt)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The frame's budget for one write: over 10 000 writes of a run's keys (the coin balance,
+// mission totals, the odd string), the slowest must stay within 1 ms, checkpoints included.
+// `paced`: a frame's worth of time (untimed) after every 10 writes, far busier than a run
+// and yet with the gaps in which the log drains and restarts; otherwise back to back.
+void BM_StoreTenThousandWrites(benchmark::State& state) {
+  const bool paced = state.range(0) != 0;
+  BenchDir dir;
+  eng::Store s;
+  if (!s.open(dir.file())) return state.SkipWithError("cannot open store");
+  fill_typical(s);
+  const std::string totals[] = {"KilledByFireballTotal", "playedCount", "YSFCountTotal"};
+  std::error_code ec;
+  double log_max = 0;
+  timed_writes(
+      state,
+      [&](int i) {
+        if (i % 50 == 49)
+          s.set_string("LastSession", std::to_string(i));
+        else if (i % 10 == 9)
+          s.set_int(totals[static_cast<size_t>(i / 10) % 3], i);
+        else
+          s.set_int("intCristals", i);
+      },
+      [&](int i) {
+        if (i % 10 != 0) return;
+        state.PauseTiming();
+        log_max = std::max(log_max, static_cast<double>(fs::file_size(dir.file() + "-wal", ec)));
+        if (paced) std::this_thread::sleep_for(std::chrono::microseconds(22222));
+        state.ResumeTiming();
+      });
+  state.counters["background_checkpoints"] = s.background_checkpoints();
+  log_max = std::max(log_max, static_cast<double>(fs::file_size(dir.file() + "-wal", ec)));
+  state.counters["log_max_kb"] = log_max / 1024;
+}
+BENCHMARK(BM_StoreTenThousandWrites)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10000)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_StoreSetIntNewKey(benchmark::State& state) {
   BenchDir dir;

@@ -47,6 +47,8 @@ class Subsystem {
   virtual void on_scene_unload() {}
   /// A new scene has been built and started.
   virtual void on_scene_loaded() {}
+  /// The application pauses (true) or resumes (false), after the components heard it.
+  virtual void on_application_pause(bool /*paused*/) {}
 };
 
 struct RoutineScheduler;

@@ -1,14 +1,25 @@
 #include "engine/store/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
+
+#include "engine/core/utf8.h"
 
 namespace eng {
 namespace {
@@ -25,17 +36,40 @@ constexpr const char* kCreateTable =
 // The mirror enum doubles as the stored kind number; keep them in step.
 static_assert(Store::Entry::Int == 0 && Store::Entry::Float == 1 && Store::Entry::String == 2);
 
-// SQLite's reasons can span lines (integrity reports); the message stays one line.
-std::string one_line(std::string s) {
-  for (char& c : s)
-    if (c == '\n' || c == '\r') c = ' ';
-  if (s.size() > 160) s = s.substr(0, 157) + "...";
-  return s;
-}
+// The log is copied back into the file by the background thread once it holds this many
+// pages (about a megabyte), so it stays small however long a run lasts.
+constexpr int kBackgroundCheckpointFrames = 256;
+
+// SQLite's reasons can span lines (integrity reports); the message stays one short line.
+std::string one_line(const std::string& s) { return excerpt(s, 160); }
 
 void report(const std::string& msg) {
-  std::fputs(("updraft: " + msg + "\n").c_str(), stderr);
+  std::fputs(("updraft: " + valid_utf8(msg) + "\n").c_str(), stderr);
   std::fflush(stderr);
+}
+
+// The name SQLite gets: a relative path that starts with "file:" would be read as a URI
+// (--data-dir file:abc writing to ./abc), so relative paths go as "./...".
+std::string sqlite_name(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  return "./" + path;
+}
+
+// A store file (and its log) holds the player's progress: readable by the player only.
+// Makes the file when missing, so that SQLite never creates it with its own 0644.
+void keep_private(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);  // the umask may have taken bits we want, or left ones we do not
+    ::close(fd);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string p = path + suffix;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 077) != 0)
+      ::chmod(p.c_str(), st.st_mode & 0700);  // never adds a right: a read-only file stays so
+  }
 }
 
 // Codes meaning "this file is not a sound settings database", as opposed to "we cannot
@@ -94,13 +128,117 @@ int query_text(sqlite3* db, const char* sql, std::string* out) {
 
 }  // namespace
 
+// ---- background checkpoints ------------------------------------------------------------
+
+// One thread with its own connection to the file, woken when the log has grown. A passive
+// checkpoint takes no lock that a write waits for, so the game's writes go on meanwhile.
+class Store::Checkpointer {
+ public:
+  // Opens its connection here, on the opening thread, so that no write waits for it later.
+  explicit Checkpointer(const std::string& name) {
+    // A fresh connection learns that the file has a log only once it has read from it.
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; SELECT count(*) FROM sqlite_schema", nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(db_);
+      db_ = nullptr;  // the game's own checkpoints at scene loads and pauses still run
+      return;
+    }
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    cv_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    sqlite3_close(db_);  // not the last connection: closing checkpoints nothing
+  }
+  void request() {
+    if (!db_) return;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (wanted_) return;
+      wanted_ = true;
+    }
+    cv_.notify_one();
+  }
+  int done() const { return done_.load(); }
+
+ private:
+  void run() {
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [this] { return wanted_ || stop_; });
+        if (stop_) break;
+        wanted_ = false;
+      }
+      if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+          SQLITE_OK)
+        done_.fetch_add(1);
+    }
+  }
+
+  sqlite3* db_ = nullptr;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool wanted_ = false;
+  bool stop_ = false;
+  std::atomic<int> done_{0};
+  std::thread thread_;
+};
+
+int Store::on_wal_commit(void* self, sqlite3*, const char*, int frames) {
+  // Asked again only after as much again has been written: under a stream of writes the
+  // log restarts only once they pause, and one request per write would just churn the disk.
+  auto* s = static_cast<Store*>(self);
+  if (frames < s->next_checkpoint_at_) {
+    if (frames < kBackgroundCheckpointFrames) s->next_checkpoint_at_ = kBackgroundCheckpointFrames;
+    return SQLITE_OK;
+  }
+  s->next_checkpoint_at_ = frames + kBackgroundCheckpointFrames;
+  s->checkpoint(false);
+  return SQLITE_OK;
+}
+
+void Store::checkpoint(bool wait) {
+  if (!db_ || journal_ != Journal::Wal) return;
+  if (!wait && checkpointer_) {
+    checkpointer_->request();
+    return;
+  }
+  // The game stands still: copy everything and cut the log back to nothing.
+  sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+}
+
+int Store::background_checkpoints() const { return checkpointer_ ? checkpointer_->done() : 0; }
+
+Journal platform_journal() {
+#ifdef __EMSCRIPTEN__
+  return Journal::Rollback;
+#else
+  return Journal::Wal;
+#endif
+}
+
+// ---- opening -----------------------------------------------------------------------------
+
+Store::Store() = default;
 Store::~Store() { drop_connection(); }
 
 void Store::drop_connection() {
+  checkpointer_.reset();  // its connection goes before ours, so ours closes the log
   sqlite3_finalize(put_);
   sqlite3_finalize(del_);
   sqlite3_finalize(del_all_);
   put_ = del_ = del_all_ = nullptr;
+  // Closing the last connection checkpoints: that one syncs like all the others.
+  if (db_ && journal_ == Journal::Wal)
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -112,7 +250,14 @@ void Store::close() {
 }
 
 Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::error_code ec;
+  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+    why = "not a regular file";
+    return OpenResult::Unavailable;
+  }
+  keep_private(path);
+  int rc = sqlite3_open_v2(sqlite_name(path).c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code) {
     why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     OpenResult r = is_damage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
@@ -176,10 +321,27 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
     drop_connection();
     return OpenResult::Unavailable;
   }
-  // WAL + NORMAL: a commit is in the OS before the call returns, so killing the process
-  // loses nothing; only a power cut can drop the last few writes.
-  if ((rc = query_text(db_, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
-  if ((rc = query_text(db_, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
+  if (journal_ == Journal::Wal) {
+    // A commit is in the OS before the call returns, so killing the process loses nothing;
+    // only a power cut can drop the last few writes, as with synchronous=NORMAL. What
+    // NORMAL would also do on this connection is wait for the disk: in checkpoints (ours
+    // run elsewhere, see checkpoint()) and when the log restarts from its start. The
+    // restarted log's header need not reach the disk before its frames do as long as every
+    // checkpoint syncs the log before it copies anything into the file, and every
+    // checkpoint here runs with NORMAL. The log file keeps its size when it
+    // restarts (cutting it would take the disk's time inside a write); a pause empties it.
+    if ((rc = query_text(db_, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = query_text(db_, "PRAGMA synchronous=OFF", nullptr)) != SQLITE_OK) return fail(rc);
+    sqlite3_wal_autocheckpoint(db_, 0);
+    next_checkpoint_at_ = kBackgroundCheckpointFrames;
+    sqlite3_wal_hook(db_, &Store::on_wal_commit, this);
+    // Started now rather than inside the write that first needs it.
+    checkpointer_ = std::make_unique<Checkpointer>(sqlite_name(path));
+  } else {
+    // Each commit waits for the disk: the journal must be there before the file changes.
+    if ((rc = query_text(db_, "PRAGMA journal_mode=DELETE", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = query_text(db_, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
+  }
   if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc);
   if ((rc = load_all()) != SQLITE_OK) return fail(rc);
@@ -256,37 +418,43 @@ int Store::load_all() {
   return SQLITE_OK;
 }
 
-void Store::load_read_only(const std::string& path) {
+bool Store::load_read_only(const std::string& path) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return;
-  // A WAL file in a folder we cannot write cannot make its shared-memory index, so plain
-  // read-only opening fails; "immutable" reads the file as it lies instead.
-  std::string uri = "file:";
-  for (char c : path) {
-    if (c == '%' || c == '?' || c == '#') {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
-      uri += buf;
-    } else {
-      uri += c;
-    }
-  }
-  const std::string attempts[] = {path, uri + "?immutable=1"};
-  for (const std::string& name : attempts) {
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-            SQLITE_OK &&
-        load_all() == SQLITE_OK) {
-      drop_connection();
-      return;
-    }
+  if (!fs::is_regular_file(path, ec)) return false;
+  if (sqlite3_open_v2(sqlite_name(path).c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) ==
+          SQLITE_OK &&
+      load_all() == SQLITE_OK) {
     drop_connection();
+    return true;
   }
-  mirror_.clear();
+  drop_connection();
+  // A log in a folder we cannot write cannot get its shared-memory index, so SQLite cannot
+  // read it in place; a private copy of the file and its log reads the newest values.
+  return load_copy(path);
 }
 
-bool Store::open(const std::string& path) {
+bool Store::load_copy(const std::string& path) {
+  std::error_code ec;
+  std::string tmpl = (fs::temp_directory_path(ec) / "updraft-read-XXXXXX").string();
+  if (ec || !mkdtemp(tmpl.data())) return false;
+  const fs::path dir = tmpl;
+  const fs::path copy = dir / "prefs.db";
+  bool ok = fs::copy_file(path, copy, ec) && !ec;
+  if (ok && fs::exists(path + "-wal", ec))
+    ok = fs::copy_file(path + "-wal", copy.string() + "-wal", ec) && !ec;
+  if (ok)
+    ok = sqlite3_open_v2(copy.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+         load_all() == SQLITE_OK;
+  drop_connection();
+  fs::remove_all(dir, ec);
+  if (!ok) mirror_.clear();
+  return ok;
+}
+
+bool Store::open(const std::string& path, Journal journal) {
   close();
   path_ = path;
+  journal_ = journal;
   std::string why;
   OpenResult r = try_open(path, why);
   if (r == OpenResult::Ok) return true;
@@ -312,7 +480,13 @@ bool Store::open(const std::string& path) {
   }
 
   // Unavailable: leave the file alone, but still show the player what it holds.
-  if (mirror_.empty()) load_read_only(path);
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  if (mirror_.empty() && exists && !load_read_only(path)) {
+    report("cannot read the saved settings " + path + " (" + why +
+           "); the file is kept as it is and this run starts from the defaults");
+    return false;
+  }
   report("cannot write the saved settings " + path + " (" + why +
          "); settings last for this run only");
   return false;
@@ -452,10 +626,31 @@ std::string data_dir() {
 }
 
 std::string store_path() {
-  std::string dir = data_dir();
+  const std::string dir = data_dir();
+  // Each missing folder on the way is made for the player only; folders that exist (the
+  // home folder, or one the player named) keep their own rights. A failure shows up when the
+  // store opens.
+  std::vector<fs::path> missing;
   std::error_code ec;
-  fs::create_directories(dir, ec);  // a failure shows up when the store opens
+  for (fs::path p = dir; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    if (::mkdir(it->c_str(), 0700) == 0) ::chmod(it->c_str(), 0700);  // whatever the umask
   return dir + "/prefs.db";
+}
+
+void StoreKeeper::on_scene_loaded() { store().checkpoint(false); }
+
+void StoreKeeper::on_application_pause(bool paused) {
+  // The player may not come back: settle the log into the file while the game stands still.
+  if (paused) store().checkpoint(true);
+}
+
+StoreKeeper& store_keeper() {
+  static StoreKeeper k;
+  return k;
 }
 
 }  // namespace eng

@@ -1,19 +1,35 @@
 // Saved-settings store: ints, floats and strings by key, kept in one SQLite file.
 //
-// Every write is one autocommit statement in WAL mode, so a value is safe from a killed
-// process as soon as the setter returns. Reads come from an in-memory mirror that is only
-// updated after the write reached the file. Single-threaded, like the rest of the game.
+// Every write is one autocommit statement, so a value is safe from a killed process as soon
+// as the setter returns. Reads come from an in-memory mirror that is only updated after the
+// write reached the file. The game calls the store from its one thread.
+//
+// With the write-ahead log a write only appends to the log (a few microseconds). Copying the
+// log back into the file (a checkpoint, which waits for the disk) never happens inside a
+// write: a background thread does it once the log passes about a megabyte, and the game asks
+// for one at scene loads and on pause (StoreKeeper below).
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/engine.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
+
+/// How the file guards its writes. The write-ahead log needs shared memory beside the file;
+/// a file system without it (the browser's) takes the rollback journal, which needs no
+/// checkpoints.
+enum class Journal { Wal, Rollback };
+
+/// The one place the platform's journal is chosen.
+Journal platform_journal();
 
 class Store {
  public:
@@ -25,7 +41,7 @@ class Store {
     std::string s;
   };
 
-  Store() = default;
+  Store();
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -34,13 +50,23 @@ class Store {
   /// (renamed "<name>.damaged-YYYYMMDD-HHMMSS"), one message goes to stderr, and a fresh
   /// store starts. If nothing can be opened at all it runs in memory. Never throws.
   /// Returns true when a file backs the store. Values held before the call are replaced by
-  /// the file's.
-  bool open(const std::string& path);
+  /// the file's. A new file is made readable by the player only (0600), whatever the umask.
+  /// `path` is always a plain file name, never a URI.
+  bool open(const std::string& path, Journal journal = platform_journal());
   /// Closes the file; the store goes on empty, in memory.
   void close();
   /// True while a file backs the store (false when running in memory).
   bool is_open() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
+  Journal journal() const { return journal_; }
+
+  /// Copies the write-ahead log into the file. `wait` true does it now on this thread and
+  /// empties the log (it waits for the disk: for pauses); false hands it to the background
+  /// thread, which never blocks a write, and returns at once. Nothing to do with the
+  /// rollback journal.
+  void checkpoint(bool wait);
+  /// Checkpoints the background thread has finished (for tests and benchmarks).
+  int background_checkpoints() const;
 
   int get_int(std::string_view key, int def = 0) const;  // a key stored as another kind -> def
   float get_float(std::string_view key, float def = 0.f) const;
@@ -64,10 +90,14 @@ class Store {
     std::string s;
   };
 
+  class Checkpointer;
+
   enum class OpenResult { Ok, Damaged, Unavailable };
   OpenResult try_open(const std::string& path, std::string& why);
   int load_all();  // SQLite result code
-  void load_read_only(const std::string& path);
+  bool load_read_only(const std::string& path);
+  bool load_copy(const std::string& path);
+  static int on_wal_commit(void* self, sqlite3* db, const char* name, int frames);
   void drop_connection();
   void write(std::string_view key, const Value& v);
   bool step_write(sqlite3_stmt* st, const char* what);
@@ -77,6 +107,9 @@ class Store {
   sqlite3_stmt* del_ = nullptr;
   sqlite3_stmt* del_all_ = nullptr;
   std::string path_;
+  Journal journal_ = Journal::Wal;
+  std::unique_ptr<Checkpointer> checkpointer_;
+  int next_checkpoint_at_ = 0;  // log pages at which the next background checkpoint is asked
   bool write_error_reported_ = false;
   std::map<std::string, Value, std::less<>> mirror_;
 };
@@ -88,7 +121,16 @@ Store& store();
 /// $XDG_DATA_HOME/updraft > ~/.local/share/updraft.
 std::string data_dir();
 void set_data_dir_override(const std::string& dir);
-/// data_dir() + "/prefs.db"; creates the folder.
+/// data_dir() + "/prefs.db"; creates the folder (and any missing parent) as 0700.
 std::string store_path();
+
+/// Joins the store to the frame: a background checkpoint after each scene load, one at once
+/// when the application pauses.
+class StoreKeeper : public Subsystem {
+ public:
+  void on_scene_loaded() override;
+  void on_application_pause(bool paused) override;
+};
+StoreKeeper& store_keeper();
 
 }  // namespace eng
