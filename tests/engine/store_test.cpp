@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -395,80 +396,178 @@ TEST(StoreDamaged, UnopenablePathRunsInMemoryAndTouchesNothing) {
   EXPECT_TRUE(damaged_copies(dir).empty());
 }
 
-TEST(StoreDamaged, ReadOnlyFileStillGivesItsValues) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+namespace {
+
+// Runs `check` in a child process as an ordinary user (root passes every permission check),
+// and returns its exit code: 0 when it passed, otherwise the number of the failed check.
+int as_player(const fs::path& owned, const std::function<int()>& check) {
+  const uid_t nobody = 65534;
+  if (geteuid() == 0) {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(owned, ec))
+      if (lchown(e.path().c_str(), nobody, nobody) != 0) return 100;
+    if (lchown(owned.c_str(), nobody, nobody) != 0) return 100;
+  }
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(101);
+    _exit(check());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+}
+
+// Leaves `coins` in the log only: the process stops without closing (and so without the
+// checkpoint that closing makes) after the file itself got `in_file`.
+void leave_in_log(const std::string& path, int in_file, int coins) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    Store s;
+    if (!s.open(path)) _exit(1);
+    s.set_int("intCristals", in_file);
+    s.checkpoint(true);
+    s.set_int("intCristals", coins);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+TEST(StoreReadOnly, AReadOnlyFolderStillGivesTheNewestValues) {
+  struct Case {
+    const char* name;
+    bool in_log;     // the newest value is still in the log, not yet in the file
+    bool keep_shm;   // the log's shared-memory index was left behind too
+    bool file_only;  // only the file is read-only; its folder is writable
+  };
+  const Case cases[] = {{"values in the file", false, false, false},
+                        {"newest value in the log", true, false, false},
+                        {"newest value in the log, index left", true, true, false},
+                        {"read-only file in a writable folder", true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file();
+    if (c.in_log) {
+      leave_in_log(path, 1, 77);
+      ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+      if (!c.keep_shm) fs::remove(path + "-shm");
+    } else {
+      Store s;
+      ASSERT_TRUE(s.open(path));
+      s.set_int("intCristals", 77);
+    }
+    const std::string before = read_bytes(path);
+    const int rc = as_player(dir.path, [&] {
+      for (const auto& e : fs::directory_iterator(dir.path))
+        fs::permissions(e.path(), fs::perms::owner_read);
+      if (!c.file_only) fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+      Store s;
+      testing::internal::CaptureStderr();
+      const bool opened = s.open(path);
+      const std::string err = testing::internal::GetCapturedStderr();
+      if (opened) return 1;
+      if (count_lines(err) != 1 || err.find("cannot write") == std::string::npos) return 2;
+      if (s.get_int("intCristals") != 77) return 3;
+      s.set_int("intCristals", 78);  // kept for the run
+      if (s.get_int("intCristals") != 78) return 4;
+      return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(read_bytes(path), before) << "the file is kept as it is";
+    EXPECT_TRUE(damaged_copies(dir).empty());
+  }
+}
+
+TEST(StoreReadOnly, AFileThatCannotBeReadIsKeptAndSaidSo) {
   TempDir dir;
   const std::string path = dir.file();
-  {
+  leave_in_log(path, 1, 77);
+  fs::remove(path + "-shm");
+  const int rc = as_player(dir.path, [&] {
+    fs::permissions(path, fs::perms::none);  // not even readable: nothing to show
+    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
     Store s;
-    ASSERT_TRUE(s.open(path));
-    s.set_int("intCristals", 12);
-  }
-  fs::permissions(path, fs::perms::owner_read);
-  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+    testing::internal::CaptureStderr();
+    const bool opened = s.open(path);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (opened) return 1;
+    if (count_lines(err) != 1 || err.find("cannot read") == std::string::npos ||
+        err.find("kept as it is") == std::string::npos)
+      return 2;
+    if (!s.entries().empty()) return 3;
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   Store s;
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(s.open(path));
-  EXPECT_EQ(count_lines(testing::internal::GetCapturedStderr()), 1);
-  EXPECT_EQ(s.get_int("intCristals"), 12);
-  s.set_int("intCristals", 13);  // kept for the run
-  EXPECT_EQ(s.get_int("intCristals"), 13);
-  EXPECT_TRUE(damaged_copies(dir).empty());
+  ASSERT_TRUE(s.open(path));
+  EXPECT_EQ(s.get_int("intCristals"), 77) << "nothing was lost";
 }
 
 // ---- durability against a killed process ----
 
 TEST(StoreDurability, SigkillMidWritesLosesNoAcknowledgedWrite) {
   std::mt19937 rng(2026);
-  for (int round = 0; round < 6; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    TempDir dir;
-    const std::string path = dir.file();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      Store s;
-      if (!s.open(path)) _exit(2);
-      for (int i = 0;; ++i) {
-        // Mix the kinds, and overwrite a running total so replaced rows are checked too.
-        s.set_int("k" + std::to_string(i), i);
-        if (i % 3 == 0) s.set_string("s" + std::to_string(i), std::string(i % 500, 'z'));
-        s.set_int("intCristals", i);
-        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+  // The rollback journal waits for the disk on every write: fewer rounds.
+  const std::pair<eng::Journal, int> journals[] = {{eng::Journal::Wal, 6},
+                                                   {eng::Journal::Rollback, 2}};
+  for (const auto& [journal, rounds] : journals)
+    for (int round = 0; round < rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round) +
+                   (journal == eng::Journal::Wal ? " with the log" : " with the rollback journal"));
+      TempDir dir;
+      const std::string path = dir.file();
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(fds[0]);
+        Store s;
+        if (!s.open(path, journal)) _exit(2);
+        for (int i = 0;; ++i) {
+          // Mix the kinds, and overwrite a running total so replaced rows are checked too.
+          s.set_int("k" + std::to_string(i), i);
+          if (i % 3 == 0) s.set_string("s" + std::to_string(i), std::string(i % 500, 'z'));
+          s.set_int("intCristals", i);
+          if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+        }
       }
-    }
-    close(fds[1]);
-    const int target = std::uniform_int_distribution<int>(20, 600)(rng);
-    int last = -1, v = 0;
-    while (last < target && read(fds[0], &v, sizeof v) == sizeof v) last = v;
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 400)(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-    // Acknowledgements already in the pipe were written before the kill.
-    while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
-    close(fds[0]);
-    ASSERT_GE(last, target);
+      close(fds[1]);
+      const int target = std::uniform_int_distribution<int>(20, 600)(rng);
+      int last = -1, v = 0;
+      while (last < target && read(fds[0], &v, sizeof v) == sizeof v) last = v;
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, 400)(rng)));
+      kill(pid, SIGKILL);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+      // Acknowledgements already in the pipe were written before the kill.
+      while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+      close(fds[0]);
+      ASSERT_GE(last, target);
 
-    EXPECT_EQ(integrity_check(path), "ok");
-    Store s;
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(s.open(path));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    int missing = 0;
-    for (int i = 0; i <= last; ++i) {
-      missing += s.get_int("k" + std::to_string(i), -1) != i;
-      if (i % 3 == 0)
-        missing += s.get_string("s" + std::to_string(i), "?") != std::string(i % 500, 'z');
+      EXPECT_EQ(integrity_check(path), "ok");
+      Store s;
+      testing::internal::CaptureStderr();
+      ASSERT_TRUE(s.open(path));
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      int missing = 0;
+      for (int i = 0; i <= last; ++i) {
+        missing += s.get_int("k" + std::to_string(i), -1) != i;
+        if (i % 3 == 0)
+          missing += s.get_string("s" + std::to_string(i), "?") != std::string(i % 500, 'z');
+      }
+      EXPECT_EQ(missing, 0) << "acknowledged up to " << last;
+      EXPECT_GE(s.get_int("intCristals"), last);
     }
-    EXPECT_EQ(missing, 0) << "acknowledged up to " << last;
-    EXPECT_GE(s.get_int("intCristals"), last);
-  }
 }
 
 // ---- where the file lives ----
@@ -526,4 +625,177 @@ TEST(StoreDataDir, StorePathCreatesTheFolder) {
   EXPECT_TRUE(fs::is_directory(nested));
   Store s;
   EXPECT_TRUE(s.open(eng::store_path()));
+}
+
+// ---- checkpoints -----------------------------------------------------------------------
+
+namespace {
+
+// The value of a key as the file alone holds it, ignoring the log.
+int in_file_alone(const std::string& path, const char* key) {
+  sqlite3* db = nullptr;
+  int v = -1;
+  const std::string uri = "file:" + path + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return v;
+}
+
+uintmax_t log_size(const std::string& path) {
+  std::error_code ec;
+  uintmax_t n = fs::file_size(path + "-wal", ec);
+  return ec ? 0 : n;
+}
+
+}  // namespace
+
+TEST(StoreCheckpoints, TheLogReachesTheFileInTheBackgroundAndStaysSmall) {
+  TempDir dir;
+  const std::string path = dir.file();
+  Store s;
+  ASSERT_TRUE(s.open(path));
+  ASSERT_EQ(s.journal(), eng::Journal::Wal);
+  // A long run's worth of coins, a frame's pause now and then as in a game.
+  for (int i = 1; i <= 3000; ++i) {
+    s.set_int("intCristals", i);
+    if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GT(s.background_checkpoints(), 0);
+  // Every write appends a page; without checkpoints the log would hold all 3000 of them.
+  EXPECT_LT(log_size(path), 1500u * 4096) << "the log restarts once it has been copied";
+  EXPECT_GT(in_file_alone(path, "intCristals"), 0) << "copied into the file itself";
+
+  // A pause copies everything and empties the log.
+  s.checkpoint(true);
+  EXPECT_EQ(in_file_alone(path, "intCristals"), 3000);
+  EXPECT_EQ(log_size(path), 0u);
+  s.close();
+  ASSERT_TRUE(s.open(path));
+  EXPECT_EQ(s.get_int("intCristals"), 3000);
+}
+
+TEST(StoreCheckpoints, ScenesLoadsAndPausesCheckpointThroughTheEngine) {
+  TempDir dir;
+  eng::Store& s = eng::store();
+  ASSERT_TRUE(s.open(dir.file()));
+  eng::engine().add_subsystem(&eng::store_keeper());
+  s.set_int("intCristals", 5);
+  EXPECT_EQ(in_file_alone(dir.file(), "intCristals"), -1) << "still only in the log";
+  eng::engine().send_application_pause(true);
+  EXPECT_EQ(in_file_alone(dir.file(), "intCristals"), 5);
+  EXPECT_EQ(log_size(dir.file()), 0u);
+  eng::engine().send_application_pause(false);
+
+  s.set_int("intCristals", 6);
+  const int before = s.background_checkpoints();
+  eng::store_keeper().on_scene_loaded();
+  for (int i = 0; i < 500 && s.background_checkpoints() == before; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(s.background_checkpoints(), before + 1);
+  EXPECT_EQ(in_file_alone(dir.file(), "intCristals"), 6);
+  eng::engine().remove_subsystem(&eng::store_keeper());
+  s.close();
+}
+
+TEST(StoreCheckpoints, TheRollbackJournalKeepsValuesWithoutALog) {
+  TempDir dir;
+  const std::string path = dir.file();
+  {
+    Store s;
+    ASSERT_TRUE(s.open(path, eng::Journal::Rollback));
+    s.set_int("intCristals", 9);
+    s.set_string("LastSession", "2026-12-01 08:15:42");
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    s.checkpoint(true);  // nothing to do, and harmless
+    EXPECT_EQ(in_file_alone(path, "intCristals"), 9) << "written straight into the file";
+  }
+  Store s;
+  ASSERT_TRUE(s.open(path, eng::Journal::Rollback));
+  EXPECT_EQ(s.get_int("intCristals"), 9);
+  EXPECT_EQ(s.get_string("LastSession"), "2026-12-01 08:15:42");
+}
+
+// ---- the file's rights and name ----------------------------------------------------------
+
+TEST(StoreFiles, TheFileAndTheFoldersMadeForItAreThePlayersAloneWhateverTheUmask) {
+  EnvGuard guard({});
+  for (mode_t mask : {0000, 0022, 0077, 0777}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    TempDir dir;
+    fs::permissions(dir.path, fs::perms(0755));
+    const fs::path nested = dir.path / "share" / "updraft";
+    const mode_t old = umask(mask);
+    eng::set_data_dir_override(nested.string());
+    const std::string path = eng::store_path();
+    Store s;
+    const bool opened = s.open(path);
+    umask(old);
+    ASSERT_TRUE(opened);
+    s.set_int("intCristals", 3);
+    auto mode = [](const fs::path& p) { return static_cast<int>(fs::status(p).permissions()); };
+    EXPECT_EQ(mode(dir.path / "share"), 0700);
+    EXPECT_EQ(mode(nested), 0700);
+    EXPECT_EQ(mode(dir.path), 0755) << "a folder that was there keeps its rights";
+    for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"})
+      EXPECT_EQ(mode(nested / f), 0600) << f;
+  }
+}
+
+TEST(StoreFiles, AnOlderFileReadableByOthersIsMadePrivateButNeverWritable) {
+  TempDir dir;
+  const std::string path = dir.file();
+  {
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    s.set_int("intCristals", 4);
+  }
+  fs::permissions(path, fs::perms(0644));
+  {
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.get_int("intCristals"), 4);
+  }
+  EXPECT_EQ(static_cast<int>(fs::status(path).permissions()), 0600);
+  fs::permissions(path, fs::perms(0444));
+  {
+    Store s;
+    testing::internal::CaptureStderr();
+    s.open(path);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.get_int("intCristals"), 4);
+  }
+  EXPECT_EQ(static_cast<int>(fs::status(path).permissions()), 0400);
+}
+
+TEST(StoreFiles, AFolderNamedLikeAUriIsJustAFolder) {
+  EnvGuard guard({});
+  TempDir dir;
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir.path);
+  for (const char* name : {"file:abc", "file:abc?mode=memory", "file:%41bc"}) {
+    SCOPED_TRACE(name);
+    eng::set_data_dir_override(name);
+    {
+      Store s;
+      ASSERT_TRUE(s.open(eng::store_path()));
+      s.set_int("intCristals", 8);
+      EXPECT_EQ(s.path(), std::string(name) + "/prefs.db");
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir.path / name / "prefs.db"));
+    Store again;
+    ASSERT_TRUE(again.open(eng::store_path()));
+    EXPECT_EQ(again.get_int("intCristals"), 8);
+  }
+  EXPECT_FALSE(fs::exists(dir.path / "abc"));
+  EXPECT_FALSE(fs::exists(dir.path / "Abc"));
+  fs::current_path(cwd);
 }
