@@ -1,8 +1,16 @@
 #include "app/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/utf8.h"
 
 namespace app {
 
@@ -27,6 +35,27 @@ bool to_double(const std::string& s, double& v) {
   v = r;
   return true;
 }
+
+// A saved int is 32 bits and a saved float a float: a value that does not fit is refused,
+// never stored changed (99999999999 as 1215752191, 1e39 as infinity).
+bool to_int32(const std::string& s, int& v) {
+  long l;
+  if (!to_long(s, l) || l < std::numeric_limits<int>::min() || l > std::numeric_limits<int>::max())
+    return false;
+  v = static_cast<int>(l);
+  return true;
+}
+
+bool to_float(const std::string& s, float& v) {
+  double d;
+  if (!to_double(s, d) || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    return false;
+  v = static_cast<float>(d);
+  return d == 0 || v != 0;  // a tiny value would be stored as 0
+}
+
+// A value from the command line quoted in a message: short and printable.
+std::string quoted(const std::string& s) { return "'" + eng::excerpt(s) + "'"; }
 
 bool to_size(const std::string& s, int& w, int& h) {
   auto x = s.find('x');
@@ -70,20 +99,20 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
     } else if (a == "--frames") {
       if (!need(i, 1, a)) return false;
       if (!to_long(argv[++i], o.frames) || o.frames < 0) {
-        err = "bad value for --frames: '" + std::string(argv[i]) + "'";
+        err = "bad value for --frames: " + quoted(argv[i]);
         return false;
       }
     } else if (a == "--dt") {
       if (!need(i, 1, a)) return false;
       if (!to_double(argv[++i], o.dt) || !(o.dt > 0) || o.dt > 1) {
-        err = "bad value for --dt: '" + std::string(argv[i]) + "'";
+        err = "bad value for --dt: " + quoted(argv[i]);
         return false;
       }
     } else if (a == "--seed") {
       if (!need(i, 1, a)) return false;
       long s;
       if (!to_long(argv[++i], s) || s < 0) {
-        err = "bad value for --seed: '" + std::string(argv[i]) + "'";
+        err = "bad value for --seed: " + quoted(argv[i]);
         return false;
       }
       o.seed = static_cast<unsigned long long>(s);
@@ -92,7 +121,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       if (!need(i, 1, a)) return false;
       int w, h;
       if (!to_size(argv[++i], w, h)) {
-        err = "bad value for " + a + ": '" + std::string(argv[i]) + "' (expected WxH)";
+        err = "bad value for " + a + ": " + quoted(argv[i]) + " (expected WxH)";
         return false;
       }
       if (a == "--screen") {
@@ -105,16 +134,27 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
     } else if (a == "--data-dir") {
       if (!need(i, 1, a)) return false;
       o.data_dir = argv[++i];
+      if (o.data_dir.empty()) {
+        // An empty name would quietly fall back to the player's own store.
+        err = "--data-dir needs a folder name";
+        return false;
+      }
     } else if (a == "--set-pref") {
       if (!need(i, 3, a)) return false;
       PrefSetting p{argv[i + 1], argv[i + 2], argv[i + 3]};
       i += 3;
-      double d;
-      long l;
-      if (p.kind == "int"     ? !to_long(p.value, l)
-          : p.kind == "float" ? !to_double(p.value, d)
-                              : p.kind != "string") {
-        err = "bad --set-pref " + p.kind + " " + p.key + " '" + p.value + "'";
+      if (p.kind != "int" && p.kind != "float" && p.kind != "string") {
+        err = "bad --set-pref kind " + quoted(p.kind) + " (expected int, float or string)";
+        return false;
+      }
+      if (p.kind == "int" && !to_int32(p.value, p.i)) {
+        err = "bad --set-pref int " + quoted(p.key) + " " + quoted(p.value) +
+              " (expected a whole number from -2147483648 to 2147483647)";
+        return false;
+      }
+      if (p.kind == "float" && !to_float(p.value, p.f)) {
+        err = "bad --set-pref float " + quoted(p.key) + " " + quoted(p.value) +
+              " (expected a finite number a float can hold)";
         return false;
       }
       o.prefs.push_back(p);
@@ -131,7 +171,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       Screenshot s;
       if (c == std::string::npos || !to_long(v.substr(0, c), s.frame) || s.frame < 0 ||
           c + 1 >= v.size()) {
-        err = "bad value for --screenshot: '" + v + "' (expected FRAME:FILE)";
+        err = "bad value for --screenshot: " + quoted(v) + " (expected FRAME:FILE)";
         return false;
       }
       s.path = v.substr(c + 1);
@@ -140,32 +180,54 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       if (!need(i, 1, a)) return false;
       o.ads = argv[++i];
       if (o.ads != "ready" && o.ads != "none" && o.ads != "instant") {
-        err = "bad value for --ads: '" + o.ads + "' (expected ready, none or instant)";
+        err = "bad value for --ads: " + quoted(o.ads) + " (expected ready, none or instant)";
         return false;
       }
     } else {
-      err = "unknown flag '" + a + "'";
+      err = "unknown flag " + quoted(a);
       return false;
     }
   }
+  // Known before anything runs: a screenshot the run never reaches would be missing silently.
+  for (const Screenshot& s : o.screenshots)
+    if (s.frame >= o.frames) {
+      err = "--screenshot frame " + std::to_string(s.frame) + " is past the run's last frame " +
+            (o.frames > 0 ? std::to_string(o.frames - 1) : std::string("(it has none)")) +
+            " (--frames " + std::to_string(o.frames) + ")";
+      return false;
+    }
   return true;
 }
 
-bool parse_input_script(const std::string& text, const std::string& file,
+bool parse_input_script(std::string_view text, const std::string& file,
                         std::vector<InputEvent>& out, std::string& err) {
-  std::istringstream in(text);
-  std::string line;
+  const std::string where = eng::excerpt(file, 120);
   int n = 0;
-  while (std::getline(in, line)) {
+  while (!text.empty()) {
+    const size_t eol = text.find('\n');
+    const std::string_view raw = text.substr(0, eol);
+    text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
     ++n;
+    if (raw.size() > kMaxScriptLine) {
+      err = where + ":" + std::to_string(n) + ": line longer than " +
+            std::to_string(kMaxScriptLine) + " bytes: '" + eng::excerpt(raw) + "'";
+      return false;
+    }
+    const std::string line(raw);
     auto hash = line.find('#');
     std::string body = hash == std::string::npos ? line : line.substr(0, hash);
-    std::istringstream ls(body);
     std::vector<std::string> w;
-    for (std::string t; ls >> t;) w.push_back(t);
+    for (size_t p = 0;;) {
+      p = body.find_first_not_of(" \t\r\v\f", p);
+      if (p == std::string::npos) break;
+      size_t e = body.find_first_of(" \t\r\v\f", p);
+      w.push_back(body.substr(p, e == std::string::npos ? std::string::npos : e - p));
+      if (e == std::string::npos) break;
+      p = e;
+    }
     if (w.empty()) continue;
     auto bad = [&] {
-      err = file + ":" + std::to_string(n) + ": malformed input line '" + line + "'";
+      err = where + ":" + std::to_string(n) + ": malformed input line '" + eng::excerpt(line) + "'";
       return false;
     };
     InputEvent e;
@@ -174,7 +236,9 @@ bool parse_input_script(const std::string& text, const std::string& file,
     const std::string& k = w[1];
     auto xy = [&]() {
       double x, y;
-      if (w.size() != 4 || !to_double(w[2], x) || !to_double(w[3], y)) return false;
+      if (w.size() != 4 || !to_double(w[2], x) || !to_double(w[3], y) || !std::isfinite(x) ||
+          !std::isfinite(y))
+        return false;
       e.x = static_cast<float>(x);
       e.y = static_cast<float>(y);
       return true;
@@ -209,6 +273,46 @@ bool parse_input_script(const std::string& text, const std::string& file,
     out.push_back(e);
   }
   return true;
+}
+
+bool read_input_script(const std::string& path, std::vector<InputEvent>& out, std::string& err) {
+  const std::string name = "'" + eng::excerpt(path, 120) + "'";
+  // Opened without blocking, so that a FIFO cannot hang the start; then only a regular file
+  // of a sane size is read (no /dev/zero, no folder).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    err = "cannot read input file " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  std::string text;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    err = "input file " + name + " is not a regular file";
+    ok = false;
+  } else if (ok && static_cast<unsigned long long>(st.st_size) > kMaxScriptBytes) {
+    err = "input file " + name + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+    ok = false;
+  } else if (ok) {
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    errno = 0;
+    while (got < text.size()) {
+      const ssize_t r = ::read(fd, text.data() + got, text.size() - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<size_t>(r);
+    }
+    if (got != text.size()) {
+      err = "cannot read input file " + name + ": " +
+            (errno ? std::strerror(errno) : "it changed while being read");
+      ok = false;
+    }
+  } else {
+    err = "cannot read input file " + name + ": " + std::strerror(errno);
+  }
+  ::close(fd);
+  return ok && parse_input_script(text, path, out, err);
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 // Command-line options of the game and the headless runner.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -10,6 +12,8 @@ struct PrefSetting {
   std::string kind;  // int, float or string
   std::string key;
   std::string value;
+  int i = 0;    // the value parsed, for int
+  float f = 0;  // and for float
 };
 
 struct Screenshot {
@@ -47,9 +51,19 @@ struct Options {
 /// Parses argv. On a bad flag or value returns false with a message naming it.
 bool parse_options(int argc, char** argv, Options& out, std::string& error);
 
-/// Parses an input script. On a malformed line returns false with a message naming it.
-bool parse_input_script(const std::string& text, const std::string& file_name,
+/// Limits of an input script: a script of one event every frame of an hour of play is about
+/// 3 MB.
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
+inline constexpr size_t kMaxScriptLine = 4096;
+
+/// Parses an input script. On a malformed or overlong line returns false with a message
+/// naming it (with a short excerpt of the line).
+bool parse_input_script(std::string_view text, const std::string& file_name,
                         std::vector<InputEvent>& out, std::string& error);
+
+/// Reads and parses the script file at `path`: a regular file of at most kMaxScriptBytes.
+/// Returns false with a message when it cannot be read or is malformed.
+bool read_input_script(const std::string& path, std::vector<InputEvent>& out, std::string& error);
 
 /// The usage text (also in the README).
 const char* usage();

@@ -3,17 +3,19 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/run_config.h"
 #include "engine/platform/startup.h"
@@ -65,7 +67,7 @@ void feed(const InputEvent& e) {
     case InputEvent::Click:
       if (!in.click_object(e.name))
         std::fprintf(stderr, "updraft: frame %ld: no switched-on interface element named '%s'\n",
-                     e.frame, e.name.c_str());
+                     e.frame, eng::excerpt(e.name).c_str());
       break;
     case InputEvent::Back:
       in.push_back();
@@ -100,18 +102,35 @@ nlohmann::json dump_json(long frames) {
   return j;
 }
 
+// Writes the whole text to `path`, or says why not: a full disk must not leave a short file
+// that looks written.
+bool write_file(const std::string& path, const void* data, size_t size, std::string& why) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+  ok = std::fflush(f) == 0 && ok;
+  if (!ok) why = std::strerror(errno);
+  if (std::fclose(f) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool start_game(const Options& o, std::string& err) {
   eng::start_engine();
   if (!o.data_dir.empty()) eng::set_data_dir_override(o.data_dir);
   eng::store().open(eng::store_path());
-  eng::engine().add_subsystem(&eng::store_keeper());
   for (const PrefSetting& p : o.prefs) {
     if (p.kind == "int")
-      eng::store().set_int(p.key, std::atoi(p.value.c_str()));
+      eng::store().set_int(p.key, p.i);
     else if (p.kind == "float")
-      eng::store().set_float(p.key, static_cast<float>(std::atof(p.value.c_str())));
+      eng::store().set_float(p.key, p.f);
     else
       eng::store().set_string(p.key, p.value);
   }
@@ -122,7 +141,7 @@ bool start_game(const Options& o, std::string& err) {
   game::load_menu_start_values();
   game::register_scenes();
   if (resolve_scene(o.scene) < 0) {
-    err = "unknown scene '" + o.scene + "'";
+    err = "unknown scene '" + eng::excerpt(o.scene) + "'";
     return false;
   }
   return true;
@@ -131,18 +150,9 @@ bool start_game(const Options& o, std::string& err) {
 int run_headless(const Options& o) {
   std::vector<InputEvent> script;
   std::string err;
-  if (!o.input_file.empty()) {
-    std::ifstream f(o.input_file);
-    if (!f) {
-      std::fprintf(stderr, "updraft: cannot read input file '%s'\n", o.input_file.c_str());
-      return 2;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (!parse_input_script(ss.str(), o.input_file, script, err)) {
-      std::fprintf(stderr, "updraft: %s\n", err.c_str());
-      return 2;
-    }
+  if (!o.input_file.empty() && !read_input_script(o.input_file, script, err)) {
+    std::fprintf(stderr, "updraft: %s\n", err.c_str());
+    return 2;
   }
   eng::screen().width = o.screen_w;
   eng::screen().height = o.screen_h;
@@ -164,24 +174,32 @@ int run_headless(const Options& o) {
   e.load_scene_now(resolve_scene(o.scene));
   size_t next = 0;
   int rc = 0;
+  long last = -1;
   for (long f = 0; f < o.frames; ++f) {
     while (next < script.size() && script[next].frame <= f) feed(script[next++]);
     e.frame(o.dt);
+    last = f;
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;
       view.draw_frame();
-      if (!view.save_screenshot(s.path)) {
-        std::fprintf(stderr, "updraft: cannot write screenshot '%s'\n", s.path.c_str());
-        rc = 1;
-      }
+      if (!view.save_screenshot(s.path)) rc = 1;  // the reason is on stderr
     }
     if (e.quit_requested()) break;
   }
+  for (const Screenshot& s : o.screenshots)
+    if (s.frame > last) {
+      std::fprintf(stderr, "updraft: no screenshot '%s': the game quit after frame %ld\n",
+                   eng::excerpt(s.path, 120).c_str(), last);
+      rc = 1;
+    }
   if (!o.dump_file.empty()) {
-    std::ofstream out(o.dump_file);
-    out << dump_json(o.frames).dump(2) << "\n";
-    if (!out) {
-      std::fprintf(stderr, "updraft: cannot write dump file '%s'\n", o.dump_file.c_str());
+    // Saved strings and names are not always UTF-8: such bytes become U+FFFD, never an abort.
+    const std::string text =
+        dump_json(o.frames).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string why;
+    if (!write_file(o.dump_file, text.data(), text.size(), why)) {
+      std::fprintf(stderr, "updraft: cannot write dump file '%s': %s\n",
+                   eng::excerpt(o.dump_file, 120).c_str(), why.c_str());
       rc = 1;
     }
   }
@@ -195,6 +213,18 @@ int run_window(const Options& o) {
   eng::Window& win = eng::window();
   if (!win.open(o.window_w, o.window_h)) {
     std::fprintf(stderr, "updraft: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  // Without a display SDL falls back to a window nobody can see, and the game would run
+  // there forever. Only a driver asked for by name is taken at its word.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && *asked)) {
+    std::fprintf(stderr,
+                 "updraft: cannot open a window: no display (neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is set); use --headless to run without one\n");
+    win.close();
     return 1;
   }
   std::string err;

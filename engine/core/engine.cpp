@@ -718,7 +718,8 @@ void Engine::frame(double real_dt) {
 void Engine::send_application_pause(bool paused) {
   for (size_t i = 0; i < list_.size(); ++i)
     if (Component* c = list_[i]; c && c->live_) c->on_application_pause(paused);
-  for (Subsystem* s : subsystems_) s->on_application_pause(paused);
+  for (Subsystem* s : subsystems_)
+    if (s) s->on_application_pause(paused);
 }
 
 void Engine::send_application_quit() {

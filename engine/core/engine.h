@@ -28,6 +28,7 @@ enum class SubsystemSlot {
   Input,         ///< delivers the frame's presses, Back key and clicks; others read them
   Ads,           ///< the ad service: its video screen reads what the input step dispatched
   Physics,       ///< steps the world after the components' fixed_update
+  Store,         ///< the saved settings: checkpoints at scene loads and pauses
   Presentation,  ///< draws the finished frame, last
   Count
 };

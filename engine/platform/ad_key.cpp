@@ -1,10 +1,14 @@
 #include "engine/platform/ad_key.h"
 
-#include <cctype>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/utf8.h"
 #include "engine/store/store.h"
 
 namespace eng {
@@ -29,13 +33,35 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// The configuration is a few lines: a file past this is not one.
+constexpr off_t kMaxConfigBytes = 64 * 1024;
+
+// Reads a regular file of sane size. Opened without blocking, so that a FIFO of that name
+// cannot hang the start; anything else than a missing file is said once.
 bool read_file(const std::string& path, std::string& out) {
-  std::ifstream f(path);
-  if (!f) return false;
-  std::stringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
-  return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const char* problem = nullptr;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    problem = "it is not a regular file";
+  else if (st.st_size > kMaxConfigBytes)
+    problem = "it is larger than 64 KB";
+  if (!problem) {
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+      const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+      if (r <= 0) break;
+      got += static_cast<size_t>(r);
+    }
+    out.resize(got);
+  }
+  ::close(fd);
+  if (problem)
+    std::fprintf(stderr, "updraft: ignoring the ad configuration '%s': %s\n",
+                 excerpt(path, 120).c_str(), problem);
+  return problem == nullptr;
 }
 
 }  // namespace

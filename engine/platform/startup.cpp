@@ -10,6 +10,7 @@
 #include "engine/platform/run_config.h"
 #include "engine/platform/window.h"
 #include "engine/render/presentation.h"
+#include "engine/store/store.h"
 #include "engine/ui/input.h"
 
 namespace eng {
@@ -22,6 +23,7 @@ void start_engine() {
   input();
   ads();
   physics();
+  engine().add_subsystem(&store_keeper(), SubsystemSlot::Store);
   presentation();
   window();
 }

@@ -7,9 +7,9 @@ namespace eng {
 
 /// Makes the engine and its services in one fixed order: the sound device (opened at the
 /// first sound), the engine, then the subsystems in the order of SubsystemSlot
-/// (engine/core/engine.h): input, the ad service, physics, then the presentation and the
-/// window, which join the frame once a canvas or a window opens. Safe to call again; the
-/// services made on first use by code that runs without it (tools, tests) take the same
+/// (engine/core/engine.h): input, the ad service, physics, the store's checkpoints, then the
+/// presentation and the window, which join the frame once a canvas or a window opens. Safe to call
+/// again; the services made on first use by code that runs without it (tools, tests) take the same
 /// slots.
 void start_engine();
 

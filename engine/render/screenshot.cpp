@@ -3,18 +3,78 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/utf8.h"
 
 namespace eng {
 
-bool write_png(const SDL_Surface& frame, const std::string& png_path) {
-  // IMG_SavePNG takes a mutable surface but only reads it.
-  if (IMG_SavePNG(const_cast<SDL_Surface*>(&frame), png_path.c_str()) != 0) {
-    std::fprintf(stderr, "presentation: cannot write %s: %s\n", png_path.c_str(), IMG_GetError());
+namespace {
+
+// The image library's file writer reports no failed write (a full disk leaves a short file
+// and success): the PNG is made in memory and written here, every error checked.
+size_t append(SDL_RWops* ctx, const void* p, size_t size, size_t n) {
+  auto* out = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+  const auto* b = static_cast<const unsigned char*>(p);
+  out->insert(out->end(), b, b + size * n);
+  return n;
+}
+Sint64 end_of(SDL_RWops* ctx, Sint64, int) {
+  return static_cast<Sint64>(
+      static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1)->size());
+}
+Sint64 size_of(SDL_RWops* ctx) { return end_of(ctx, 0, 0); }
+size_t no_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int free_rw(SDL_RWops* ctx) {
+  SDL_FreeRW(ctx);
+  return 0;
+}
+
+bool write_all(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    why = std::strerror(errno);
     return false;
   }
-  return true;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  if (!ok) why = std::strerror(errno);
+  if (std::fclose(f) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool write_png(const SDL_Surface& frame, const std::string& png_path) {
+  std::vector<unsigned char> bytes;
+  std::string why;
+  bool ok = false;
+  if (SDL_RWops* rw = SDL_AllocRW()) {
+    rw->hidden.unknown.data1 = &bytes;
+    rw->write = append;
+    rw->seek = end_of;
+    rw->size = size_of;
+    rw->read = no_read;
+    rw->close = free_rw;
+    // IMG_SavePNG_RW takes a mutable surface but only reads it.
+    if (IMG_SavePNG_RW(const_cast<SDL_Surface*>(&frame), rw, 1) != 0 || bytes.empty())
+      why = IMG_GetError();
+    else
+      ok = write_all(png_path, bytes, why);
+  } else {
+    why = SDL_GetError();
+  }
+  if (!ok)
+    std::fprintf(stderr, "updraft: cannot write screenshot '%s': %s\n",
+                 excerpt(png_path, 120).c_str(), why.c_str());
+  return ok;
 }
 
 Color pixel_at(const SDL_Surface& frame, Vec2 p) {

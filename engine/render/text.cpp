@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/utf8.h"
+
 namespace eng {
 
 TextSystem::~TextSystem() { shutdown(); }
@@ -64,7 +66,10 @@ int TextSystem::line_height(int size_px) {
   return f ? TTF_FontLineSkip(f) : size_px;
 }
 
-void TextSystem::layout(std::string_view text, TTF_Font* f, int wrap_width_px) {
+void TextSystem::layout(std::string_view raw, TTF_Font* f, int wrap_width_px) {
+  // A saved string need not be UTF-8; the font library gets only well-formed text.
+  const std::string clean = valid_utf8(raw);
+  const std::string_view text = clean;
   lines_.clear();
   line_widths_.clear();
   std::string cur;

@@ -18,6 +18,8 @@
 #include <regex>
 #include <thread>
 
+#include "engine/platform/startup.h"
+
 namespace fs = std::filesystem;
 using eng::Store;
 
@@ -687,7 +689,7 @@ TEST(StoreCheckpoints, ScenesLoadsAndPausesCheckpointThroughTheEngine) {
   TempDir dir;
   eng::Store& s = eng::store();
   ASSERT_TRUE(s.open(dir.file()));
-  eng::engine().add_subsystem(&eng::store_keeper());
+  eng::start_engine();  // the store's checkpoints join the frame with the other services
   s.set_int("intCristals", 5);
   EXPECT_EQ(in_file_alone(dir.file(), "intCristals"), -1) << "still only in the log";
   eng::engine().send_application_pause(true);
@@ -702,7 +704,6 @@ TEST(StoreCheckpoints, ScenesLoadsAndPausesCheckpointThroughTheEngine) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(s.background_checkpoints(), before + 1);
   EXPECT_EQ(in_file_alone(dir.file(), "intCristals"), 6);
-  eng::engine().remove_subsystem(&eng::store_keeper());
   s.close();
 }
 

@@ -1,6 +1,8 @@
 // The headless runner as a user runs it: flags, input scripts, dump.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -28,9 +30,11 @@ fs::path temp_dir(const std::string& tag) {
   return p;
 }
 
-Result run(const std::string& args, const fs::path& dir) {
-  std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + UPDRAFT_BINARY +
-                    " " + args + " 2>" + (dir / "stderr.txt").string();
+// Runs the game with `args` (or, with `whole_command`, the command line given).
+Result run(const std::string& args, const fs::path& dir, bool whole_command = false) {
+  std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") +
+                    (whole_command ? "" : UPDRAFT_BINARY " ") + args + " 2>" +
+                    (dir / "stderr.txt").string();
   int st = std::system(cmd.c_str());
   Result r;
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -52,12 +56,136 @@ TEST(RunnerFlags, BadFlagsAndValuesExitWithTwoNamingThem) {
       {"--headless --screenshot nope", "--screenshot"},
       {"--headless --ads maybe", "--ads"},
       {"--headless --scene NoSuchScene --data-dir " + d.string(), "NoSuchScene"},
+      // Values the key's kind cannot hold are refused, never stored changed.
+      {"--headless --set-pref int intCristals 99999999999", "99999999999"},
+      {"--headless --set-pref int intCristals -2147483649", "-2147483649"},
+      {"--headless --set-pref int intCristals 2147483648", "2147483648"},
+      {"--headless --set-pref float sensitivityRatio 1e39", "1e39"},
+      {"--headless --set-pref float sensitivityRatio -1e39", "-1e39"},
+      {"--headless --set-pref float sensitivityRatio nan", "nan"},
+      {"--headless --set-pref float sensitivityRatio inf", "inf"},
+      {"--headless --set-pref float sensitivityRatio 1e-50", "1e-50"},
+      // An empty folder name would be the player's own store.
+      {"--headless --data-dir ''", "--data-dir"},
+      // A screenshot the run never reaches, said before anything runs.
+      {"--headless --frames 10 --screenshot 50:x.png", "last frame 9"},
+      {"--headless --screenshot 10:x.png --frames 10", "last frame 9"},
+      {"--headless --frames 0 --screenshot 0:x.png", "--screenshot frame 0"},
   };
   for (const auto& c : cases) {
-    Result r = run(c.args, d);
+    Result r = run(c.args + " --data-dir " + (d / "store").string(), d);
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.err.find(c.needle), std::string::npos) << c.args << " -> " << r.err;
   }
+  EXPECT_FALSE(fs::exists(d / "x.png"));
+  Result stored = run("--headless --data-dir " + (d / "store").string() + " --dump " +
+                          (d / "refused.json").string(),
+                      d);
+  ASSERT_EQ(stored.code, 0) << stored.err;
+  std::ifstream refused(d / "refused.json");
+  const nlohmann::json kept = nlohmann::json::parse(refused)["prefs"];
+  EXPECT_FALSE(kept.contains("sensitivityRatio")) << kept.dump();
+  EXPECT_FALSE(kept.contains("intCristals") && kept["intCristals"] != 0) << kept.dump();
+
+  // The limits themselves are accepted as they are.
+  Result r = run("--headless --data-dir " + d.string() +
+                     " --set-pref int a 2147483647 --set-pref int b -2147483648 --set-pref float "
+                     "c 3.4e38 --set-pref float d -1.5 --frames 10 --screenshot 9:" +
+                     (d / "last.png").string() + " --dump " + (d / "dump.json").string(),
+                 d);
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream f(d / "dump.json");
+  const nlohmann::json prefs = nlohmann::json::parse(f)["prefs"];
+  EXPECT_EQ(prefs["a"], 2147483647);
+  EXPECT_EQ(prefs["b"], -2147483648LL);
+  EXPECT_FLOAT_EQ(prefs["c"].get<float>(), 3.4e38f);
+  EXPECT_FLOAT_EQ(prefs["d"].get<float>(), -1.5f);
+  EXPECT_TRUE(fs::exists(d / "last.png"));
+}
+
+TEST(RunnerDump, TextThatIsNotUtf8IsDumpedReplacedRunAfterRun) {
+  fs::path d = temp_dir("utf8");
+  struct Case {
+    std::string set, key, expect_key, expect_value;
+  } cases[] = {
+      {"string LastSession '\xff'", "LastSession", "LastSession", "\xEF\xBF\xBD"},
+      {"string note 'ok\xc3('", "note", "note", "ok\xEF\xBF\xBD("},
+      {"int 'k\xfey' 3", "", "k\xEF\xBF\xBDy", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    fs::remove_all(d / "store");
+    // The bad bytes stay in the store: the next run must dump them too.
+    for (int round = 0; round < 2; ++round) {
+      const std::string set = round == 0 ? " --set-pref " + c.set : "";
+      Result r = run("--headless --data-dir " + (d / "store").string() + set + " --dump " +
+                         (d / "dump.json").string(),
+                     d);
+      ASSERT_EQ(r.code, 0) << r.err;
+      std::ifstream f(d / "dump.json");
+      const nlohmann::json j = nlohmann::json::parse(f);
+      ASSERT_TRUE(j["prefs"].contains(c.expect_key)) << j["prefs"].dump();
+      if (!c.expect_value.empty()) {
+        EXPECT_EQ(j["prefs"][c.expect_key], c.expect_value);
+      }
+    }
+  }
+}
+
+namespace {
+bool is_root() { return ::geteuid() == 0; }
+}  // namespace
+
+TEST(RunnerFailures, WhatCannotBeDoneIsSaidWithANonZeroExit) {
+  fs::path d = temp_dir("failures");
+  fs::create_directories(d / "folder");
+  std::ofstream(d / "locked.txt") << "1 press 10 10\n";
+  fs::permissions(d / "locked.txt", fs::perms::none);
+  const std::string fifo = (d / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    std::ofstream(d / "huge.txt");
+    fs::resize_file(d / "huge.txt", app::kMaxScriptBytes + 1);
+  }
+  // Root reads any file: the unreadable one is tried as an ordinary user.
+  const std::string player = is_root() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (is_root()) fs::permissions(d, fs::perms(0777));
+  struct Case {
+    std::string prefix, args, needle;
+    int code;
+  } cases[] = {
+      {"", "--frames 3 --screenshot 1:/dev/full", "/dev/full", 1},
+      {"", "--frames 3 --dump /dev/full", "/dev/full", 1},
+      {"", "--input " + (d / "folder").string(), "not a regular file", 2},
+      {"", "--input /dev/zero", "not a regular file", 2},
+      {"", "--input " + fifo, "not a regular file", 2},
+      {"", "--input " + (d / "missing.txt").string(), "cannot read", 2},
+      {"", "--input " + (d / "huge.txt").string(), "larger than", 2},
+      {player, "--input " + (d / "locked.txt").string(), "cannot read", 2},
+  };
+  for (const auto& c : cases) {
+    Result r = run(
+        c.prefix + UPDRAFT_BINARY " --headless --data-dir " + (d / "store").string() + " " + c.args,
+        d, /*whole_command=*/true);
+    EXPECT_EQ(r.code, c.code) << c.args << " -> " << r.err;
+    EXPECT_NE(r.err.find(c.needle), std::string::npos) << c.args << " -> " << r.err;
+  }
+}
+
+TEST(RunnerFailures, AWindowWithoutADisplaySaysSoAndPointsAtHeadless) {
+  fs::path d = temp_dir("nodisplay");
+  // The guard only ends the test if the game ran on invisibly.
+  const std::string cmd =
+      "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+      "SDL_AUDIODRIVER=dummy " UPDRAFT_BINARY " --data-dir " +
+      d.string() + " 2>" + (d / "stderr.txt").string();
+  const int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 1) << "124 means it ran on without a window";
+  std::ifstream f(d / "stderr.txt");
+  const std::string err(std::istreambuf_iterator<char>(f), {});
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
 TEST(RunnerInput, MalformedLineIsNamedAndNothingRuns) {
@@ -69,6 +197,26 @@ TEST(RunnerInput, MalformedLineIsNamedAndNothingRuns) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("in.txt:3"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(d / "dump.json"));
+}
+
+TEST(RunnerInput, MessagesQuoteAShortEscapedExcerptOfABadLine) {
+  fs::path d = temp_dir("excerpt");
+  struct Case {
+    std::string line, needle;
+  } cases[] = {
+      {"1 wiggle " + std::string(200000, 'x'), "longer than 4096 bytes"},
+      {"1 press " + std::string(3000, 'y'), "malformed input line '1 press yyyy"},
+      {std::string("1 wiggle \x01\xff\x1b[2J"), "'1 wiggle \\x01\\xFF\\x1B[2J'"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(d / "in.txt", std::ios::trunc) << c.line << "\n";
+    Result r =
+        run("--headless --data-dir " + d.string() + " --input " + (d / "in.txt").string(), d);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(c.needle), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 400u) << "a short excerpt, not the line";
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no terminal control reaches the log";
+  }
 }
 
 TEST(RunnerInput, ScriptParsesEveryEventKind) {
