@@ -89,7 +89,7 @@ void BallContact::update(float dt) {
     LoseTimer = 0;
     show_danger(false);
     Lose();
-    TasksInfinityMode::KilledByFireballTotal++;
+    keys::raise(TasksInfinityMode::KilledByFireballTotal);
     keys::save(keys::KilledByFireballTotal, TasksInfinityMode::KilledByFireballTotal);
   }
 }
@@ -112,7 +112,7 @@ void BallContact::on_trigger_enter(eng::Object* other) {
   } else if (tag == "NeedleEdge") {
     if (protectedNow()) return;
     Lose();
-    TasksInfinityMode::KilledByNeedleTotal++;
+    keys::raise(TasksInfinityMode::KilledByNeedleTotal);
     keys::save(keys::KilledByNeedleTotal, TasksInfinityMode::KilledByNeedleTotal);
   } else if (tag == "BallKickBonus") {
     GetBallKickBonus();
@@ -139,7 +139,7 @@ void BallContact::on_collision_enter(const eng::Collision& c) {
   if (tag == "Bird") {
     if (protectedNow()) return;
     Lose();
-    TasksInfinityMode::KilledByBirdTotal++;
+    keys::raise(TasksInfinityMode::KilledByBirdTotal);
     keys::save(keys::KilledByBirdTotal, TasksInfinityMode::KilledByBirdTotal);
   } else if (tag == "Wall") {
     play(0);
@@ -159,7 +159,7 @@ void BallContact::GetBallKickBonus() {
     if (auto* a = t->get_component<eng::Animation>()) a->play("rewardForSpeedanim");
   }
   play(1);
-  BonusesScripts::BallKickBonusCount++;
+  keys::raise(BonusesScripts::BallKickBonusCount);
   keys::save(keys::BallKickBonusCount, BonusesScripts::BallKickBonusCount);
 }
 
@@ -190,7 +190,7 @@ eng::Routine BallContact::GetCoin() {
     plus->object()->set_active(true);
     if (auto* a = plus->get_component<eng::Animation>()) a->play();
   }
-  MoneyScript::intCristals++;
+  keys::raise(MoneyScript::intCristals);
   keys::save(keys::intCristals, MoneyScript::intCristals);
   co_await eng::wait_seconds(1);
   if (TasksInfinityMode* m = tasksInfinityMode.get())

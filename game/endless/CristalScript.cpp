@@ -58,9 +58,9 @@ void CristalScript::GetCoin() {
   for (eng::Collider* c : object()->get_all_in_children<eng::Collider>(true)) c->set_trigger(true);
   show_plus(true);
   move = true;
-  MoneyScript::intCristals++;
+  keys::raise(MoneyScript::intCristals);
   keys::save(keys::intCristals, MoneyScript::intCristals);
-  BallContact::CoinsInOneGame++;
+  keys::raise(BallContact::CoinsInOneGame);
   first = true;
 }
 

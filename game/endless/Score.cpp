@@ -24,7 +24,7 @@ void Score::update(float) {
   const eng::Object* row = spawner->FireBalls[static_cast<size_t>(i)].get();
   if (!row || ball->position().y < row->position().y) return;
 
-  score++;
+  keys::raise(score);
   if (score == rnd) start_routine(spawner->SawSpawn());
   if (score % 7 == 0) {
     spawner->delatbtwfireballs = eng::clampf(spawner->delatbtwfireballs - 0.5f, 6, 15);
@@ -32,6 +32,6 @@ void Score::update(float) {
   }
   if (eng::ui::Text* t = scoreText.get()) t->text = std::to_string(score);
   i++;
-  TasksInfinityMode::scoreWithKick++;
-  TasksInfinityMode::cristForScore++;
+  keys::raise(TasksInfinityMode::scoreWithKick);
+  keys::raise(TasksInfinityMode::cristForScore);
 }

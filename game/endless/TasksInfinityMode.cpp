@@ -51,7 +51,7 @@ void TasksInfinityMode::update(float dt) {
   // Play time, outside the loss state.
   if (!LoseScript::lose) timer += dt;
   if (timer >= 60) {
-    playedCount++;
+    keys::raise(playedCount);
     timer = 0;
     keys::save(keys::playedCount, playedCount);
   }
@@ -105,16 +105,16 @@ void TasksInfinityMode::SpeedReward(float dt) {
   if (y < end->position().y) return;
   if (speedTime <= timeLimit) {
     play(rewardAudio.get(), rewardClips[0]);
-    rFSTCount++;
-    rFSTCountCheck++;
+    keys::raise(rFSTCount);
+    keys::raise(rFSTCountCheck);
     if (BallContact* bc = ballContact.get())
       if (eng::ui::Text* t = bc->bonText.get()) t->text.clear();
     if (eng::ui::Text* t = rewardForSpeedText.get()) {
       t->text = ArcadeLangSystem::text(0) + "\nx" + std::to_string(rFSTCount);
       if (auto* a = t->get_component<eng::Animation>()) a->play("rewardForSpeedanim");
     }
-    YSFCountInOneGame++;
-    YSFCountTotal++;
+    keys::raise(YSFCountInOneGame);
+    keys::raise(YSFCountTotal);
     if (rFSTCountCheck >= 3) {
       CoinReward();
       rFSTCountCheck = 0;
@@ -127,9 +127,9 @@ void TasksInfinityMode::SpeedReward(float dt) {
 
 void TasksInfinityMode::CoinReward() {
   play(rewardAudio.get(), rewardClips[1]);
-  MoneyScript::intCristals++;
+  keys::raise(MoneyScript::intCristals);
   keys::save(keys::intCristals, MoneyScript::intCristals);
-  BallContact::CoinsInOneGame++;
+  keys::raise(BallContact::CoinsInOneGame);
   if (eng::ui::Text* t = plusCristalsText.get()) t->object()->set_active(true);
 }
 

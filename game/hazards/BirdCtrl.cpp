@@ -45,9 +45,9 @@ void BirdCtrl::on_trigger_enter(eng::Object* other) {
     const bool counted = dead;
     Die();
     if (counted) return;
-    TasksInfinityMode::KilledBirdCountTotal++;
+    keys::raise(TasksInfinityMode::KilledBirdCountTotal);
     keys::save(keys::KilledBirdCountTotal, TasksInfinityMode::KilledBirdCountTotal);
-    TasksInfinityMode::KilledBirdMaxCountInOneGame++;
+    keys::raise(TasksInfinityMode::KilledBirdMaxCountInOneGame);
   }
 }
 

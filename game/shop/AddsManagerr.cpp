@@ -19,18 +19,18 @@
 namespace {
 
 void raise(int& counter, const keys::IntKey& key) {
-  counter++;
+  keys::raise(counter);
   keys::save(key, counter);
 }
 
 void raise_tool(size_t i) {
-  InstrumentManager::toolsAdsWatchCount[i]++;
+  keys::raise(InstrumentManager::toolsAdsWatchCount[i]);
   eng::store().set_int(keys::toolsAdsWatchCount(static_cast<int>(i)),
                        InstrumentManager::toolsAdsWatchCount[i]);
 }
 
 void add_coins(int n) {
-  MoneyScript::intCristals += n;
+  keys::raise(MoneyScript::intCristals, n);
   keys::save(keys::intCristals, MoneyScript::intCristals);
 }
 

@@ -5,6 +5,6 @@
 
 void PresentUI::CollecX2() {
   // The new gift wait and the panel's own changes come with the gift timer.
-  MoneyScript::intCristals += 20;
+  keys::raise(MoneyScript::intCristals, 20);
   keys::save(keys::intCristals, MoneyScript::intCristals);
 }

@@ -1,6 +1,7 @@
 #include "game/state/saved_keys.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "engine/store/store.h"
 
@@ -26,7 +27,10 @@ int langNum_for_device(std::string_view code) {
 }
 
 int load(const IntKey& k) { return eng::store().get_int(k.name, k.absent); }
-float load(const FloatKey& k) { return eng::store().get_float(k.name, k.absent); }
+float load(const FloatKey& k) {
+  const float v = eng::store().get_float(k.name, k.absent);
+  return std::isfinite(v) && v >= k.lo && v <= k.hi ? v : k.absent;
+}
 std::string load(const StringKey& k) { return eng::store().get_string(k.name, k.absent); }
 void save(const IntKey& k, int v) { eng::store().set_int(k.name, v); }
 void save(const FloatKey& k, float v) { eng::store().set_float(k.name, v); }

@@ -5,6 +5,7 @@
 // "absent" from "stored as the absent value" asks eng::store().has_key() first.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,16 @@ struct Key {
   constexpr operator std::string_view() const { return name; }
 };
 using IntKey = Key<int>;
-using FloatKey = Key<float>;
 using StringKey = Key<const char*>;
+/// A saved float also carries the range the game can produce for it: the game multiplies by
+/// these, so a value outside it (NaN, infinite, absurd: a hand-edited or damaged store)
+/// reads as the absent value rather than putting the tool out of the world for good.
+struct FloatKey {
+  const char* name;
+  float absent;
+  float lo, hi;
+  constexpr operator std::string_view() const { return name; }
+};
 
 // ---- Settings and first-start state ----
 
@@ -26,9 +35,10 @@ using StringKey = Key<const char*>;
 inline constexpr IntKey langNum{"langNum", 1};
 /// The settings panel writes 0.5 when it first starts; sound sources read it plainly and
 /// would get 0 before that, but the menu always starts the panel before any run.
-inline constexpr FloatKey soundsVolume{"soundsVolume", 0.5f};
-inline constexpr FloatKey musicVolume{"musicVolume", 0.5f};             // not written back
-inline constexpr FloatKey sensitivityRatio{"sensitivityRatio", 1.85f};  // not written back
+inline constexpr FloatKey soundsVolume{"soundsVolume", 0.5f, 0.f, 1.f};
+inline constexpr FloatKey musicVolume{"musicVolume", 0.5f, 0.f, 1.f};  // not written back
+/// The settings' sensitivity slider runs over [lo, hi]. Not written back.
+inline constexpr FloatKey sensitivityRatio{"sensitivityRatio", 1.85f, 0.25f, 4.f};
 /// 0 attached to the finger, 1 anywhere on screen. The settings panel and the endless
 /// steering test has_key and use 1; the menu start reads it plainly (0).
 inline constexpr IntKey controlSetNum{"controlSetNum", 1};
@@ -105,17 +115,31 @@ inline constexpr int kFirstNotice = 1, kLastNotice = 13;
 /// "isNewInformation[i]", i = 1 … 13: the unlock notice for balloon i was shown (0/1).
 std::string isNewInformation(int i);
 inline constexpr IntKey giftReady{"giftReady", 0};
-/// The gift timer tests has_key("timer"): absence starts a new 8-hour wait.
-inline constexpr FloatKey timer{"timer", 0.f};
-inline constexpr FloatKey hours{"hours", 0.f};
-inline constexpr FloatKey minutes{"minutes", 0.f};
-inline constexpr FloatKey seconds{"seconds", 0.f};
+/// The gift timer tests has_key("timer"): absence starts a new 8-hour wait. Seconds left,
+/// then the same wait as the clock shows it.
+inline constexpr FloatKey timer{"timer", 0.f, 0.f, 8 * 3600.f};
+inline constexpr FloatKey hours{"hours", 0.f, 0.f, 8.f};
+inline constexpr FloatKey minutes{"minutes", 0.f, 0.f, 60.f};
+inline constexpr FloatKey seconds{"seconds", 0.f, 0.f, 60.f};
 /// Local date and time of the gift timer's last start-up, pause or quit. Absent: no
 /// elapsed time is counted.
 inline constexpr StringKey LastSession{"LastSession", ""};
 /// One fixed pattern for writing and parsing LastSession (strftime/strptime style). Not the
 /// device's culture: a changed phone language must not make the saved text unreadable.
 inline constexpr const char* LastSessionPattern = "%Y-%m-%d %H:%M:%S";
+
+// ---- counts and balances ----
+
+/// `v + n`, held at the int's limits: a saved count or balance at its maximum stays there
+/// (an int past its maximum is undefined, and in practice comes back negative).
+constexpr int saturating_add(int v, int n) {
+  constexpr int hi = std::numeric_limits<int>::max(), lo = std::numeric_limits<int>::min();
+  if (n > 0 && v > hi - n) return hi;
+  if (n < 0 && v < lo - n) return lo;
+  return v + n;
+}
+/// Adds one to a count in place.
+inline void raise(int& count, int n = 1) { count = saturating_add(count, n); }
 
 // ---- reading and writing with the absent value built in ----
 

@@ -1,6 +1,7 @@
 // Our local ad service: the application key, loading, showing over a paused game, closing
 // early, finishing, and the runner's modes, through the real engine frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +123,31 @@ TEST(AdsKey, TheEnvironmentBeatsTheFileWhichBeatsTheBuild) {
   EXPECT_TRUE(eng::valid_ad_key(build.value));  // the build's key works out of the box
   EXPECT_NE(build.origin.find("build"), std::string::npos);
   ::unsetenv("UPDRAFT_ADS_CONFIG");
+}
+
+TEST(AdsKey, AConfigurationThatIsNoSmallRegularFileIsPassedOverWithAMessage) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("updraft-ads-odd-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // would hang a plain read
+  {
+    std::ofstream big(dir / "big.cfg");
+    big << "app_key = " << std::string(48, 'c') << "\n" << std::string(70000, '#') << "\n";
+  }
+  ::unsetenv("UPDRAFT_ADS_APP_KEY");
+  for (const char* name : {"fifo", "folder", "big.cfg"}) {
+    SCOPED_TRACE(name);
+    ::setenv("UPDRAFT_ADS_CONFIG", (dir / name).c_str(), 1);
+    testing::internal::CaptureStderr();
+    const eng::AdKey key = eng::ad_application_key();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(key.origin.find("build"), std::string::npos) << key.origin;
+    EXPECT_NE(err.find(name), std::string::npos) << err;
+  }
+  ::unsetenv("UPDRAFT_ADS_CONFIG");
+  fs::remove_all(dir);
 }
 
 TEST_F(AdsService, AnInvalidKeyIsRefusedWithAMessageThatNeverCarriesTheKey) {
