@@ -165,6 +165,11 @@ class Store::Checkpointer {
     cv_.notify_one();
   }
   int done() const { return done_.load(); }
+  /// Returns once no checkpoint is asked for or running (only one runs at a time).
+  void wait_idle() {
+    std::unique_lock<std::mutex> lock(m_);
+    idle_.wait(lock, [this] { return !wanted_ && !running_; });
+  }
 
  private:
   void run() {
@@ -174,17 +179,25 @@ class Store::Checkpointer {
         cv_.wait(lock, [this] { return wanted_ || stop_; });
         if (stop_) break;
         wanted_ = false;
+        running_ = true;
       }
       if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
           SQLITE_OK)
         done_.fetch_add(1);
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        running_ = false;
+      }
+      idle_.notify_all();
     }
   }
 
   sqlite3* db_ = nullptr;
   std::mutex m_;
   std::condition_variable cv_;
+  std::condition_variable idle_;
   bool wanted_ = false;
+  bool running_ = false;
   bool stop_ = false;
   std::atomic<int> done_{0};
   std::thread thread_;
@@ -209,7 +222,9 @@ void Store::checkpoint(bool wait) {
     checkpointer_->request();
     return;
   }
-  // The game stands still: copy everything and cut the log back to nothing.
+  // The game stands still: copy everything and cut the log back to nothing (after the
+  // background thread's checkpoint, if one runs: two never run at once).
+  if (checkpointer_) checkpointer_->wait_idle();
   sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);

@@ -666,23 +666,30 @@ TEST(StoreCheckpoints, TheLogReachesTheFileInTheBackgroundAndStaysSmall) {
   Store s;
   ASSERT_TRUE(s.open(path));
   ASSERT_EQ(s.journal(), eng::Journal::Wal);
-  // A long run's worth of coins, a frame's pause now and then as in a game.
-  for (int i = 1; i <= 3000; ++i) {
-    s.set_int("intCristals", i);
-    if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  EXPECT_GT(s.background_checkpoints(), 0);
-  // Every write appends a page; without checkpoints the log would hold all 3000 of them.
-  EXPECT_LT(log_size(path), 1500u * 4096) << "the log restarts once it has been copied";
-  EXPECT_GT(in_file_alone(path, "intCristals"), 0) << "copied into the file itself";
-
+  // Past the size at which the background thread is asked to copy the log...
+  auto wait_for = [&](int n) {
+    for (int i = 0; i < 1000 && s.background_checkpoints() < n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return s.background_checkpoints() >= n;
+  };
+  for (int i = 1; i <= 300; ++i) s.set_int("intCristals", i);
+  ASSERT_TRUE(wait_for(1));
+  // That one ran while writes went on; one more while none do copies all of them, as at the
+  // pauses between a game's writes.
+  s.checkpoint(false);
+  ASSERT_TRUE(wait_for(2));
+  EXPECT_EQ(in_file_alone(path, "intCristals"), 300) << "copied into the file itself";
+  // ...after which the log starts again from its beginning instead of growing.
+  const uintmax_t after_first = log_size(path);
+  for (int i = 301; i <= 600; ++i) s.set_int("intCristals", i);
+  EXPECT_LE(log_size(path), after_first + 8 * 4096) << "every write appends a page otherwise";
   // A pause copies everything and empties the log.
   s.checkpoint(true);
-  EXPECT_EQ(in_file_alone(path, "intCristals"), 3000);
+  EXPECT_EQ(in_file_alone(path, "intCristals"), 600);
   EXPECT_EQ(log_size(path), 0u);
   s.close();
   ASSERT_TRUE(s.open(path));
-  EXPECT_EQ(s.get_int("intCristals"), 3000);
+  EXPECT_EQ(s.get_int("intCristals"), 600);
 }
 
 TEST(StoreCheckpoints, ScenesLoadsAndPausesCheckpointThroughTheEngine) {

@@ -18,13 +18,14 @@
 #include "game/hazards/NeedleEjection.h"
 #include "game/menu/MoneyScript.h"
 #include "game/menu/SettingsScript.h"
-#include "game/scenes/ads_manager.h"
+#include "game/scenes/kit/ads_manager.h"
 #include "game/shop/AddsManagerr.h"
 #include "game/shop/BallonsManager.h"
 #include "game/shop/InstrumentManager.h"
 #include "game/shop/LocationsManager.h"
 #include "game/shop/PresentUI.h"
 #include "game/state/menu_start.h"
+#include "game/state/reset_app.h"
 #include "game/state/saved_keys.h"
 #include "tests/game/endless_rewards_fixture.h"
 
@@ -238,10 +239,7 @@ TEST(SavedCountersRewards, VideosAndTheGiftStopAtTheMaximum) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reward);
-    eng::engine().reset();
-    eng::store().delete_all();
-    reset_shared_values();
-    eng::ads().reset();
+    game::reset_app();
     eng::run_config().ads_mode = "instant";
     // Every count full, in the store and in its mirror, as the shops would have loaded them.
     MoneyScript::intCristals = kMax - 3;  // more than the last coin's worth below the maximum
@@ -250,7 +248,7 @@ TEST(SavedCountersRewards, VideosAndTheGiftStopAtTheMaximum) {
         BallonsManager::planetBallAdsWatchCount = BallonsManager::planetGreenBallAdsWatchCount =
             LocationsManager::forestLocAdsWatchCount = kMax;
     InstrumentManager::toolsAdsWatchCount = {kMax, kMax, kMax};
-    game::ensure_ads_manager();
+    game::kit::ensure_ads_manager();
     Object* cam = eng::engine().create_object("Main Camera");
     cam->tag = "MainCamera";
     cam->add<eng::Camera>();
@@ -262,11 +260,7 @@ TEST(SavedCountersRewards, VideosAndTheGiftStopAtTheMaximum) {
     EXPECT_EQ(c.shared(), kMax);
     EXPECT_EQ(eng::store().get_int(c.key), kMax);
   }
-  eng::ads().reset();
-  eng::run_config().ads_mode = "ready";
-  eng::engine().reset();
-  eng::store().delete_all();
-  reset_shared_values();
+  game::reset_app();
 }
 
 TEST(SavedCountersAdd, SaturatesAtBothEnds) {
