@@ -5,6 +5,7 @@
 // reports the median and the 99th percentile as counters: one slow write is a dropped
 // frame, so the tail matters as much as the middle.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,6 +122,39 @@ void BM_StoreTenThousandWrites(benchmark::State& state) {
   state.counters["log_max_kb"] = log_max / 1024;
 }
 BENCHMARK(BM_StoreTenThousandWrites)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10000)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor under those figures: a bare 4 KB write into a file, as each store write appends
+// one page to its log, with the same pacing and a 2 MB ring like the log's room. What this
+// shows at its maximum is the file system's own, not the store's.
+void BM_FileWriteFloor(benchmark::State& state) {
+  const bool paced = state.range(0) != 0;
+  BenchDir dir;
+  const std::string file = (dir.path / "floor.bin").string();
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return state.SkipWithError("cannot make the file");
+  std::vector<char> page(4120, 'x');
+  const off_t ring = 2 * 256 * 4120;
+  timed_writes(
+      state,
+      [&](int i) {
+        const off_t at = (static_cast<off_t>(i) * 4120) % ring;
+        benchmark::DoNotOptimize(::pwrite(fd, page.data(), page.size(), at));
+      },
+      [&](int i) {
+        if (!paced || i % 10 != 0) return;
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::microseconds(22222));
+        state.ResumeTiming();
+      });
+  ::close(fd);
+}
+BENCHMARK(BM_FileWriteFloor)
     ->ArgName("paced")
     ->Arg(0)
     ->Arg(1)

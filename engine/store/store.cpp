@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -39,6 +40,31 @@ static_assert(Store::Entry::Int == 0 && Store::Entry::Float == 1 && Store::Entry
 // The log is copied back into the file by the background thread once it holds this many
 // pages (about a megabyte), so it stays small however long a run lasts.
 constexpr int kBackgroundCheckpointFrames = 256;
+// The log file is given this much room, written once as zeros when the store opens: a write
+// that lands on blocks the file already has costs microseconds, one that makes the file
+// grow can wait milliseconds for the file system's journal. Twice what the log holds before
+// the background thread copies it.
+constexpr off_t kLogRoom = 2 * kBackgroundCheckpointFrames * (4096 + 24);
+
+// Extends the log file with zeros up to kLogRoom. The log's frames end at its first invalid
+// one, so zeros past them are read as the end of the log. Done holding the log's write lock,
+// so that no other connection appends meanwhile.
+void make_room_for_log(sqlite3* db, const std::string& path) {
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  const int fd = ::open((path + "-wal").c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < kLogRoom) {
+    static const char zeros[64 * 1024] = {};
+    for (off_t at = st.st_size; at < kLogRoom;) {
+      const size_t n = static_cast<size_t>(std::min<off_t>(sizeof zeros, kLogRoom - at));
+      const ssize_t w = ::pwrite(fd, zeros, n, at);
+      if (w <= 0) break;  // a full disk: the log grows as it needs, no harm done
+      at += w;
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
 
 // SQLite's reasons can span lines (integrity reports); the message stays one short line.
 std::string one_line(const std::string& s) { return excerpt(s, 160); }
@@ -204,14 +230,15 @@ class Store::Checkpointer {
 };
 
 int Store::on_wal_commit(void* self, sqlite3*, const char*, int frames) {
-  // Asked again only after as much again has been written: under a stream of writes the
-  // log restarts only once they pause, and one request per write would just churn the disk.
+  // Asked again after a quarter as much again has been written: the log restarts only once
+  // a checkpoint has copied all of it, which a stream of writes can outrun, and one request
+  // per write would just churn the disk.
   auto* s = static_cast<Store*>(self);
   if (frames < s->next_checkpoint_at_) {
     if (frames < kBackgroundCheckpointFrames) s->next_checkpoint_at_ = kBackgroundCheckpointFrames;
     return SQLITE_OK;
   }
-  s->next_checkpoint_at_ = frames + kBackgroundCheckpointFrames;
+  s->next_checkpoint_at_ = frames + kBackgroundCheckpointFrames / 4;
   s->checkpoint(false);
   return SQLITE_OK;
 }
@@ -222,11 +249,12 @@ void Store::checkpoint(bool wait) {
     checkpointer_->request();
     return;
   }
-  // The game stands still: copy everything and cut the log back to nothing (after the
-  // background thread's checkpoint, if one runs: two never run at once).
+  // The game stands still: copy everything, so that the next write starts the log again
+  // from its beginning, in the room it already has (after the background thread's
+  // checkpoint, if one runs: two never run at once).
   if (checkpointer_) checkpointer_->wait_idle();
   sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
   sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
 }
 
@@ -344,7 +372,7 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
     // restarted log's header need not reach the disk before its frames do as long as every
     // checkpoint syncs the log before it copies anything into the file, and every
     // checkpoint here runs with NORMAL. The log file keeps its size when it
-    // restarts (cutting it would take the disk's time inside a write); a pause empties it.
+    // restarts: cutting it, or growing it again, would take the disk's time inside a write.
     if ((rc = query_text(db_, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
     if ((rc = query_text(db_, "PRAGMA synchronous=OFF", nullptr)) != SQLITE_OK) return fail(rc);
     sqlite3_wal_autocheckpoint(db_, 0);
@@ -360,6 +388,7 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
   if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc);
   if ((rc = load_all()) != SQLITE_OK) return fail(rc);
+  if (journal_ == Journal::Wal) make_room_for_log(db_, path);
 
   const unsigned flags = SQLITE_PREPARE_PERSISTENT;
   if ((rc = sqlite3_prepare_v3(db_,

@@ -7,7 +7,8 @@
 // With the write-ahead log a write only appends to the log (a few microseconds). Copying the
 // log back into the file (a checkpoint, which waits for the disk) never happens inside a
 // write: a background thread does it once the log passes about a megabyte, and the game asks
-// for one at scene loads and on pause (StoreKeeper below).
+// for one at scene loads and on pause (StoreKeeper below). The log file gets its room when
+// the store opens, so that writes reuse its blocks instead of growing it.
 #pragma once
 
 #include <map>
@@ -60,8 +61,9 @@ class Store {
   const std::string& path() const { return path_; }
   Journal journal() const { return journal_; }
 
-  /// Copies the write-ahead log into the file. `wait` true does it now on this thread and
-  /// empties the log (it waits for the disk: for pauses); false hands it to the background
+  /// Copies the write-ahead log into the file. `wait` true does it now on this thread, all
+  /// of it, so the next write restarts the log (it waits for the disk: for pauses); false
+  /// hands it to the background
   /// thread, which never blocks a write, and returns at once. Nothing to do with the
   /// rollback journal.
   void checkpoint(bool wait);

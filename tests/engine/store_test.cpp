@@ -686,10 +686,14 @@ TEST(StoreCheckpoints, TheLogReachesTheFileInTheBackgroundAndStaysSmall) {
   // A pause copies everything and empties the log.
   s.checkpoint(true);
   EXPECT_EQ(in_file_alone(path, "intCristals"), 600);
-  EXPECT_EQ(log_size(path), 0u);
+  // The next writes start the log again in the room it has, so the file never grows.
+  const uintmax_t room = log_size(path);
+  EXPECT_GE(room, 2u * 256 * 4096) << "room made when the store opened";
+  for (int i = 601; i <= 700; ++i) s.set_int("intCristals", i);
+  EXPECT_EQ(log_size(path), room);
   s.close();
   ASSERT_TRUE(s.open(path));
-  EXPECT_EQ(s.get_int("intCristals"), 600);
+  EXPECT_EQ(s.get_int("intCristals"), 700);
 }
 
 TEST(StoreCheckpoints, ScenesLoadsAndPausesCheckpointThroughTheEngine) {
@@ -701,7 +705,6 @@ TEST(StoreCheckpoints, ScenesLoadsAndPausesCheckpointThroughTheEngine) {
   EXPECT_EQ(in_file_alone(dir.file(), "intCristals"), -1) << "still only in the log";
   eng::engine().send_application_pause(true);
   EXPECT_EQ(in_file_alone(dir.file(), "intCristals"), 5);
-  EXPECT_EQ(log_size(dir.file()), 0u);
   eng::engine().send_application_pause(false);
 
   s.set_int("intCristals", 6);
