@@ -685,6 +685,8 @@ std::string store_path() {
   return dir + "/prefs.db";
 }
 
+StoreKeeper::~StoreKeeper() { engine().remove_subsystem(this); }
+
 void StoreKeeper::on_scene_loaded() { store().checkpoint(false); }
 
 void StoreKeeper::on_application_pause(bool paused) {

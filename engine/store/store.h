@@ -130,6 +130,7 @@ std::string store_path();
 /// when the application pauses.
 class StoreKeeper : public Subsystem {
  public:
+  ~StoreKeeper() override;  // leaves the frame: the engine may outlive it at exit
   void on_scene_loaded() override;
   void on_application_pause(bool paused) override;
 };
