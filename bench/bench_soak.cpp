@@ -5,8 +5,8 @@
 // balloon with the wind on, the balloon kept protected, taken round a black wall that holds
 // it back. At the start (minute 1), the middle (minute 30) and the end (minute 60) it
 // reports the process's memory, the simulated frame's mean and slowest time over the last
-// 100 seconds of play, one frame drawn headless at 540 x 960, the live objects and the size
-// of the store's log.
+// 100 seconds of play, the time of a frame drawn headless at 540 x 960, the live objects and
+// the size of the store's log.
 //
 // Run: build/default/bench_soak (about a minute).
 #include <benchmark/benchmark.h>
@@ -119,7 +119,15 @@ void BM_SoakOneHour(benchmark::State& state) {
           ++timed;
         }
       }
-      view.draw_frame();
+      // Ten frames drawn as the world moves on; the last five show the steady cost (the first
+      // ones prepare the images the later ones reuse).
+      double drawn = 0;
+      for (int k = 0; k < 10; ++k, ++frame) {
+        fly(p);
+        e.frame(kDt);
+        view.draw_frame();
+        if (k >= 5) drawn += view.last_draw_ms() / 5;
+      }
       int objects = 0;
       e.for_each_object([&](eng::Object*) { ++objects; });
       std::error_code ec;
@@ -127,7 +135,7 @@ void BM_SoakOneHour(benchmark::State& state) {
       const std::string n = names[m];
       state.counters[n + "_frame_ms"] = sum / static_cast<double>(std::max(timed, 1L));
       state.counters[n + "_slowest_ms"] = slowest;
-      state.counters[n + "_draw_ms"] = view.last_draw_ms();
+      state.counters[n + "_draw_ms"] = drawn;
       state.counters[n + "_heap_MB"] = heap_mb();
       state.counters[n + "_rss_MB"] = resident_mb();
       state.counters[n + "_objects"] = objects;
