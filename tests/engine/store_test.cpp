@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -382,7 +383,9 @@ TEST(StoreDamaged, UnknownKindRowsAreSkippedAndTheRestKept) {
 TEST(StoreDamaged, UnopenablePathRunsInMemoryAndTouchesNothing) {
   TempDir dir;
   fs::create_directory(dir.path / "is-a-folder");
-  const std::string paths[] = {dir.file("missing-folder/prefs.db"), dir.file("is-a-folder")};
+  ASSERT_EQ(mkfifo(dir.file("a-fifo").c_str(), 0600), 0);  // must not hang the start
+  const std::string paths[] = {dir.file("missing-folder/prefs.db"), dir.file("is-a-folder"),
+                               dir.file("a-fifo")};
   for (const std::string& p : paths) {
     SCOPED_TRACE(p);
     Store s;
