@@ -33,7 +33,15 @@ void BirdCtrl::update(float) {
 }
 
 void BirdCtrl::on_collision_enter(const eng::Collision& c) {
-  if (c.other && c.other->tag == "Saw") Die();
+  if (!c.other) return;
+  if (c.other->tag == "Saw") {
+    Die();
+  } else if (c.other->tag == "Wall" && !dead) {
+    // The side walls' inner faces stand just inside the removal line at x = ±9, so a bird's
+    // body stops against them before its centre gets there: meeting one is leaving the
+    // column.
+    eng::engine().destroy(object());
+  }
 }
 
 void BirdCtrl::on_trigger_enter(eng::Object* other) {

@@ -1,0 +1,67 @@
+// Endless mode played for fairness: what a demanding player meets over many seeded runs.
+// Birds leave the column, every bird shows long enough to be dodged, every black wall
+// leaves a way past it, a pause resumes smoothly, and the location never changes the run.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/hazards/BirdCtrl.h"
+#include "tests/game/endless_fixture.h"
+
+using eng::Object;
+using eng::Quat;
+using eng::Vec3;
+
+namespace {
+
+class EndlessFairness : public EndlessSceneTest {
+ public:
+  static float cam_y() { return main_camera()->position().y; }
+};
+
+// ---------------------------------------------------------------------------------------
+// Birds leave the column
+
+// A bird goes when its line reaches x = ±9, its band or its 6.7 s, whichever comes first;
+// none rests against the far wall while still deadly.
+TEST_F(EndlessFairness, EveryBirdLeavesTheColumnWhenItsLineReachesTheFarSide) {
+  open();
+  spawner()->stop_all_routines();
+  const int pitches[] = {-35, -20, 0, 15, 34};
+  for (int side = 0; side < 2; ++side)
+    for (int pitch : pitches)
+      for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("side " + std::to_string(side) + " pitch " + std::to_string(pitch));
+        const float heading = side == 1 ? -90.0f : 90.0f;
+        const float x0 = side == 1 ? 8.5f : -8.5f;
+        const float y0 = cam_y();
+        Object* bird =
+            eng::engine().instantiate(spawner()->BirdTemplate.get(), {x0, y0, 0},
+                                      Quat::from_euler(static_cast<float>(pitch), heading, 0));
+        eng::ObjectRef ref = bird;
+        const float speed = bird->get<BirdCtrl>()->flight_speed();
+        const float rad = static_cast<float>(pitch) * 3.14159265f / 180;
+        const float vx = std::cos(rad) * speed, vy = -std::sin(rad) * speed;
+        // When its own rules end it: the far line, 20 units off the camera, or the timer.
+        float due = std::min(6.7f, (9 + 8.5f) / vx);
+        if (std::fabs(vy) > 0.01f) due = std::min(due, 19.0f / std::fabs(vy));
+        int still = 0, frames = 0;
+        float last_x = x0;
+        while (ref.get() && frames < 8 * 45) {
+          run(1);
+          ++frames;
+          if (Object* b = ref.get()) {
+            const float x = b->position().x;
+            still = std::fabs(x - last_x) < 0.01f ? still + 1 : 0;
+            last_x = x;
+            EXPECT_LT(still, 3) << "resting at x = " << x << " after " << frames << " frames";
+          }
+        }
+        EXPECT_EQ(ref.get(), nullptr);
+        EXPECT_LE(frames / 45.0f, due + 0.1f) << "speed " << speed;
+      }
+}
+
+}  // namespace
