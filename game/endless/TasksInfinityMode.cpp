@@ -45,6 +45,7 @@ void TasksInfinityMode::start() {
   scoreWithKick = 0;
   cristForScore = 0;
   timeLimit = 13;
+  windowLimit = timeLimit;
 }
 
 void TasksInfinityMode::update(float dt) {
@@ -94,7 +95,7 @@ void TasksInfinityMode::SpeedReward(float dt) {
   const eng::Object* begin = sp->FireBalls[first].get();
   if (begin && y >= begin->position().y && y < end->position().y) {
     speedTime += dt;
-    if (speedTime >= timeLimit) {
+    if (speedTime >= windowLimit) {
       // Too slow: the streak breaks.
       if (eng::ui::Text* t = rewardForSpeedText.get()) t->text.clear();
       rFSTCount = 0;
@@ -103,7 +104,7 @@ void TasksInfinityMode::SpeedReward(float dt) {
   }
 
   if (y < end->position().y) return;
-  if (speedTime <= timeLimit) {
+  if (speedTime <= windowLimit) {
     play(rewardAudio.get(), rewardClips[0]);
     keys::raise(rFSTCount);
     keys::raise(rFSTCountCheck);
@@ -123,6 +124,7 @@ void TasksInfinityMode::SpeedReward(float dt) {
   }
   speedTime = 0;
   fbNum += 7;
+  windowLimit = timeLimit;
 }
 
 void TasksInfinityMode::CoinReward() {

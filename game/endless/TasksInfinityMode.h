@@ -77,6 +77,10 @@ class TasksInfinityMode : public eng::Behaviour<TasksInfinityMode> {
 
  private:
   int fbNum = 1;  // first row of the current speed window
+  // timeLimit as the current window began. The score, which updates first, lowers timeLimit
+  // in the frame the balloon reaches a window's end row (rows 7, 14, 21, ...): that window
+  // is still judged by the limit it was climbed under.
+  float windowLimit = 13;
 
  public:
   /// Points since the last kick reward. 0 when the endless scene starts.
@@ -93,6 +97,7 @@ class TasksInfinityMode : public eng::Behaviour<TasksInfinityMode> {
   /// The current speed window's first row and the time spent in it.
   int speed_window() const { return fbNum; }
   float speed_time() const { return speedTime; }
+  float window_limit() const { return windowLimit; }
   float play_timer() const { return timer; }
 
  private:

@@ -65,6 +65,35 @@ TEST_F(CoreTest, LifecycleOrderAwakeEnableStartThenUpdates) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"a.disable", "a.enable"}));
 }
 
+// Logs its updates, so that a test can read the order components of one object run in.
+class Stamp : public Behaviour<Stamp> {
+ public:
+  std::string label = "s";
+  void update(float) override { g_log.push_back(label); }
+};
+
+// Game rules lean on it: of two components on one object, the one added first updates
+// first in every frame, whether built in a scene, switched off and on, or joined later.
+TEST_F(CoreTest, ComponentsOfOneObjectUpdateInTheOrderTheyWereAdded) {
+  Object* o;
+  {
+    Engine::BuildScope scope;
+    o = engine().create_object("A");
+    for (const char* l : {"a", "b", "c"}) o->add<Stamp>()->label = l;
+  }
+  run(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a", "b", "c"}));
+  g_log.clear();
+  o->set_active(false);
+  o->set_active(true);
+  run(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a", "b", "c"})) << "after a switch off and on";
+  g_log.clear();
+  o->add<Stamp>()->label = "d";
+  run(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a", "b", "c", "d"})) << "a later one runs last";
+}
+
 TEST_F(CoreTest, InactiveObjectAwakesOnFirstActivation) {
   Object* o = engine().create_object("A");
   o->set_active(false);

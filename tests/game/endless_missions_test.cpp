@@ -110,6 +110,48 @@ TEST_F(EndlessMissions, FastWindowsArePraisedAndEveryThirdInARowPaysACoin) {
   EXPECT_EQ(keys::load(keys::YSFCountInOneGame), praised);
 }
 
+// A real climb scores its points row by row, so the score reaches 7, 14, 21 in the very
+// frame the balloon reaches a window's end row and lowers the limit for the next window
+// then. Each window is judged by the limit it was climbed under: 13 s, 12.5 s, 12 s.
+TEST_F(EndlessMissions, EachWindowIsJudgedByItsOwnLimitWhenTheScoreLowersIt) {
+  struct Window {
+    double seconds;  // spent inside the window, rows 2 to 7 of it climbed a frame each
+    bool praised;
+  };
+  const Window windows[] = {
+      {12.8, true},   // limit 13, although the spacing becomes 12.5 at row 7
+      {12.3, true},   // limit 12.5, although it becomes 12 at row 14
+      {12.3, false},  // limit 12
+  };
+  open_quiet();
+  // The camera's managers update in the order they were added: the score first, so that the
+  // coin a point completes comes in that point's frame.
+  int score_at = -1, missions_at = -1, at = 0;
+  for (const auto& c : main_camera()->components()) {
+    if (dynamic_cast<Score*>(c.get())) score_at = at;
+    if (dynamic_cast<TasksInfinityMode*>(c.get())) missions_at = at;
+    ++at;
+  }
+  EXPECT_LT(score_at, missions_at);
+  EXPECT_GE(score_at, 0);
+
+  int first = 1, praised = 0;
+  for (const Window& w : windows) {
+    SCOPED_TRACE(first);
+    ASSERT_EQ(missions()->speed_window(), first);
+    step_to(first);
+    run_seconds(w.seconds - 6.0 / 45);
+    step_to(first + 6);
+    ASSERT_EQ(Score::score, first + 6) << "the end row scored in the frame it was reached";
+    EXPECT_EQ(TasksInfinityMode::timeLimit, 13 - 0.5f * static_cast<float>(first + 6) / 7);
+    if (w.praised) ++praised;
+    EXPECT_EQ(TasksInfinityMode::YSFCountInOneGame, praised);
+    EXPECT_EQ(praise()->text.empty(), !w.praised) << praise()->text;
+    run(1);
+    first += 7;
+  }
+}
+
 TEST_F(EndlessMissions, TheClimbBetweenWindowsIsNotTimed) {
   open_quiet(0);
   // Row 7 reached fast, then a long wait before row 8.

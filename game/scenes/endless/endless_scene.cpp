@@ -166,7 +166,10 @@ void build_endless_scene() {
   // The run screen, with the location backgrounds and the walls' colour.
   const RunScreen rs = build_run_screen(canvas, kit::make_location_backgrounds(), g_wall_material);
 
-  // Managers on the main camera, where the others look for them.
+  // Managers on the main camera, where the others look for them. Components of one object
+  // update in the order they were added: the score before the missions, so that a point
+  // and the coin or kick reward it completes come in the same frame (the missions judge a
+  // speed window by the limit it began with, whatever the score just set).
   auto* score = cam->add<Score>();
   score->scoreText = rs.score;
   score->SpawnInfinityTraps = spawner;
