@@ -27,7 +27,10 @@ void BallController::update(float dt) {
   const Vec3 v = rb->velocity();
   rb->set_velocity({eng::clampf(v.x, -VelocityXLimit, VelocityXLimit),
                     eng::clampf(v.y, -VelocityYLimit, VelocityYLimit), 0});
-  rb->add_force({0, static_cast<float>(CanMove) * UpMoveSpeed, 0});
+  if (!liftQueued) {
+    rb->add_force({0, static_cast<float>(CanMove) * UpMoveSpeed, 0});
+    liftQueued = true;
+  }
   if (CanMove == 0) rb->set_velocity({0, 0, 0});
 
   if (triggerExit) {
@@ -54,6 +57,9 @@ void BallController::update(float dt) {
     rb->add_force({7, 0, 0}, eng::ForceMode::Impulse);
   }
 }
+
+// Runs before each physics step, which takes the lift queued so far.
+void BallController::fixed_update(float) { liftQueued = false; }
 
 void BallController::on_trigger_stay(eng::Object* other) {
   if (!other || other->tag != "Wind") return;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/endless/GameUI.h"
 #include "game/hazards/BirdCtrl.h"
 #include "tests/game/endless_fixture.h"
 
@@ -62,6 +63,45 @@ TEST_F(EndlessFairness, EveryBirdLeavesTheColumnWhenItsLineReachesTheFarSide) {
         EXPECT_EQ(ref.get(), nullptr);
         EXPECT_LE(frames / 45.0f, due + 0.1f) << "speed " << speed;
       }
+}
+
+// ---------------------------------------------------------------------------------------
+// Pause
+
+// The world nearly stops while paused, but the frames go on; nothing they add may pile up
+// into the first step after the pause. Steps of motion either side of it stay alike.
+TEST_F(EndlessFairness, ResumingContinuesTheClimbSmoothlyWhateverThePauseLasted) {
+  struct Case {
+    double pause_seconds;
+    bool wind;  // the finger held under the balloon throughout
+  };
+  const Case cases[] = {{0.3, false}, {5, false}, {60, false}, {5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pause_seconds) + (c.wind ? " s, in the wind" : " s"));
+    open();
+    spawner()->stop_all_routines();
+    eng::engine().find("Walls")->set_active(false);
+    GameUI* ui = eng::engine().find_object_of_type<GameUI>();
+    if (c.wind) press({540, 300});
+    auto frame = [&] {
+      if (c.wind) tool()->set_position(ball()->position() + Vec3{0, -2.2f, 0});
+      const float y = ball()->position().y;
+      run(1);
+      return ball()->position().y - y;
+    };
+    float before = 0;
+    for (int f = 0; f < 4 * 45; ++f) before = std::max(before, std::fabs(frame()));
+    ui->PauseGame();
+    float paused = 0;
+    for (int f = 0; f < static_cast<int>(c.pause_seconds * 45); ++f)
+      paused = std::max(paused, std::fabs(frame()));
+    EXPECT_LT(paused, 0.001f) << "the world waits";
+    ui->ContinueGame();
+    float after = 0;
+    for (int f = 0; f < 10; ++f) after = std::max(after, std::fabs(frame()));
+    EXPECT_LE(after, before * 1.05f) << "largest step before the pause " << before;
+    if (c.wind) release({540, 300});
+  }
 }
 
 }  // namespace
