@@ -1,9 +1,11 @@
 #include "game/hazards/UnderWaterFishMove.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
 
-void UnderWaterFishMove::start() { start_routine(SpawnFish()); }
+void UnderWaterFishMove::start() {
+  scenery.seed_with(kSceneryStream);  // the same shoal in every run
+  start_routine(SpawnFish());
+}
 
 eng::Routine UnderWaterFishMove::SpawnFish() {
   for (;;) {
@@ -13,6 +15,6 @@ eng::Routine UnderWaterFishMove::SpawnFish() {
       eng::Vec3 at{23, layer->position().y, 0};
       eng::engine().instantiate(tmpl, at, eng::Quat::identity(), layer);
     }
-    co_await eng::wait_seconds(eng::rng().range_int(3, 4));
+    co_await eng::wait_seconds(scenery.range_int(3, 4));
   }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 
 class UnderWaterFishMove : public eng::Behaviour<UnderWaterFishMove> {
  public:
@@ -11,4 +12,8 @@ class UnderWaterFishMove : public eng::Behaviour<UnderWaterFishMove> {
 
  private:
   eng::Routine SpawnFish();
+
+  // Scenery draws from its own stream: a seed means the same hazards in every location.
+  static constexpr uint64_t kSceneryStream = 0x5ca1ab1e0f15aULL;
+  eng::Random scenery{kSceneryStream};
 };

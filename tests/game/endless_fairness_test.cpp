@@ -3,12 +3,16 @@
 // leaves a way past it, a pause resumes smoothly, and the location never changes the run.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/endless/GameUI.h"
+#include "game/endless/LoseScript.h"
+#include "game/endless/Score.h"
 #include "game/hazards/BirdCtrl.h"
+#include "game/shop/LocationsManager.h"
 #include "tests/game/endless_fixture.h"
 
 using eng::Object;
@@ -101,6 +105,58 @@ TEST_F(EndlessFairness, ResumingContinuesTheClimbSmoothlyWhateverThePauseLasted)
     for (int f = 0; f < 10; ++f) after = std::max(after, std::fabs(frame()));
     EXPECT_LE(after, before * 1.05f) << "largest step before the pause " << before;
     if (c.wind) release({540, 300});
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Locations
+
+// What a run met: its score, when it burst, and where every hazard stood at the end.
+std::string run_signature() {
+  std::vector<std::string> lines;
+  char buf[96];
+  eng::engine().for_each_object([&](Object* o) {
+    static const char* const kTags[] = {"FireBall",  "Bird",      "Saw",
+                                        "NeedleGun", "BlackWall", "NeedleEdge"};
+    if (!o->active_in_hierarchy()) return;
+    for (const char* t : kTags)
+      if (o->tag == t) {
+        std::snprintf(buf, sizeof buf, "%s %.3f %.3f", o->name.c_str(), o->position().x,
+                      o->position().y);
+        lines.emplace_back(buf);
+      }
+  });
+  std::sort(lines.begin(), lines.end());
+  std::string out = "score " + std::to_string(Score::score) + (LoseScript::lose ? " lost" : "");
+  for (const std::string& l : lines) out += "\n" + l;
+  return out;
+}
+
+// The same seed and the same hands play the same run in every location: the scenery (the
+// underwater fish among it) never draws from the hazards' random source.
+TEST_F(EndlessFairness, ASeedPlaysTheSameRunInEveryLocation) {
+  for (uint64_t seed : {6, 3, 10}) {
+    std::string first;
+    for (int loc = 0; loc < 6; ++loc) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " location " + std::to_string(loc));
+      open([&] { LocationsManager::locNum = loc; }, 1080, 1920, seed);
+      ball()->get<BallContact>()->set_enabled(true);  // this run bursts like a player's
+      GameContinue::armor = false;
+      // A pilot who keeps the wind under the balloon, weaving across the column.
+      press({540, 300});
+      int lost_at = -1;
+      for (int f = 0; f < 60 * 45 && lost_at < 0; ++f) {
+        const float weave = 4 * std::sin(static_cast<float>(f) / 70);
+        tool()->set_position({ball()->position().x + weave * 0.3f, ball()->position().y - 2.2f, 0});
+        run(1);
+        if (LoseScript::lose) lost_at = f;
+      }
+      const std::string sig = "frame " + std::to_string(lost_at) + " " + run_signature();
+      if (loc == 0)
+        first = sig;
+      else
+        EXPECT_EQ(sig, first);
+    }
   }
 }
 
