@@ -1,4 +1,5 @@
-// Gives a fireball a random size: the object by s × 2.85714, its direct children by s.
+// Gives a fireball a random size s: the object by s × 2.85714 (its template is made at
+// 1 / 2.85714), and everything on it, flame particles too, ends s times its own size.
 #pragma once
 
 #include "engine/core/object.h"

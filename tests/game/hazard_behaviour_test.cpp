@@ -367,21 +367,37 @@ TEST_F(HazardPlacement, BlackWallsTakeARandomSidewaysPlaceAndStay) {
   }
 }
 
+// An extra fireball of size s is the row fireball's look at s times its size: core, glow,
+// flames and flame particles alike (none of them at s squared).
 TEST_F(HazardPlacement, ExtraFireballsTakeARandomSizeTheRowFireballNone) {
   open_quiet();
-  const Object* t2 = spawner()->FireBall2Template.get();
-  for (int i = 0; i < 10; ++i) {
-    Object* row = copy(spawner()->FireBallTemplate, spot(0, 30));
-    EXPECT_FLOAT_EQ(row->local_scale().x, 1);
-    Object* extra = copy(spawner()->FireBall2Template, spot(0, 40));
-    const float s = extra->local_scale().x / (t2->local_scale().x * 2.85714f);
-    EXPECT_GE(s, 0.7f - 1e-4f);
-    EXPECT_LE(s, 0.9f + 1e-4f);
-    EXPECT_NEAR(extra->find_child("Fire")->local_scale().x, s, 1e-4f) << "each direct child by s";
-    eng::engine().destroy(row);
-    eng::engine().destroy(extra);
-    run(1);
-  }
+  const Object* row_t = spawner()->FireBallTemplate.get();
+  const auto* fire_t = row_t->find_child("Fire")->get<eng::ParticleEmitter>();
+  struct Kind {
+    const eng::ObjectRef* tmpl;
+    float min, max;
+  };
+  const Kind kinds[] = {{&spawner()->FireBall2Template, 0.7f, 0.9f},
+                        {&spawner()->FireBall3Template, 1.0f, 1.3f}};
+  for (const Kind& k : kinds)
+    for (int i = 0; i < 10; ++i) {
+      Object* row = copy(spawner()->FireBallTemplate, spot(0, 30));
+      EXPECT_FLOAT_EQ(row->local_scale().x, 1);
+      Object* extra = copy(*k.tmpl, spot(0, 40));
+      const float s = extra->local_scale().x / (k.tmpl->get()->local_scale().x * 2.85714f);
+      EXPECT_GE(s, k.min - 1e-4f);
+      EXPECT_LE(s, k.max + 1e-4f);
+      EXPECT_NEAR(extra->lossy_scale().x, s, 1e-4f);
+      for (const char* part : {"Glow", "Flames", "Fire"})
+        EXPECT_NEAR(extra->find_child(part)->lossy_scale().x, s, 1e-4f) << part;
+      const auto* fire = extra->find_child("Fire")->get<eng::ParticleEmitter>();
+      EXPECT_NEAR(fire->start_size_min, fire_t->start_size_min * s, 1e-4f);
+      EXPECT_NEAR(fire->start_size_max, fire_t->start_size_max * s, 1e-4f);
+      EXPECT_NEAR(fire->radius, fire_t->radius * s, 1e-4f);
+      eng::engine().destroy(row);
+      eng::engine().destroy(extra);
+      run(1);
+    }
 }
 
 }  // namespace
