@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/physics/collider.h"
 #include "game/endless/GameUI.h"
 #include "game/endless/LoseScript.h"
 #include "game/endless/Score.h"
@@ -158,6 +160,160 @@ TEST_F(EndlessFairness, ASeedPlaysTheSameRunInEveryLocation) {
         EXPECT_EQ(sig, first);
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// Many seeded runs: every bird and every black wall they met
+
+constexpr float kTouch = 0.45f + 0.85f;  // bird body and balloon body radii
+constexpr float kInnerFace = 10 - 0.9f;  // the side walls' faces, x = ±9.1
+constexpr float kBalloonWidth = 2 * 0.85f;
+
+struct BirdSeen {
+  uint64_t seed;
+  float could_touch;  // s after it showed until it could first touch the balloon, anywhere
+                      // across the column, the balloon keeping its climb; 99 if never
+  float touched;      // s until its body did touch the balloon's in the flight flown, or 99
+  bool on_screen;     // wholly inside the view when it showed
+};
+struct WallSeen {
+  uint64_t seed;
+  float left, right;  // widths of the passages between its ends and the side walls
+};
+struct Sweep {
+  std::vector<BirdSeen> birds;
+  std::vector<WallSeen> walls;
+};
+
+// Seconds until a bird at height offset dy (above the balloon, relative climb w) and
+// crossing x0 + vx t could first be within touching distance at some x in the column.
+float could_touch_after(float dy, float w, float x0, float vx) {
+  float t = 0;
+  if (std::fabs(dy) > kTouch) {
+    if (dy * w >= 0) return 99;  // moving apart
+    t = (std::fabs(dy) - kTouch) / std::fabs(w);
+  }
+  const float x = x0 + vx * t;
+  if (t >= 6.7f || x <= -9 || x >= 9) return 99;  // gone by then
+  return t;
+}
+
+// The walls' collider outlines: the bar and its cross bar when on.
+void wall_extent(const Object* w, float* lo, float* hi) {
+  *lo = 1e9f;
+  *hi = -1e9f;
+  auto take = [&](const Object* o) {
+    for (const auto* c : o->get_all<eng::BoxCollider>()) {
+      const eng::ColliderGeometry g = c->world_geometry();
+      for (int i = 0; i < g.count; ++i) {
+        *lo = std::min(*lo, g.points[i].x);
+        *hi = std::max(*hi, g.points[i].x);
+      }
+    }
+  };
+  take(w);
+  for (const eng::ObjectRef& r : w->children())
+    if (const Object* c = r.get(); c && c->active_in_hierarchy()) take(c);
+}
+
+// Sixty seconds of each of 45 seeds at 1080 x 1920, the balloon shielded so that every run
+// lasts, flown three ways: the free climb, the sprint on the wind from below, and the sprint
+// weaving across the column.
+const Sweep& sweep(EndlessFairness& test) {
+  static Sweep out;
+  static bool done = false;
+  if (done) return out;
+  done = true;
+  for (uint64_t seed = 1; seed <= 45; ++seed) {
+    test.open([] {}, 1080, 1920, seed);
+    const int style = static_cast<int>(seed % 3);
+    if (style != 0) EndlessSceneTest::press({540, 300});
+    const float half = EndlessSceneTest::hub()->TouchCoordinatesCam->orthographic_size;
+    struct Tracked {
+      eng::ObjectRef bird;
+      size_t index;
+      int frames = 0;
+    };
+    std::vector<Tracked> flying;
+    std::set<const Object*> walls_seen;
+    std::set<const Object*> birds_seen;
+    for (int f = 0; f < 60 * 45; ++f) {
+      Object* ball = EndlessSceneTest::ball();
+      if (style != 0) {
+        const float weave = style == 2 ? 1.4f * std::sin(static_cast<float>(f) / 50) : 0.0f;
+        EndlessSceneTest::tool()->set_position(ball->position() + Vec3{weave, -2.2f, 0});
+      }
+      EndlessSceneTest::run(1);
+      const Vec3 p = ball->position();
+      const float cam = EndlessFairness::cam_y();
+      const float climb = EndlessSceneTest::body()->velocity().y;
+      eng::engine().for_each_object([&](Object* o) {
+        if (!o->active_in_hierarchy()) return;
+        if (o->tag == "BlackWall" && o->name.rfind("BlackWall", 0) == 0 &&
+            walls_seen.insert(o).second) {
+          float lo, hi;
+          wall_extent(o, &lo, &hi);
+          out.walls.push_back({seed, lo + kInnerFace, kInnerFace - hi});
+        }
+        if (o->name == "Bird(Clone)" && birds_seen.insert(o).second) {
+          const auto* ctrl = o->get<BirdCtrl>();
+          const Vec3 v = o->forward() * ctrl->flight_speed();
+          const Vec3 b = o->position();
+          BirdSeen seen{seed, could_touch_after(b.y - p.y, v.y - climb, b.x, v.x), 99,
+                        std::fabs(b.y - cam) <= half - 0.5f && std::fabs(b.x) <= 10};
+          out.birds.push_back(seen);
+          flying.push_back({o, out.birds.size() - 1});
+        }
+      });
+      for (Tracked& t : flying) {
+        Object* b = t.bird.get();
+        if (!b) continue;
+        ++t.frames;
+        BirdSeen& seen = out.birds[t.index];
+        const Vec3 d = b->position() - p;
+        if (seen.touched > 90 && std::hypot(d.x, d.y) <= kTouch)
+          seen.touched = static_cast<float>(t.frames - 1) / 45;
+      }
+    }
+    if (style != 0) EndlessSceneTest::release({540, 300});
+  }
+  return out;
+}
+
+// Every bird shows for over a second before it can touch the balloon: measured at its first
+// frame against the balloon's climb then, wherever the balloon is across the column.
+TEST_F(EndlessFairness, EveryBirdShowsForASecondBeforeItCanTouchTheBalloon) {
+  const Sweep& s = sweep(*this);
+  ASSERT_GT(s.birds.size(), 100u) << "enough birds to judge by";
+  float soonest = 99, soonest_touch = 99;
+  int touches = 0;
+  for (const BirdSeen& b : s.birds) {
+    EXPECT_TRUE(b.on_screen) << "seed " << b.seed;
+    EXPECT_GE(b.could_touch, 1.0f) << "seed " << b.seed;
+    EXPECT_GE(b.touched, 1.0f) << "seed " << b.seed;
+    soonest = std::min(soonest, b.could_touch);
+    soonest_touch = std::min(soonest_touch, b.touched);
+    if (b.touched < 90) ++touches;
+  }
+  std::printf(
+      "[ figures  ] %zu birds: soonest possible touch %.2f s after showing; %d touched "
+      "the flown balloon, the soonest %.2f s after showing\n",
+      s.birds.size(), soonest, touches, soonest_touch);
+}
+
+// Every black wall leaves a way past each of its ends at least one and a half balloon
+// widths wide, whatever its tilt and place.
+TEST_F(EndlessFairness, EveryBlackWallLeavesAPassageOnEachSide) {
+  const Sweep& s = sweep(*this);
+  ASSERT_GT(s.walls.size(), 100u) << "enough walls to judge by";
+  float narrowest = 99;
+  for (const WallSeen& w : s.walls) {
+    EXPECT_GE(w.left, 1.5f * kBalloonWidth) << "seed " << w.seed;
+    EXPECT_GE(w.right, 1.5f * kBalloonWidth) << "seed " << w.seed;
+    narrowest = std::min({narrowest, w.left, w.right});
+  }
+  std::printf("[ figures  ] %zu black walls: narrowest passage %.2f units (%.2f balloon widths)\n",
+              s.walls.size(), narrowest, narrowest / kBalloonWidth);
 }
 
 }  // namespace

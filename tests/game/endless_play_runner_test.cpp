@@ -48,7 +48,8 @@ const nlohmann::json* find(const nlohmann::json& d, const std::string& name) {
 int pref(const nlohmann::json& d, const char* key) { return d["prefs"].value(key, -1); }
 
 TEST(EndlessPlayRunner, LeftAloneTheRunEndsInABurstAndItsRecordsAreKept) {
-  const nlohmann::json d = play("idle", 45 * 40, "");
+  // Seed 2 left alone ends in a fireball.
+  const nlohmann::json d = play("idle", 45 * 40, "", 2);
   ASSERT_TRUE(d.is_object());
   EXPECT_EQ(d["shared"]["LoseScript.lose"], true);
   int players = 0;
@@ -66,7 +67,7 @@ TEST(EndlessPlayRunner, LeftAloneTheRunEndsInABurstAndItsRecordsAreKept) {
   EXPECT_EQ(find(d, "Score"), nullptr) << "the score display hides 2.6 s after the burst";
 
   // The spawner has stopped: twenty seconds later nothing new has come.
-  const nlohmann::json later = play("idle-later", 45 * 60, "");
+  const nlohmann::json later = play("idle-later", 45 * 60, "", 2);
   for (const char* n : {"FireBall(Clone)", "NeedleGun(Clone)", "Bird(Clone)", "Cristal(Clone)"})
     EXPECT_LE(count(later, n), count(d, n)) << n;
   EXPECT_EQ(later["shared"]["Score.score"], score);

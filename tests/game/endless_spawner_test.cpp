@@ -215,15 +215,21 @@ TEST_F(EndlessSchedule, CloudsComeFromTheirSixSlotsAndGoAfterSixSeconds) {
 TEST_F(EndlessSchedule, GunsBirdsAndCloudsAppearInTheBandAroundTheCamera) {
   open([] {}, 1080, 1920, 11);
   const auto seen = watch(90, {"NeedleGun(Clone)", "Bird(Clone)", "Cristal(Clone)"});
-  // The band markers ride with the camera; the camera trails the balloon by a few units.
+  // The band is kept high in the view, well above the balloon (which rides about 3 units
+  // under the camera), its top just inside the view's top edge.
+  const float half = eng::Camera::main()
+                         ->object()
+                         ->find_child("TouchCamera")
+                         ->get<eng::Camera>()
+                         ->orthographic_size;
   for (const std::string name : {"NeedleGun(Clone)", "Bird(Clone)"}) {
     ASSERT_TRUE(seen.count(name));
     const Seen& s = seen.at(name);
     for (size_t i = 0; i < s.where.size(); ++i) {
       EXPECT_EQ(s.where[i].z, 0);
       const float band = s.where[i].y - s.camera_y[i];
-      EXPECT_GE(band, -2 - 1e-3f) << name;
-      EXPECT_LE(band, 15 + 1e-3f) << name;
+      EXPECT_GE(band, 10) << name;
+      EXPECT_LE(band, half - 0.6f + 1e-3f) << name;
     }
   }
   const Seen& guns = seen.at("NeedleGun(Clone)");

@@ -24,6 +24,7 @@
 #include "game/endless/cameraShake.h"
 #include "game/hazards/SpawnInfinityTraps.h"
 #include "game/lang/ArcadeLangSystem.h"
+#include "game/scenes/endless/hazard_band.h"
 #include "game/scenes/endless/hazard_templates.h"
 #include "game/scenes/endless/kick_ui.h"
 #include "game/scenes/endless/loss_panel.h"
@@ -78,15 +79,18 @@ const kit::ToolDef kTool{kWindForce, 1.35f};  // tools read at a glance beside t
 constexpr float kCameraDistance = 49.17f;  // with the field of view of CameraSize the main
                                            // camera shows 20.37 units across at depth 0,
                                            // matching the touch camera
-constexpr float kCameraFollow = 3;         // follow rate: at the free climb the camera trails the
-                                           // target by 1.5 units, at a wind sprint by 3
+constexpr float kCameraFollow = 6;         // follow rate: at the free climb the camera trails the
+                                           // target by 0.75 units, at a wind sprint by 1.5, so
+                                           // the view ahead of a sprint is deep enough to show
+                                           // a diving bird over a second before it can meet it
 constexpr float kCameraLead = 3.6f;        // the follow target sits this far above the balloon
 const kit::CameraDef kCamera{kCameraDistance, kCameraLead};
 
-// Band in which needle guns, birds and clouds appear, relative to the camera: from just
-// below the balloon to well above it, always on screen.
-constexpr float kBandBottom = -2;
-constexpr float kBandTop = 15;
+// Band in which needle guns, birds and clouds appear: HazardBand keeps it above the balloon,
+// where the fastest bird diving at the balloon's climb needs over a second to reach it, up
+// to the view's top edge. These are only its places before the first frame.
+constexpr float kBandBottom = 12;
+constexpr float kBandTop = 17;
 
 // Tool steering.
 constexpr float kDeltaX = 0;  // the tool sits straight above the finger (2.1 up) so the
@@ -143,6 +147,11 @@ void build_endless_scene() {
   follow->PropellerController = hub;
   follow->moveSpeedInfinity = kCameraFollow;
   follow->Instrum = tools;
+  // After the follow, so the band is placed from the camera's height of this frame.
+  auto* band = cam->add<HazardBand>();
+  band->upLimit = up;
+  band->downLimit = down;
+  band->touchCamera = cams.touch;
 
   // Side walls on one shared material, recoloured per location by the run screen.
   g_wall_material = add_side_walls(cam);

@@ -1,5 +1,7 @@
 #include "game/scenes/endless/hazard_templates.h"
 
+#include <cmath>
+
 #include "game/endless/CristalScript.h"
 #include "game/hazards/BirdCtrl.h"
 #include "game/hazards/CloudLightingAttack.h"
@@ -10,6 +12,8 @@
 #include "game/hazards/NeedleEjection.h"
 #include "game/hazards/Saw.h"
 #include "game/hazards/blackWallCtrl.h"
+#include "game/scenes/kit/art.h"
+#include "game/scenes/kit/balloon.h"
 #include "game/scenes/kit/hazards.h"
 #include "game/scenes/kit/pickups.h"
 
@@ -64,10 +68,17 @@ Object* black_wall_template(int variant) {
   const float lengths[3] = {5.5f, 7, 8.5f};
   const float length = lengths[variant];
   Object* w = kit::make_black_wall(nullptr, {"BlackWall" + std::to_string(variant + 1), length});
-  // Leaves room to pass on one side or the other whatever the tilt.
+  // A way past both ends, whatever the tilt (the spawner turns it up to 40 degrees either
+  // way): the bar reaches at most hypot(length / 2, half its thickness) sideways from its
+  // centre, and each end keeps a passage of one and a half balloon widths, and a little, to
+  // the side wall's face. With a single way past, a fireball in it would leave none, and
+  // a narrow gap only jams the balloon.
+  const float inner_face = 10 - art::kWallWidth / 2;
+  const float passage = 1.5f * 2 * kit::BalloonDef{}.radius + 0.1f;
+  const float reach = std::hypot(length / 2, 0.4f);
   auto* ctrl = w->add<blackWallCtrl>();
-  ctrl->minX = -(10 - length * 0.5f) + 0.5f;
-  ctrl->maxX = (10 - length * 0.5f) - 0.5f;
+  ctrl->maxX = inner_face - passage - reach;
+  ctrl->minX = -ctrl->maxX;
   w->add<DestroyRabbish>();
   return w;
 }
