@@ -451,6 +451,19 @@ void draw_shape_renderer(Painter& painter, const Camera& cam, const ShapeRendere
   for (const ShapePart& p : r.parts) draw_part(painter, pj, p, r.material.get(), r.tint, ppl);
 }
 
+void draw_parts(Painter& painter, const std::vector<ShapePart>& parts, const Material* material,
+                Vec2 center, float scale, Color tint) {
+  Projector pj;
+  pj.c0 = {1, 0, 0};
+  pj.c1 = {0, 1, 0};
+  pj.b = {0, 0, 1};
+  pj.ortho = true;
+  pj.focal = scale;
+  pj.cx = center.x;
+  pj.cy = center.y;
+  for (const ShapePart& p : parts) draw_part(painter, pj, p, material, tint, scale);
+}
+
 void draw_world(Painter& painter, const Camera& cam) {
   Object* co = cam.object();
   if (!co) return;

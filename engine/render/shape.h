@@ -142,4 +142,10 @@ void draw_world(Painter& painter, const Camera& cam);
 /// Draws one renderer through `cam` (used by draw_world; exposed for tools and tests).
 void draw_shape_renderer(Painter& painter, const Camera& cam, const ShapeRenderer& r);
 
+/// Draws `parts` flat into the painter's current space (an interface picture of a world
+/// model): the model's origin at `center`, `scale` painter units per local unit, `material`
+/// for parts without their own. Not prepared as an image: the caller's picture may be.
+void draw_parts(Painter& painter, const std::vector<ShapePart>& parts, const Material* material,
+                Vec2 center, float scale, Color tint = Color{1, 1, 1, 1});
+
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
+
 namespace eng::ui {
 
 void Text::draw_graphic(Painter& p, const Rect& box, float alpha) {
@@ -9,10 +11,29 @@ void Text::draw_graphic(Painter& p, const Rect& box, float alpha) {
   st.halign = halign;
   st.valign = valign;
   st.wrap = wrap;
+  const float wrap_width = wrap ? box.w : 0;
+  Vec2 size = p.measure_text(text, st.size, wrap_width);
+  if (shrink_to_fit && size.x > 0 && size.y > 0) {
+    // Glyph sizes step with whole pixels: a few small steps settle what one ratio misses.
+    for (int i = 0; i < 8 && (size.x > box.w || size.y > box.h); ++i) {
+      const float k = std::min(box.w / size.x, box.h / size.y);
+      st.size *= std::min(0.98f, k);
+      size = p.measure_text(text, st.size, wrap_width);
+    }
+  }
+  drawn_size_ = size;
+  drawn_font_ = st.size;
   if (shadow_color.a > 0) {
     st.color = shadow_color;
     st.color.a *= alpha;
     p.draw_text(text, {box.x + shadow_offset.x, box.y + shadow_offset.y, box.w, box.h}, st);
+  }
+  if (outline_color.a > 0 && outline_width > 0) {
+    st.color = outline_color;
+    st.color.a *= alpha;
+    const float w = outline_width, d = outline_width * 0.7071f;
+    const Vec2 ring[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (const Vec2& o : ring) p.draw_text(text, {box.x + o.x, box.y + o.y, box.w, box.h}, st);
   }
   st.color = color;
   st.color.a *= alpha;

@@ -52,7 +52,7 @@ TEST_F(EndlessLoss, ThePanelComesUpTwoPointSixSecondsAfterTheBurstWithTheScores)
     };
     EXPECT_EQ(label(offer()), c.lang == 1 ? "Continue" : "Продолжить");
     EXPECT_EQ(label(collect()), c.lang == 1 ? "Collect X2" : "Удвоить Х2");
-    EXPECT_EQ(lose_panel()->find_child("Earned/EarnedText")->get<eng::ui::Text>()->text,
+    EXPECT_EQ(lose_panel()->find_child("Card/Earned/EarnedText")->get<eng::ui::Text>()->text,
               c.lang == 1 ? "you earned:" : "Вы заработали:");
   }
 }
@@ -268,7 +268,8 @@ TEST_F(EndlessLoss, CollectX2DoublesTheRunsCoinsOnceAndRaisesTheBurst) {
   ASSERT_EQ(BallContact::CoinsInOneGame, 3);
   ASSERT_EQ(MoneyScript::intCristals, 13);
   burst_and_wait_for_panel();
-  EXPECT_EQ(lose_panel()->find_child("Earned/CoinsInOneText")->get<eng::ui::Text>()->text, "3");
+  EXPECT_EQ(lose_panel()->find_child("Card/Earned/CoinsInOneText")->get<eng::ui::Text>()->text,
+            "3");
   ASSERT_TRUE(shown(collect()));
   EXPECT_EQ(collect()->get<eng::ui::Image>()->color, eng::Color::rgba8(219, 140, 46, 255));
   click("CollectX2But");

@@ -210,7 +210,8 @@ void build_endless_scene() {
   kit::ensure_ads_manager();
 
   // Mission rewards and the kick control.
-  eng::ui::Text* praise = build_missions_ui({canvas, missions, hub, rs.score, rs.plusCristals});
+  eng::ui::Text* praise =
+      build_missions_ui({canvas, rs.hud, missions, hub, rs.score, rs.plusCristals});
   build_kick_ui({canvas, balls, cams.touch});
 
   // The loss panel and the continue, last so that it covers the run screen.
@@ -235,6 +236,10 @@ void build_endless_scene() {
   for (eng::ui::Text* t : rs.labels) texts->texts.push_back(t);
   for (eng::ui::Text* t : {loss.earnedLabel, loss.collectLabel, loss.continueLabel})
     texts->texts.push_back(t);
+
+  // Every text of the run screen keeps inside its box, in either language, on any screen.
+  for (eng::ui::Text* t : canvas->object()->get_all_in_children<eng::ui::Text>(true))
+    t->shrink_to_fit = true;
 }
 
 }  // namespace game

@@ -14,12 +14,16 @@ namespace ui = eng::ui;
 using namespace widgets;
 
 ui::Text* build_missions_ui(const MissionsUiParts& p) {
-  // The praise for a fast climb, under the bonus message, in its own colour so the two never
-  // read as one; a deep shadow keeps it clear of the pale sky.
-  ui::Text* praise =
-      label(p.canvas->object(), "RewardForSpeedText", "", at({0.5f, 1}, {0, -480}, {1000, 170}),
-            kFontMessage, Color::rgba8(255, 110, 190));
-  praise->shadow_color = Color{0.25f, 0.05f, 0.3f, 0.6f};
+  // The praise for a fast climb stays up for a whole streak: small, right under the score,
+  // clear of the column's middle where the hazards come down. Pink, so it never reads as
+  // the gold bonus message; a deep plum ring keeps it readable on every sky (a pink fill
+  // alone vanishes into the sunset).
+  eng::Object* parent = p.hud ? p.hud : p.canvas->object();
+  ui::Text* praise = label(parent, "RewardForSpeedText", "", at({0.5f, 1}, {0, -300}, {620, 110}),
+                           44, Color::rgba8(255, 196, 232));
+  praise->outline_color = Color::rgba8(72, 8, 56);
+  praise->outline_width = 5;
+  praise->shadow_color = Color{0.2f, 0.02f, 0.2f, 0.45f};
   pop(praise->object()->add<eng::Animation>(), "rewardForSpeedanim", 0.3f, 1.2f, 0.2f, 0.6f)
       .rotation({{0, {0, 0, -8}}, {0.2f, {0, 0, 4}}, {0.6f, {0, 0, 0}, eng::Ease::InOut}});
 

@@ -16,6 +16,7 @@ namespace game::endless {
 
 struct MissionsUiParts {
   eng::ui::Canvas* canvas = nullptr;
+  eng::Object* hud = nullptr;             ///< the run screen's safe area, where the praise goes
   TasksInfinityMode* missions = nullptr;  ///< on the main camera, which also gets its sound
   PropellerController* hub = nullptr;
   eng::ui::Text* score = nullptr;         ///< "Score", which pops for every 20 points

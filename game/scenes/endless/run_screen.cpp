@@ -30,7 +30,7 @@ namespace {
 // The fire-damage bar: a dark pill with the warm fill; the flame icon is child 0 and the
 // blinking "danger!" warning child 1 of the fill (BallContact shows it).
 ui::Image* fire_bar(Object* parent, ui::Text** danger) {
-  ui::Image* fill = bar(parent, "FireBar", "HealthLine", at({0, 1}, {84, -74}, {340, 58}, {0, 1}));
+  ui::Image* fill = bar(parent, "FireBar", "HealthLine", at({0, 1}, {70, -72}, {340, 58}, {0, 1}));
   ui::Image* icon = deco(fill->object(), "Flame", at({0, 0.5f}, {-36, 4}, {80, 80}), {1, 1, 1, 1});
   icon->sprite = flame_icon();
   ui::Text* warn =
@@ -47,11 +47,14 @@ ui::Image* fire_bar(Object* parent, ui::Text** danger) {
   return fill;
 }
 
-// The fireball-kill bonus: a cool bar across the top edge that empties in 16 s, with its
-// label and shield on it.
+// The fireball-kill bonus: a cool bar across the top of the safe area that empties in
+// 16 s, with its label and shield on it. BallContact sizes the bar in units of a 1080 wide
+// screen, so the panel is scaled to the safe area's width.
 Object* armor_panel(Object* parent, ui::Image** line, ui::Text** text) {
   ui::UIRect* panel =
       ui::make_rect(parent, "ArmorPanel", at({0.5f, 1}, {0, 0}, {1080, 120}, {0.5f, 1}));
+  const float k = (1080 - 2 * kSafeSide) / 1080;
+  panel->object()->set_local_scale({k, k, 1});
   deco(panel->object(), "ArmorBack", at({0.5f, 1}, {0, 0}, {1080, 50}, {0.5f, 1}),
        Color{0.05f, 0.1f, 0.3f, 0.35f}, ui::ImageShape::Rect);
   ui::Image* strip =
@@ -85,22 +88,32 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   for (Object* b : backgrounds) game_ui->bg.push_back(b);
   game_ui->WallMaterial = std::move(wall_material);
 
-  // Score, big and central at the top.
-  rs.score = label(root, "Score", "0", at({0.5f, 1}, {0, -160}, {700, 160}), kFontScore);
+  // The flight's interface keeps inside the safe area, clear of a phone's notch.
+  Object* hud = safe_area(root)->object();
+  rs.hud = hud;
+
+  // Score, big and central at the top; ringed in ink, it reads over white clouds too.
+  rs.score = label(hud, "Score", "0", at({0.5f, 1}, {0, -150}, {700, 160}), kFontScore);
+  rs.score->outline_color = kOutline;
+  rs.score->outline_width = 7;
 
   ui::Text* danger = nullptr;
-  rs.healthLine = fire_bar(root, &danger);
+  rs.healthLine = fire_bar(hud, &danger);
   ui::Text* armor_text = nullptr;
-  rs.armorPanel = armor_panel(root, &rs.armorLine, &armor_text);
+  rs.armorPanel = armor_panel(hud, &rs.armorLine, &armor_text);
 
-  // Bonus message, popping in under the score.
-  rs.bonText = label(root, "BonText", "", at({0.5f, 1}, {0, -330}, {1000, 110}), 64,
+  // Bonus message, popping in under the score and the speed praise.
+  rs.bonText = label(hud, "BonText", "", at({0.5f, 1}, {0, -430}, {1000, 100}), 56,
                      Color::rgba8(255, 236, 110));
+  rs.bonText->outline_color = kOutline;
+  rs.bonText->outline_width = 5;
   pop(rs.bonText->object()->add<eng::Animation>(), "rewardForSpeedanim", 0.4f, 1.18f, 0.18f, 0.5f);
 
-  // "+1" with a coin: rises a little and fades each time it is shown.
+  // "+1" with a coin beside the score: rises a little and fades each time it is shown.
   rs.plusCristals =
-      label(root, "PlusCristals", "+1", at({0.5f, 1}, {30, -255}, {220, 90}), 70, kGold);
+      label(hud, "PlusCristals", "+1", at({0.5f, 1}, {300, -150}, {200, 90}), 70, kGold);
+  rs.plusCristals->outline_color = kOutline;
+  rs.plusCristals->outline_width = 5;
   ui::Image* coin =
       deco(rs.plusCristals->object(), "Coin", at({0, 0.5f}, {-20, 0}, {70, 70}), {1, 1, 1, 1});
   coin->sprite = coin_icon();
@@ -112,7 +125,7 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   rs.plusCristals->object()->set_active(false);
 
   // Pause button, top right.
-  image_button(root, "Pause", at({1, 1}, {-100, -105}, {132, 132}), pause_icon(),
+  image_button(hud, "Pause", at({1, 1}, {-78, -136}, {132, 132}), pause_icon(),
                call(game_ui, &GameUI::PauseGame));
 
   // The pause panel: the world dimmed behind a card with the three choices.

@@ -18,6 +18,7 @@ class GameUI;
 namespace game::endless {
 
 struct RunScreen {
+  eng::Object* hud = nullptr;             ///< "SafeArea": the flight's interface goes in it
   eng::ui::Text* score = nullptr;         ///< object "Score"
   eng::ui::Text* bonText = nullptr;       ///< carries "rewardForSpeedanim"
   eng::ui::Text* plusCristals = nullptr;  ///< the "+1" coin message, hidden

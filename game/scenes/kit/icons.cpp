@@ -1,7 +1,13 @@
 // The pictures of the interface kit, drawn into the image's box and tinted by its colour.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/render/shape.h"
+#include "game/scenes/kit/art.h"
 #include "game/scenes/kit/widgets.h"
 
 namespace game::widgets {
@@ -159,6 +165,24 @@ ui::SpriteRef levels_icon() {
                     {c.x - r * 0.14f, c.y + r * 0.14f}},
                    ui::tint(Color::rgba8(255, 80, 90), t));
   });
+}
+
+ui::SpriteRef balloon_picture(int kind) {
+  if (kind < 0 || kind >= art::kBalloonKinds) kind = 0;
+  static std::array<ui::SpriteRef, art::kBalloonKinds> made;
+  ui::SpriteRef& sprite = made[static_cast<size_t>(kind)];
+  if (sprite) return sprite;
+  // The model as the world draws it, built once into a renderer of its own.
+  auto model = std::make_shared<eng::ShapeRenderer>();
+  art::draw_balloon(*model, kind);
+  const float radius = std::max(model->local_radius(), 0.1f);
+  sprite = ui::make_sprite(std::string("balloon ") + art::kBalloonNames[kind],
+                           [model, radius](Painter& p, const Rect& b, Color t) {
+                             const float scale = std::min(b.w, b.h) * 0.5f / radius;
+                             eng::draw_parts(p, model->parts, model->material.get(), b.center(),
+                                             scale, t);
+                           });
+  return sprite;
 }
 
 }  // namespace game::widgets

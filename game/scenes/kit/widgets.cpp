@@ -35,6 +35,12 @@ ui::Image* deco(Object* parent, const std::string& name, const ui::Place& where,
   return img;
 }
 
+ui::UIRect* safe_area(Object* parent, const std::string& name) {
+  ui::UIRect* r = ui::make_rect(parent, name, ui::Place::fill());
+  r->stretch(kSafeSide, kSafeBottom, kSafeSide, kSafeTop);
+  return r;
+}
+
 // ---------------------------------------------------------------------------------------
 // Panels
 

@@ -7,7 +7,8 @@
 //                            widgets::at({0.5f, 0.5f}, {0, 20}, {600, 140}), widgets::kGreen,
 //                            widgets::call(game_ui, &GameUI::ContinueGame));
 //
-// Sections: palette | fonts | placing and text | panels | bars | buttons | motion | pictures
+// Sections: palette | fonts | placing and text, the safe area | panels | bars | buttons |
+// motion | pictures
 #pragma once
 
 #include <functional>
@@ -39,6 +40,8 @@ inline const Color kGold = Color::rgba8(255, 206, 60);      ///< coins, rewards,
 inline const Color kGreen = Color::rgba8(70, 200, 110);     ///< go on, confirm
 inline const Color kOrange = Color::rgba8(255, 160, 40);    ///< play again
 inline const Color kBlue = Color::rgba8(80, 150, 255);      ///< leave to the menu
+/// The ring around texts over the play field, so that they read on any sky or cloud.
+inline const Color kOutline = Color::rgba8(28, 26, 62);
 /// The world dimmed behind a panel.
 inline const Color kDim{0.03f, 0.05f, 0.16f, 0.55f};
 
@@ -75,6 +78,16 @@ std::function<void()> call(C* target, F fn, A... args) {
     if (C* c = ref.get()) (c->*fn)(args...);
   };
 }
+
+/// Insets from the screen's edges, canvas units, inside which interface stays clear of a
+/// phone's notch or camera hole and status bar, its rounded corners and its gesture bar.
+inline constexpr float kSafeTop = 96;
+inline constexpr float kSafeBottom = 60;
+inline constexpr float kSafeSide = 28;
+
+/// A group `name` spanning `parent` (a canvas's root) less the safe insets above; what is
+/// placed in it stays clear of the screen's unsafe edges at any size.
+eng::ui::UIRect* safe_area(eng::Object* parent, const std::string& name = "SafeArea");
 
 // ---------------------------------------------------------------------------------------
 // Panels
@@ -185,5 +198,8 @@ eng::ui::SpriteRef shield_icon();
 eng::ui::SpriteRef levels_icon();
 /// The burst balloon of the loss panel: a red balloon with crossed-out eyes.
 eng::ui::SpriteRef sad_balloon_icon();
+/// Balloon `kind` of the collection as it flies, fitted into the image's box (one sprite
+/// per kind, named "balloon " and the kind's object name).
+eng::ui::SpriteRef balloon_picture(int kind);
 
 }  // namespace game::widgets
