@@ -63,7 +63,7 @@ Object* armor_panel(Object* parent, ui::Image** line, ui::Text** text) {
   strip->gradient = true;
   strip->gradient_top = Color::rgba8(140, 220, 255);
   ui::Image* icon =
-      deco(panel->object(), "Shield", at({0.5f, 1}, {-110, -25}, {64, 64}), {1, 1, 1, 1});
+      deco(panel->object(), "Shield", at({0.5f, 1}, {-110, -27}, {54, 54}), {1, 1, 1, 1});
   icon->sprite = shield_icon();
   ui::Text* t =
       label(panel->object(), "ArmorText", "Armor", at({0.5f, 1}, {30, -25}, {300, 50}), 40);

@@ -43,13 +43,20 @@ struct ToolShape {
 };
 
 // Shop order: fan, hair dryer, hoover, blower, heat gun. Longer reach means a stronger push
-// at the nozzle (WindForce × distance to the origin).
+// at the nozzle (WindForce × distance to the origin). Puffs leave the nozzle bright and
+// deepen to a thin shade of the tool's colour as they spread: the bright start reads on
+// deep skies, the deep end on pale skies and clouds, and at alpha 0.45 or less where they
+// meet the balloon they never hide it. The hoover's come the other way.
 const ToolShape kToolShapes[art::kToolKinds] = {
-    {6.5f, 3.4f, 8.5f, 1, 1.0f, Color{1, 1, 1, 0.9f}, Color{0.85f, 0.95f, 1, 0}, 0.42f, 0.12f, 145},
-    {7.5f, 2.6f, 9.5f, 1, 1.35f, Color{1, 0.93f, 0.97f, 0.9f}, Color{1, 0.9f, 0.95f, 0}, 0, 0, 0},
-    {7.0f, 3.0f, 2.6f, -1, 1.6f, Color{0.8f, 0.92f, 1, 0}, Color{0.9f, 0.97f, 1, 0.8f}, 0, 0, 0},
-    {9.0f, 2.6f, 11.0f, 1, 1.7f, Color{1, 1, 1, 0.9f}, Color{0.9f, 1, 0.9f, 0}, -0.35f, 0.0f, 0},
-    {8.0f, 2.4f, 10.0f, 1, 1.5f, Color{1, 0.75f, 0.35f, 0.8f}, Color{1, 0.35f, 0.2f, 0}, 0, 0, 0},
+    {6.5f, 3.4f, 8.5f, 1, 1.0f, Color{1, 1, 1, 0.95f}, Color{0.1f, 0.25f, 0.7f, 0.45f}, 0.42f,
+     0.12f, 145},
+    {7.5f, 2.6f, 9.5f, 1, 1.35f, Color{1, 0.95f, 0.98f, 0.95f}, Color{0.55f, 0.1f, 0.4f, 0.45f}, 0,
+     0, 0},
+    {7.0f, 3.0f, 2.6f, -1, 1.6f, Color{0.1f, 0.25f, 0.7f, 0.4f}, Color{1, 1, 1, 0.9f}, 0, 0, 0},
+    {9.0f, 2.6f, 11.0f, 1, 1.7f, Color{1, 1, 1, 0.95f}, Color{0.04f, 0.3f, 0.14f, 0.45f}, -0.35f,
+     0.0f, 0},
+    {8.0f, 2.4f, 10.0f, 1, 1.5f, Color{1, 0.85f, 0.5f, 0.95f}, Color{0.48f, 0.07f, 0.03f, 0.45f}, 0,
+     0, 0},
 };
 
 }  // namespace
