@@ -137,8 +137,8 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
 
   ui::Image* band = ribbon(card, at({0.5f, 1}, {0, -20}, {860, 170}, {0.5f, 1}),
                            Color::rgba8(110, 120, 250), Color::rgba8(160, 140, 255), 60);
-  ui::Text* title =
-      label(band->object(), "GamePaused", "GAME PAUSED...", ui::Place::fill(), kFontTitle);
+  ui::Text* title = label(band->object(), "GamePaused", "GAME PAUSED...", ui::Place::fill(40),
+                          kFontTitle);  // clear of the rounded ends
   auto* blink = title->object()->add<eng::Animation>();
   blink->add_clip("loaderTextAnim", 1.4f, eng::WrapMode::Loop)
       .alpha({{0, 1}, {0.7f, 0.55f}, {1.4f, 1}});
