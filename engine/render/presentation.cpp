@@ -85,6 +85,7 @@ void Presentation::shutdown() {
     joined_ = false;
   }
   free_canvas();
+  painter_.forget_prepared();  // images belong to the canvas; a next start begins afresh
   text_.shutdown();
   display_ = nullptr;
 }
