@@ -71,7 +71,8 @@ bool to_size(const std::string& s, int& w, int& h) {
 }  // namespace
 
 const char* usage() {
-  return "usage: updraft [--window WxH]\n"
+  return "usage: updraft [--window WxH] [--scene INDEX|NAME] [--data-dir DIR] [--input FILE]\n"
+         "               [--present surface|texture|gpu] [--stats]\n"
          "       updraft --headless [--scene INDEX|NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
          "               [--screen WxH] [--data-dir DIR] [--set-pref int|float|string KEY "
          "VALUE]...\n"
@@ -183,6 +184,15 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         err = "bad value for --ads: " + quoted(o.ads) + " (expected ready, none or instant)";
         return false;
       }
+    } else if (a == "--present") {
+      if (!need(i, 1, a)) return false;
+      o.present = argv[++i];
+      if (o.present != "surface" && o.present != "texture" && o.present != "gpu") {
+        err = "bad value for --present: '" + o.present + "' (expected surface, texture or gpu)";
+        return false;
+      }
+    } else if (a == "--stats") {
+      o.stats = true;
     } else {
       err = "unknown flag " + quoted(a);
       return false;

@@ -45,7 +45,9 @@ struct Options {
   std::string input_file;
   std::string dump_file;
   std::vector<Screenshot> screenshots;
-  std::string ads = "ready";  // ready | none | instant
+  std::string ads = "ready";        // ready | none | instant
+  std::string present = "surface";  // window: surface | texture | gpu
+  bool stats = false;               // window: frame figures on exit
 };
 
 /// Parses argv. On a bad flag or value returns false with a message naming it.

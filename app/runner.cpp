@@ -147,13 +147,24 @@ bool start_game(const Options& o, std::string& err) {
   return true;
 }
 
-int run_headless(const Options& o) {
-  std::vector<InputEvent> script;
+namespace {
+
+// The --input script, empty without one. False, with a message, when it cannot be read.
+bool load_script(const Options& o, std::vector<InputEvent>& script) {
   std::string err;
   if (!o.input_file.empty() && !read_input_script(o.input_file, script, err)) {
     std::fprintf(stderr, "updraft: %s\n", err.c_str());
-    return 2;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+int run_headless(const Options& o) {
+  std::vector<InputEvent> script;
+  std::string err;
+  if (!load_script(o, script)) return 2;
   eng::screen().width = o.screen_w;
   eng::screen().height = o.screen_h;
   if (!start_game(o, err)) {
@@ -209,9 +220,14 @@ int run_headless(const Options& o) {
 }
 
 int run_window(const Options& o) {
+  std::vector<InputEvent> script;
+  if (!load_script(o, script)) return 2;
   eng::start_engine();
   eng::Window& win = eng::window();
-  if (!win.open(o.window_w, o.window_h)) {
+  const eng::WindowShow how = o.present == "gpu"       ? eng::WindowShow::Gpu
+                              : o.present == "texture" ? eng::WindowShow::Texture
+                                                       : eng::WindowShow::Surface;
+  if (!win.open(o.window_w, o.window_h, "Updraft", how)) {
     std::fprintf(stderr, "updraft: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
@@ -234,10 +250,34 @@ int run_window(const Options& o) {
     return 2;
   }
   eng::Engine& e = eng::engine();
+  e.time.target_frame_rate = 45;  // the game's rate on every screen
   e.load_scene_now(resolve_scene(o.scene));
   // One frame per tick; the browser build calls the same tick from its own main loop.
   eng::MainLoop loop;
-  while (loop.tick()) loop.wait_for_next_frame();
+  const uint64_t t0 = SDL_GetPerformanceCounter();
+  size_t next = 0;
+  for (;;) {
+    // A script's frame F is the loop's tick F, its events delivered before it runs.
+    const long f = static_cast<long>(loop.ticks());
+    while (next < script.size() && script[next].frame <= f) feed(script[next++]);
+    if (!loop.tick()) break;
+    loop.wait_for_next_frame();
+  }
+  if (o.stats) {
+    const double s = static_cast<double>(SDL_GetPerformanceCounter() - t0) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t ticks = loop.ticks();
+    std::printf(
+        "frames: %llu in %.2f s (%.1f per second), %d shown, %.1f rows sent per frame, shown "
+        "%s\n",
+        static_cast<unsigned long long>(ticks), s, s > 0 ? static_cast<double>(ticks) / s : 0.0,
+        win.frames_shown(),
+        ticks ? static_cast<double>(win.rows_shown()) / static_cast<double>(ticks) : 0.0,
+        win.showing() == eng::WindowShow::Gpu       ? "on the GPU"
+        : win.showing() == eng::WindowShow::Texture ? "as a texture"
+                                                    : "on the window's surface");
+    std::fflush(stdout);
+  }
   e.reset();
   win.close();
   return 0;

@@ -2,43 +2,59 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "engine/core/engine.h"
 #include "engine/platform/window.h"
 
 namespace eng {
 
-MainLoop::MainLoop()
-    : frequency_(SDL_GetPerformanceFrequency()),
-      last_(SDL_GetPerformanceCounter()),
-      frame_start_(last_) {}
+void FramePacer::ticked(double now, double period) {
+  due_ = started_ ? due_ + period : now + period;
+  // Late by a whole period or more: the schedule starts again from this frame.
+  if (due_ <= now) due_ = now + period;
+  started_ = true;
+}
 
-double MainLoop::seconds_since(uint64_t counter) const {
-  return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+double FramePacer::wait(double now) const {
+  if (!started_) return 0;
+  return std::max(0.0, due_ - now);
+}
+
+MainLoop::MainLoop()
+    : frequency_(SDL_GetPerformanceFrequency()), origin_(SDL_GetPerformanceCounter()) {}
+
+double MainLoop::now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - origin_) /
          static_cast<double>(frequency_);
+}
+
+double MainLoop::period() {
+  const int target = engine().time.target_frame_rate;
+  return 1.0 / (target > 0 ? target : 60);
 }
 
 bool MainLoop::tick() {
   Engine& e = engine();
   if (!window().pump_events() || e.quit_requested()) return false;
-  uint64_t now = SDL_GetPerformanceCounter();
-  double dt = static_cast<double>(now - last_) / static_cast<double>(frequency_);
-  last_ = now;
-  frame_start_ = now;
+  const double t = now();
+  const double dt = t - last_;
+  last_ = t;
+  pacer_.ticked(t, period());
+  ++ticks_;
   e.frame(dt);
   return true;
 }
 
-double MainLoop::time_to_next_frame() const {
-  const int target = engine().time.target_frame_rate;
-  const int fps = target > 0 ? target : 60;
-  const double wait = 1.0 / fps - seconds_since(frame_start_);
-  return wait > 0 ? wait : 0;
-}
+double MainLoop::time_to_next_frame() const { return pacer_.wait(now()); }
 
 void MainLoop::wait_for_next_frame() const {
   const double wait = time_to_next_frame();
-  // Sleeps under a millisecond are not worth the scheduler's slack.
-  if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+  if (wait <= 0) return;
+  // A sleep in the system (nanosleep): no polling, and finer than whole milliseconds.
+  std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 }  // namespace eng

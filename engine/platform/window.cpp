@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
@@ -23,7 +24,14 @@ Window::~Window() { close(); }
 // ---------------------------------------------------------------------------------------
 // Opening
 
-bool Window::open(int w, int h, const std::string& title) {
+bool Window::make_renderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) std::fprintf(stderr, "presentation: no renderer: %s\n", SDL_GetError());
+  return renderer_ != nullptr;
+}
+
+bool Window::open(int w, int h, const std::string& title, WindowShow how) {
   if (is_open() || presentation().ready()) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "presentation: no video: %s\n", SDL_GetError());
@@ -39,13 +47,23 @@ bool Window::open(int w, int h, const std::string& title) {
     close();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    std::fprintf(stderr, "presentation: no renderer: %s\n", SDL_GetError());
+  how_ = how;
+  // The window's own pixels, not SDL's stand-in texture on a renderer: that would upload
+  // and draw the whole frame for every changed row.
+  if (how_ == WindowShow::Surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (how_ == WindowShow::Surface && !SDL_GetWindowSurface(window_)) {
+    // A window that cannot have a surface may still have a renderer.
+    std::fprintf(stderr, "presentation: no window surface (%s): showing frames as a texture\n",
+                 SDL_GetError());
+    how_ = WindowShow::Texture;
+  }
+  if (how_ != WindowShow::Surface && !make_renderer()) {
     close();
     return false;
   }
+  surface_current_ = false;
+  rows_shown_ = 0;
+  frames_shown_ = 0;
   if (!presentation().init_display(this)) {
     close();
     return false;
@@ -72,13 +90,25 @@ void Window::close() {
 // Showing frames
 
 bool Window::drawable_size(int* w, int* h) const {
+  if (!window_) return false;
+  if (how_ == WindowShow::Surface) {
+    // The surface is remade at the window's new size when asked for after a resize.
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) return false;
+    *w = s->w;
+    *h = s->h;
+    return true;
+  }
   if (!renderer_) return false;
   return SDL_GetRendererOutputSize(renderer_, w, h) == 0;
 }
 
 bool Window::canvas_resized(int w, int h) {
   canvas_released();
+  surface_current_ = false;
+  if (how_ == WindowShow::Surface) return true;
   if (!renderer_) return false;
+  if (how_ == WindowShow::Gpu) return true;  // drawn on the renderer itself
   texture_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!texture_) {
@@ -94,10 +124,90 @@ void Window::canvas_released() {
 }
 
 void Window::show(const SDL_Surface& canvas) {
+  if (how_ == WindowShow::Surface) {
+    show_on_surface(canvas);
+    return;
+  }
   if (!renderer_ || !texture_) return;
   SDL_UpdateTexture(texture_, nullptr, canvas.pixels, canvas.pitch);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  rows_shown_ += canvas.h;
+  ++frames_shown_;
+}
+
+void Window::show_on_surface(const SDL_Surface& canvas) {
+  SDL_Surface* ws = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!ws) return;
+  if (ws->w != canvas.w || ws->h != canvas.h) {
+    // Resized since the canvas was made: the canvas follows at the next event pump.
+    surface_current_ = false;
+    presentation().show_next_frame();
+    return;
+  }
+  const Uint32 fmt = ws->format->format;
+  if (fmt != SDL_PIXELFORMAT_ARGB8888 && fmt != SDL_PIXELFORMAT_RGB888) {
+    // Another layout: converted whole by SDL.
+    SDL_BlitSurface(const_cast<SDL_Surface*>(&canvas), nullptr, ws, nullptr);
+    SDL_UpdateWindowSurface(window_);
+    rows_shown_ += canvas.h;
+    ++frames_shown_;
+    surface_current_ = false;
+    return;
+  }
+  // The surface keeps the last frame shown: only rows that differ are copied and sent, in
+  // bands of consecutive rows (a paused game's pulsing panel is a few bands, not a screen).
+  if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
+  const size_t row_bytes = static_cast<size_t>(canvas.w) * 4;
+  SDL_Rect bands[16];
+  int n = 0;
+  int first = -1;
+  long long rows = 0;
+  auto close_band = [&](int end) {
+    if (first < 0) return;
+    if (n == 16) {  // too many: the last band grows to take the rest
+      SDL_Rect& last = bands[n - 1];
+      last.h = end - last.y;
+    } else {
+      bands[n++] = SDL_Rect{0, first, canvas.w, end - first};
+    }
+    first = -1;
+  };
+  for (int y = 0; y < canvas.h; ++y) {
+    const auto* src =
+        static_cast<const uint8_t*>(canvas.pixels) + static_cast<size_t>(y) * canvas.pitch;
+    auto* dst = static_cast<uint8_t*>(ws->pixels) + static_cast<size_t>(y) * ws->pitch;
+    if (surface_current_ && std::memcmp(src, dst, row_bytes) == 0) {
+      close_band(y);
+      continue;
+    }
+    std::memcpy(dst, src, row_bytes);
+    ++rows;
+    if (first < 0) first = y;
+  }
+  close_band(canvas.h);
+  if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  surface_current_ = true;
+  if (n == 0) return;  // same pixels after all
+  SDL_UpdateWindowSurfaceRects(window_, bands, n);
+  rows_shown_ += rows;
+  ++frames_shown_;
+}
+
+SDL_Renderer* Window::gpu_renderer() { return how_ == WindowShow::Gpu ? renderer_ : nullptr; }
+
+void Window::present() {
+  if (how_ != WindowShow::Gpu || !renderer_) return;
+  SDL_RenderPresent(renderer_);
+  int h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, nullptr, &h) == 0) rows_shown_ += h;
+  ++frames_shown_;
+}
+
+void Window::screen_lost() {
+  // What is on screen can no longer be trusted: the next frame is shown whole.
+  surface_current_ = false;
+  if (presentation().display() == this) presentation().show_next_frame();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -162,7 +272,12 @@ bool Window::pump_events() {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
+            screen_lost();
             presentation().fit_display();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+            screen_lost();
             break;
           default:
             break;

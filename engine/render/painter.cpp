@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/render/raster.h"
 #include "engine/render/text.h"
@@ -12,6 +13,7 @@
 namespace eng {
 
 static_assert(sizeof(SDL_Vertex) == 20, "vertex layout must match SDL_Vertex");
+static_assert(sizeof(Vec2) == 8, "a point is hashed as one 64-bit word");
 
 namespace {
 
@@ -100,6 +102,9 @@ void Painter::begin(SDL_Renderer* r, int width, int height, TextSystem* text, SD
   stat_prepared_made_ = 0;
   raster_->stat_commands = 0;
   raster_->begin();
+  sig_ = detail::Hasher{};
+  sig_.add(width);
+  sig_.add(height);
   prepare_depth_ = 0;
   recording_ = false;
   // Room for a few screens' worth of images: plain areas take little of it.
@@ -247,9 +252,30 @@ int Painter::circle_segments(float radius_px) {
   return std::min(std::max(n, 12), 256);
 }
 
-void Painter::path_polygon(const Vec2* dev, int n, bool solid) {
+void Painter::contour(const Vec2* dev, int n, bool solid) {
+  sig_.add(n);
+  sig_.add(solid);
+  for (int i = 0; i < n; ++i) {
+    uint64_t bits;  // a point's two floats in one step
+    std::memcpy(&bits, &dev[i], sizeof bits);
+    sig_.add_u64(bits);
+  }
   raster_->add_contour(dev, n, solid);
 }
+
+void Painter::sign_clip() {
+  if (clip_stack_.empty()) {
+    sig_.add(-1);
+    return;
+  }
+  const ClipBox& b = clip_stack_.back();
+  sig_.add(b.x0);
+  sig_.add(b.y0);
+  sig_.add(b.x1);
+  sig_.add(b.y1);
+}
+
+void Painter::path_polygon(const Vec2* dev, int n, bool solid) { contour(dev, n, solid); }
 
 void Painter::path_band(const Vec2* a, const Vec2* b, int n, bool closed) {
   if (n < 2) return;
@@ -261,14 +287,14 @@ void Painter::path_band(const Vec2* a, const Vec2* b, int n, bool closed) {
       return std::fabs(s);
     };
     bool a_outer = area(a, n) >= area(b, n);
-    raster_->add_contour(a, n, a_outer);
-    raster_->add_contour(b, n, !a_outer);
+    contour(a, n, a_outer);
+    contour(b, n, !a_outer);
     return;
   }
   disc_.clear();
   disc_.insert(disc_.end(), a, a + n);
   for (int i = n - 1; i >= 0; --i) disc_.push_back(b[i]);
-  raster_->add_contour(disc_.data(), static_cast<int>(disc_.size()), true);
+  contour(disc_.data(), static_cast<int>(disc_.size()), true);
 }
 
 void Painter::path_disc(Vec2 c, float r) {
@@ -278,7 +304,7 @@ void Painter::path_disc(Vec2 c, float r) {
     float t = 2.0f * kPi * static_cast<float>(i) / segs;
     disc_[i] = c + Vec2{std::cos(t), std::sin(t)} * r;
   }
-  raster_->add_contour(disc_.data(), segs, true);
+  contour(disc_.data(), segs, true);
 }
 
 void Painter::path_stroke(const Vec2* p, int n, float width_px, bool closed, LineCap cap) {
@@ -353,8 +379,8 @@ void Painter::path_stroke(const Vec2* p, int n, float width_px, bool closed, Lin
             Vec2 d0 = dir_[(i + n - 1) % n], d1 = dir_[i];
             Vec2 w[4] = {q[i], q[i] + Vec2{-d0.y, d0.x} * hw, q[i] + Vec2{-d1.y, d1.x} * hw, q[i]};
             Vec2 v[4] = {q[i], q[i] - Vec2{-d0.y, d0.x} * hw, q[i] - Vec2{-d1.y, d1.x} * hw, q[i]};
-            raster_->add_contour(w, 3, true);
-            raster_->add_contour(v, 3, true);
+            contour(w, 3, true);
+            contour(v, 3, true);
           }
         }
         run = k;
@@ -368,6 +394,18 @@ void Painter::path_stroke(const Vec2* p, int n, float width_px, bool closed, Lin
 }
 
 void Painter::path_fill(const detail::ColorField& f) {
+  if (!raster_->empty()) {
+    // What the contours are filled with, and where the result may land.
+    sig_.add_u64(0xF111);
+    sig_.add(static_cast<int>(f.mode));
+    for (Color c : {f.c, f.c0, f.cx, f.cy, f.a, f.b}) sig_.add(c);
+    sig_.add(f.t0);
+    sig_.add(f.tx);
+    sig_.add(f.ty);
+    sig_.add(opacity_);
+    sig_.add(recording_);
+    sign_clip();
+  }
   if (recording_ && !raster_->empty()) {
     // Into the image's own canvas, whole: clips apply when the image is shown.
     raster_->set_clip(rx0_, ry0_, rx0_ + rw_, ry0_ + rh_);
@@ -632,6 +670,11 @@ void Painter::draw_texture(SDL_Texture* tex, const Rect& dst, Color tint) {
   if (recording_) record_broken_ = true;
   Vec2 q[4] = {xf_.apply({dst.x, dst.y}), xf_.apply({dst.right(), dst.y}),
                xf_.apply({dst.right(), dst.top()}), xf_.apply({dst.x, dst.top()})};
+  sig_.add_u64(reinterpret_cast<uintptr_t>(tex));
+  for (Vec2 v : q) sig_.add(v);
+  sig_.add(tint);
+  sig_.add(opacity_);
+  sign_clip();
   const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   if (tex != texture_) {
     set_texture(tex);
@@ -690,6 +733,11 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
   const TextSystem::Image* img = text_->get(text, px, wrap, style.halign);
   if (!img || !img->texture) return;
   if (recording_) record_broken_ = true;
+  sig_.add_u64(0x7E47);
+  for (char ch : text) sig_.add(static_cast<int>(static_cast<unsigned char>(ch)));
+  sig_.add(px);
+  sig_.add(wrap);
+  sig_.add(static_cast<int>(style.halign));
   float w = img->width / s, h = img->height / s;
   float x = style.halign == HAlign::Left    ? box.x
             : style.halign == HAlign::Right ? box.right() - w
@@ -706,6 +754,11 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
     set_texture(nullptr);
     flush();
     Color c = style.color;
+    sig_.add(dx);
+    sig_.add(dy);
+    sig_.add(c);
+    sig_.add(opacity_);
+    sign_clip();
     if (target_ && !img->mask.empty()) {
       if (sdl_pending_) {
         SDL_RenderFlush(renderer_);
@@ -757,7 +810,7 @@ bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool
   uint64_t k = h.value();
   Vec2 a = xf_.apply(anchor);
   if (detail::PreparedImage* img = cache_.find(k, frame_)) {
-    show_image(*img, a, true);
+    show_image(*img, k, a, true);
     ++stat_prepared_drawn_;
     --prepare_depth_;  // done: no end_prepared follows
     return true;
@@ -811,20 +864,25 @@ void Painter::end_prepared() {
             static_cast<float>(ry0_) - record_anchor_.y);
   if (img.w == 0) return;  // nothing visible was drawn
   if (record_broken_) {
-    show_image(img, record_anchor_, false);
+    show_image(img, record_key_, record_anchor_, false);
     img.free_texture();
     return;
   }
   ++stat_prepared_made_;
   if (detail::PreparedImage* kept = cache_.insert(record_key_, std::move(img), frame_)) {
-    show_image(*kept, record_anchor_, true);
+    show_image(*kept, record_key_, record_anchor_, true);
   }
 }
 
-void Painter::show_image(detail::PreparedImage& img, Vec2 a, bool cached) {
+void Painter::show_image(detail::PreparedImage& img, uint64_t key, Vec2 a, bool cached) {
   if (img.w == 0) return;
   int x = static_cast<int>(std::floor(a.x + img.rel_x + 0.5f));
   int y = static_cast<int>(std::floor(a.y + img.rel_y + 0.5f));
+  // An image's key says what it holds; it lands at whole pixels.
+  sig_.add_u64(key);
+  sig_.add(x);
+  sig_.add(y);
+  sign_clip();
   set_texture(nullptr);
   flush();
   if (target_) {

@@ -225,6 +225,13 @@ class Painter {
   int prepared_drawn() const { return stat_prepared_drawn_; }
   int prepared_made() const { return stat_prepared_made_; }
 
+  // -- what was drawn ------------------------------------------------------------------------
+  /// A hash of everything drawn since begin(): each shape's outline in target pixels with
+  /// its colours, each prepared image's key and whole-pixel place, each text with its place
+  /// and colour, and the clip and opacity each was drawn under. Two frames with the same
+  /// signature left the same pixels on the same background.
+  uint64_t frame_signature() const { return sig_.value(); }
+
   // -- statistics (since begin) -----------------------------------------------------------
   /// Textured and interpolated triangles sent.
   int triangle_count() const { return stat_triangles_; }
@@ -246,7 +253,9 @@ class Painter {
   };
 
   void set_texture(SDL_Texture* t);
-  void show_image(detail::PreparedImage& img, Vec2 anchor_device, bool cached);
+  void show_image(detail::PreparedImage& img, uint64_t key, Vec2 anchor_device, bool cached);
+  void contour(const Vec2* dev, int n, bool solid);
+  void sign_clip();
   void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip);
   void apply_clip();
   void push_vertex(Vec2 device, Color c, float u, float v);
@@ -304,6 +313,7 @@ class Painter {
   std::unordered_map<uint64_t, uint64_t> seen_;
   int stat_prepared_drawn_ = 0;
   int stat_prepared_made_ = 0;
+  detail::Hasher sig_;  // what this frame drew
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/core/screen.h"
 #include "engine/physics/particles.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_cache.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/shape.h"
 
@@ -40,14 +41,21 @@ bool Presentation::make_canvas(int w, int h) {
     free_canvas();
     return false;
   }
-  text_.set_renderer(renderer_);
+  gpu_ = display_ ? display_->gpu_renderer() : nullptr;
+  text_.set_renderer(gpu_ ? gpu_ : renderer_);
+  // Images made at another size, or as another renderer's textures, serve no longer.
+  painter_.forget_prepared();
+  shown_signature_ = 0;
   screen().width = w;
   screen().height = h;
   return true;
 }
 
 void Presentation::free_canvas() {
-  text_.set_renderer(nullptr);  // its textures belong to the renderer going away
+  text_.set_renderer(nullptr);           // its textures belong to the renderer going away
+  if (gpu_) painter_.forget_prepared();  // so do the prepared images' textures
+  gpu_ = nullptr;
+  shown_signature_ = 0;
   if (display_) display_->canvas_released();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -142,16 +150,17 @@ void Presentation::draw_particles(const Camera& cam) {
 void Presentation::draw_frame() {
   if (!renderer_) return;
   uint64_t t0 = SDL_GetPerformanceCounter();
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Renderer* r = gpu_ ? gpu_ : renderer_;
+  int w = surface_->w, h = surface_->h;
   Camera* cam = Camera::main();
   Color bg = cam ? cam->background_color : Color{0, 0, 0, 1};
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, static_cast<uint8_t>(clampf(bg.r, 0, 1) * 255 + 0.5f),
-                         static_cast<uint8_t>(clampf(bg.g, 0, 1) * 255 + 0.5f),
-                         static_cast<uint8_t>(clampf(bg.b, 0, 1) * 255 + 0.5f), 255);
-  SDL_RenderClear(renderer_);
-  painter_.begin(renderer_, w, h, &text_, surface_);
+  const uint8_t br = static_cast<uint8_t>(clampf(bg.r, 0, 1) * 255 + 0.5f),
+                bgr = static_cast<uint8_t>(clampf(bg.g, 0, 1) * 255 + 0.5f),
+                bb = static_cast<uint8_t>(clampf(bg.b, 0, 1) * 255 + 0.5f);
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, br, bgr, bb, 255);
+  SDL_RenderClear(r);
+  painter_.begin(r, w, h, &text_, gpu_ ? nullptr : surface_);
   if (cam) {
     draw_world(painter_, *cam);
     draw_particles(*cam);
@@ -162,6 +171,10 @@ void Presentation::draw_frame() {
     if (o->draw) o->draw(painter_);
   }
   painter_.end();
+  detail::Hasher sig;
+  sig.add_u64(painter_.frame_signature());
+  sig.add((br << 16) | (bgr << 8) | bb);
+  signature_ = sig.value();
   last_draw_ms_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -169,24 +182,42 @@ void Presentation::draw_frame() {
 void Presentation::on_draw() {
   if (!renderer_) return;
   draw_frame();
-  SDL_RenderPresent(renderer_);  // carries out queued calls on the canvas
-  if (display_ && surface_) display_->show(*surface_);
+  if (!gpu_) SDL_RenderPresent(renderer_);  // carries out queued calls on the canvas
+  // What nothing changed in is on screen already.
+  if (display_ && surface_ && signature_ != shown_signature_) {
+    if (gpu_)
+      display_->present();
+    else
+      display_->show(*surface_);
+    shown_signature_ = signature_;
+    ++frames_shown_;
+  }
   text_.end_frame();
   ++frames_;
+}
+
+bool Presentation::read_back() {
+  if (!renderer_ || !surface_) return false;
+  if (!gpu_) {
+    SDL_RenderFlush(renderer_);
+    return true;
+  }
+  // A GPU's frame is gone once presented: draw it again and read it before it is shown.
+  draw_frame();
+  return SDL_RenderReadPixels(gpu_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface_->pixels,
+                              surface_->pitch) == 0;
 }
 
 // ---------------------------------------------------------------------------------------
 // Screenshots
 
 bool Presentation::save_screenshot(const std::string& png_path) {
-  if (!renderer_ || !surface_) return false;
-  SDL_RenderFlush(renderer_);
+  if (!read_back()) return false;
   return write_png(*surface_, png_path);
 }
 
-Color Presentation::pixel(Vec2 p) const {
-  if (!surface_) return {0, 0, 0, 0};
-  if (renderer_) SDL_RenderFlush(renderer_);
+Color Presentation::pixel(Vec2 p) {
+  if (!read_back()) return {0, 0, 0, 0};
   return pixel_at(*surface_, p);
 }
 

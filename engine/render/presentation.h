@@ -4,7 +4,13 @@
 // One frame: clear with the main camera's background colour, shape renderers through the
 // main camera back to front, particles, then the overlays (the interface) in their order.
 // Every frame is drawn by the same code into the canvas (an ARGB surface); a display then
-// shows those pixels, so a frame drawn headless and in a window has the same pixels.
+// shows those pixels, so a frame drawn headless and in a window has the same pixels. A
+// display with a GPU may have frames drawn on its renderer instead (Display::gpu_renderer):
+// the same drawing, blended by the GPU, so pixels may differ by a unit of rounding.
+//
+// A frame is shown only when its drawing differs from the last frame shown (the painter's
+// frame signature, with the background): a paused game or a still menu costs the drawing
+// of the frame but no upload and no present.
 //
 // Layering: render knows the window only as a Display (engine/render/display.h); the window
 // and its event pump live in engine/platform/window.h, above the input they feed.
@@ -56,10 +62,13 @@ class Presentation : public Subsystem {
   Painter& painter() { return painter_; }
   TextSystem& text() { return text_; }
 
-  /// Writes the last frame drawn as PNG (engine/render/screenshot.h).
+  /// Writes the last frame drawn as PNG (engine/render/screenshot.h). On a GPU's renderer
+  /// the frame is drawn again and read back.
   bool save_screenshot(const std::string& png_path);
   /// Colour of the last frame at a screen point (pixels, bottom-left origin).
-  Color pixel(Vec2 screen_point) const;
+  Color pixel(Vec2 screen_point);
+  /// Frames are drawn on the display's GPU renderer rather than in the canvas.
+  bool on_gpu() const { return gpu_ != nullptr; }
 
   /// Adds a drawer called after the world, lowest order first (equal orders in the order
   /// added). Returns an id for remove_overlay. Overlays outlive shutdown and re-init.
@@ -73,11 +82,18 @@ class Presentation : public Subsystem {
   void on_draw() override;
 
   int frames_drawn() const { return frames_; }
+  /// Frames the display was asked to show (those that changed).
+  int frames_shown() const { return frames_shown_; }
+  /// What the last frame drew (Painter::frame_signature with the background colour).
+  uint64_t frame_signature() const { return signature_; }
+  /// Shows the next frame even when it is unchanged (the screen was lost or uncovered).
+  void show_next_frame() { shown_signature_ = 0; }
   /// Milliseconds the last draw_frame took (without showing).
   double last_draw_ms() const { return last_draw_ms_; }
 
  private:
   bool start(int w, int h);
+  bool read_back();
   bool make_canvas(int w, int h);
   void free_canvas();
   void draw_particles(const Camera& cam);
@@ -90,6 +106,10 @@ class Presentation : public Subsystem {
   Display* display_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // software, onto surface_
   SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* gpu_ = nullptr;   // the display's, when frames are drawn on it
+  uint64_t signature_ = 0;        // of the last frame drawn
+  uint64_t shown_signature_ = 0;  // of the last frame shown; 0 shows the next one
+  int frames_shown_ = 0;
   bool joined_ = false;
   Painter painter_;
   TextSystem text_;
