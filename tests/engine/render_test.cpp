@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -799,6 +800,119 @@ TEST_F(RenderPrepared, RendererTargetsDrawImagesAsTextures) {
   SDL_DestroyRenderer(rb);
   SDL_FreeSurface(a);
   SDL_FreeSurface(b);
+}
+
+// ---------------------------------------------------------------------------------------
+// Frame signature: what decides that a window has nothing new to show
+
+class RenderSignature : public RenderFrame {
+ protected:
+  // An ortho scene (10 pixels per unit) with a still shape, a text and a clipped overlay.
+  void build_scene() {
+    cam_ = ortho_camera();
+    ball_ = shape_at("Ball", {-2, 3, 0});
+    ball_->circle(3, kRed);
+    presentation().add_overlay(0, [this](Painter& p) {
+      p.push_opacity(overlay_alpha_);
+      p.push_clip(clip_);
+      p.fill_rounded_rect({20, 20, 160, 50}, 10, kBlue);
+      p.draw_text(label_, {20, 20, 160, 50}, TextStyle{});
+      p.pop_clip();
+      p.pop_opacity();
+    });
+  }
+  // Runs frames until the shapes were made into images and the drawing settled.
+  uint64_t settle() {
+    for (int i = 0; i < 6; ++i) engine().frame(1.0 / 45);
+    return presentation().frame_signature();
+  }
+  static bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y)
+      if (std::memcmp(static_cast<const uint8_t*>(a->pixels) + y * a->pitch,
+                      static_cast<const uint8_t*>(b->pixels) + y * b->pitch, a->w * 4) != 0)
+        return false;
+    return true;
+  }
+  Camera* cam_ = nullptr;
+  ShapeRenderer* ball_ = nullptr;
+  float overlay_alpha_ = 1;
+  Rect clip_{0, 0, 200, 300};
+  std::string label_ = "Score 1";
+};
+
+TEST_F(RenderSignature, ChangesExactlyWhenWhatIsDrawnChanges) {
+  build_scene();
+  const uint64_t still = settle();
+  SDL_Surface* before = copy_of(presentation().surface());
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(presentation().frame_signature(), still) << "nothing moved";
+  EXPECT_TRUE(same_pixels(before, presentation().surface()));
+  // A move of less than half a pixel leaves a prepared image where it was: same pixels.
+  ball_->object()->set_position({-2.02f, 3.01f, 0});
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(presentation().frame_signature(), still) << "moved under half a pixel";
+  EXPECT_TRUE(same_pixels(before, presentation().surface()));
+  SDL_FreeSurface(before);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved a whole pixel",
+       [&] {
+         ball_->object()->set_position({-1.9f, 3, 0});
+       }},
+      {"recoloured", [&] { ball_->parts[0].color = kBlue; }},
+      {"switched off", [&] { ball_->object()->set_active(false); }},
+      {"background", [&] { cam_->background_color = kRed; }},
+      {"text", [&] { label_ = "Score 2"; }},
+      {"overlay opacity", [&] { overlay_alpha_ = 0.5f; }},
+      {"clip",
+       [&] {
+         clip_ = Rect{0, 0, 100, 300};
+       }},
+  };
+  uint64_t last = presentation().frame_signature();
+  for (const Change& c : changes) {
+    c.apply();
+    engine().frame(1.0 / 45);
+    EXPECT_NE(presentation().frame_signature(), last) << c.what;
+    last = presentation().frame_signature();
+  }
+}
+
+TEST_F(RenderSignature, EqualSignaturesAlwaysMeanEqualPixels) {
+  // A scene where things move, stop, flicker and come back; whenever two frames in a row
+  // have one signature their pixels are the same.
+  build_scene();
+  ShapeRenderer* spinner = shape_at("Spinner", {3, -4, 0});
+  spinner->box({3, 1}, 0.2f, kBlue);
+  SDL_Surface* prev = nullptr;
+  uint64_t prev_sig = 0;
+  int equal = 0, differing = 0;
+  for (int f = 0; f < 90; ++f) {
+    const float t = static_cast<float>(f);
+    if (f % 30 < 15) spinner->object()->set_euler_angles({0, 0, t * 7});
+    if (f % 20 < 5) ball_->object()->set_position({-2 + 0.13f * (f % 20), 3, 0});
+    label_ = f % 40 < 20 ? "Score 1" : "Score 2";
+    engine().frame(1.0 / 45);
+    SDL_Surface* cur = copy_of(presentation().surface());
+    if (prev) {
+      if (presentation().frame_signature() == prev_sig) {
+        ++equal;
+        EXPECT_TRUE(same_pixels(prev, cur)) << "frame " << f;
+      } else {
+        ++differing;
+      }
+      SDL_FreeSurface(prev);
+    }
+    prev = cur;
+    prev_sig = presentation().frame_signature();
+  }
+  SDL_FreeSurface(prev);
+  EXPECT_GT(equal, 0);
+  EXPECT_GT(differing, 0);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -219,6 +219,135 @@ TEST_F(DesktopWindow, WindowFrameMatchesTheHeadlessFrame) {
   SDL_FreeSurface(a);
 }
 
+// Pixels of the window's own surface (what the window shows) against the canvas.
+bool window_shows_canvas() {
+  SDL_Surface* ws = SDL_GetWindowSurface(window().sdl_window());
+  SDL_Surface* c = presentation().surface();
+  if (!ws || ws->w != c->w || ws->h != c->h) return false;
+  for (int y = 0; y < c->h; ++y)
+    for (int x = 0; x < c->w; ++x) {
+      uint32_t a = static_cast<const uint32_t*>(ws->pixels)[y * ws->pitch / 4 + x];
+      uint32_t b = static_cast<const uint32_t*>(c->pixels)[y * c->pitch / 4 + x];
+      if ((a & 0xFFFFFF) != (b & 0xFFFFFF)) return false;
+    }
+  return true;
+}
+
+TEST_F(DesktopWindow, OnlyChangedFramesAndRowsAreShown) {
+  ASSERT_EQ(window().showing(), WindowShow::Surface);
+  Object* co = engine().create_object("Main Camera");
+  co->tag = "MainCamera";
+  co->set_position({0, 0, -10});
+  auto* cam = co->add<Camera>();
+  cam->orthographic = true;
+  cam->orthographic_size = 8;  // 30 pixels per unit
+  cam->background_color = kBg;
+  Object* dot = engine().create_object("Dot");
+  dot->add<ShapeRenderer>()->circle(1, kRed);
+  for (int i = 0; i < 6; ++i) engine().frame(1.0 / 45);  // the dot settles into an image
+  EXPECT_TRUE(window_shows_canvas());
+  const int shown = window().frames_shown();
+  const int presented = presentation().frames_shown();
+  for (int i = 0; i < 10; ++i) engine().frame(1.0 / 45);
+  EXPECT_EQ(window().frames_shown(), shown) << "a still frame is not shown again";
+  EXPECT_EQ(presentation().frames_shown(), presented);
+
+  // A move shows the next frame, and sends only the rows the dot covers then and before.
+  const long long rows = window().rows_shown();
+  dot->set_position({0, 2, 0});
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(window().frames_shown(), shown + 1);
+  const long long sent = window().rows_shown() - rows;
+  EXPECT_GT(sent, 0);
+  EXPECT_LE(sent, 2 * (60 + 6));  // two dots of 60 pixels and their soft edges
+  EXPECT_TRUE(window_shows_canvas());
+
+  // An uncovered window shows the frame again, whole, though nothing moved.
+  push_window(SDL_WINDOWEVENT_EXPOSED);
+  window().pump_events();
+  engine().frame(1.0 / 45);
+  EXPECT_EQ(window().frames_shown(), shown + 2);
+  EXPECT_EQ(window().rows_shown() - rows - sent, 480);
+  EXPECT_TRUE(window_shows_canvas());
+}
+
+TEST_F(DesktopWindow, FramesDrawnOnTheWindowsRendererMatchTheHeadlessFrame) {
+  // The GPU path, on the renderer SDL gives a window without a GPU: the same drawing,
+  // blended by the renderer, so pixels may differ by rounding.
+  window().close();
+  ASSERT_TRUE(window().open(270, 480, "Updraft", WindowShow::Gpu));
+  ASSERT_TRUE(presentation().on_gpu());
+  Object* co = engine().create_object("Main Camera");
+  co->tag = "MainCamera";
+  co->set_position({0, 0, -10});
+  auto* cam = co->add<Camera>();
+  cam->orthographic = true;
+  cam->orthographic_size = 8;
+  cam->background_color = kBg;
+  Object* o = engine().create_object("Dot");
+  o->add<ShapeRenderer>()->circle(3, kRed);
+  Object* p = engine().create_object("Pill");
+  p->set_position({1, -3, 0});
+  p->add<ShapeRenderer>()->box({4, 1.5f}, 0.7f, Color{0.2f, 0.9f, 0.4f, 0.6f});
+  std::vector<std::string> pngs;
+  const int shown = presentation().frames_shown();
+  for (int i = 0; i < 6; ++i) {  // drawn directly, then made into images, then from them
+    engine().frame(1.0 / 45);
+    pngs.push_back(::testing::TempDir() + "render_gpu_" + std::to_string(i) + ".png");
+    ASSERT_TRUE(presentation().save_screenshot(pngs.back()));
+  }
+  EXPECT_GT(presentation().painter().prepared_drawn(), 0);
+  EXPECT_EQ(window().frames_shown(), presentation().frames_shown() - shown);
+  window().close();
+  ASSERT_TRUE(presentation().init_headless(270, 480));
+  engine().frame(1.0 / 45);
+  SDL_Surface* hb = presentation().surface();
+  for (const std::string& png : pngs) {
+    SDL_Surface* a = IMG_Load(png.c_str());
+    ASSERT_NE(a, nullptr);
+    SDL_Surface* wa = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_EQ(wa->w, hb->w);
+    ASSERT_EQ(wa->h, hb->h);
+    int worst = 0;
+    for (int y = 0; y < wa->h; ++y)
+      for (int x = 0; x < wa->w; ++x) {
+        uint32_t pa = static_cast<uint32_t*>(wa->pixels)[y * wa->pitch / 4 + x];
+        uint32_t pb = static_cast<uint32_t*>(hb->pixels)[y * hb->pitch / 4 + x];
+        for (int sh : {0, 8, 16})
+          worst = std::max(worst, std::abs(static_cast<int>((pa >> sh) & 0xFF) -
+                                           static_cast<int>((pb >> sh) & 0xFF)));
+      }
+    EXPECT_LE(worst, 12) << png;  // the renderer rounds soft pixels to fewer colours
+    SDL_FreeSurface(wa);
+    SDL_FreeSurface(a);
+  }
+}
+
+TEST(FramePacer, FramesAreDueOnePeriodApartAndStallsAreNotCaughtUp) {
+  const double p = 1.0 / 45;
+  struct Case {
+    const char* what;
+    std::vector<double> ticks;  // when each frame ran
+    double now;                 // when the wait is asked for, after the last tick
+    double wait;
+  };
+  const Case cases[] = {
+      {"first frame", {0.0}, 0.005, p - 0.005},
+      {"on time", {0.0, p, 2 * p}, 2 * p + 0.004, p - 0.004},
+      {"a sleep that overshot keeps the rate", {0.0, p + 0.003}, p + 0.004, p - 0.004},
+      {"a sleep that woke early keeps the rate", {0.0, p - 0.001}, p - 0.001, p + 0.001},
+      {"a frame that took too long", {0.0, p}, 2 * p + 0.002, 0.0},
+      {"a stall starts a new schedule", {0.0, 0.5}, 0.5, p},
+      {"after a stall, frames are a period apart", {0.0, 0.5, 0.5 + p}, 0.5 + p, p},
+  };
+  for (const Case& c : cases) {
+    FramePacer pacer;
+    EXPECT_EQ(pacer.wait(0), 0) << c.what;
+    for (double t : c.ticks) pacer.ticked(t, p);
+    EXPECT_NEAR(pacer.wait(c.now), c.wait, 1e-9) << c.what;
+  }
+}
+
 TEST_F(DesktopWindow, EachTickRunsAndShowsOneFrameUntilTheWindowCloses) {
   MainLoop loop;
   const uint64_t frames = engine().time.frame_count;
