@@ -9,7 +9,7 @@
 // Benchmarks: the frame's simulation; the frame drawn headless at 540 × 960 and at a phone's
 // 1080 × 1920 (each against its target, with how much came from prepared images); the
 // memory of the process after 100 000 frames against after 20 000, also with every frame
-// drawn (the image cache included) and the frame time at both.
+// drawn from the first (the image cache apart and included) and the frame time at both.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -114,6 +114,9 @@ void draw_at(benchmark::State& state, int w, int h, double target_ms) {
     state.SkipWithError("no headless drawing");
     return;
   }
+  // Drawn once a frame, by the timed call only: a frame drawn again right after the
+  // engine's own drawing would find everything prepared already.
+  eng::engine().remove_subsystem(&p);
   double total = 0;
   long n = 0;
   for (auto _ : state) {
@@ -170,19 +173,23 @@ void BM_EndlessFullMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_EndlessFullMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The same soak drawn at 540 × 960 every frame from 19 800 on: prepared images come and go
-// all run long, so the cache must hold its budget; drawing costs the same late as early.
-// Slow (several minutes): --benchmark_filter skips it.
+// The same soak drawn at 540 × 960 every frame, from the first: prepared images come and go
+// all run long, so the cache must hold its budget, nothing else may grow, and drawing costs
+// the same late as early. The heap is given with and without the image cache: the cache
+// holds whatever the last few seconds showed (between about 6 and 12 MB here, under its
+// budget), so its share moves with the moment it is read. Slow (5 to 7 minutes):
+// --benchmark_filter skips it.
 void BM_EndlessFullDrawnMemory(benchmark::State& state) {
   for (auto _ : state) {
     Run r;
     start(r, 540, 960);
-    warm_up(r, 19800);
     eng::Presentation& p = eng::presentation();
     if (!p.init_headless(540, 960)) {
       state.SkipWithError("no headless drawing");
       return;
     }
+    eng::engine().remove_subsystem(&p);  // drawn once a frame, below
+    const eng::detail::ImageCache& cache = p.painter().image_cache();
     auto draw_until = [&](long frames, double* ms_last_200) {
       double sum = 0;
       while (r.frames < frames) {
@@ -193,21 +200,28 @@ void BM_EndlessFullDrawnMemory(benchmark::State& state) {
       }
       *ms_last_200 = sum / 200;
     };
+    const double mb = 1024.0 * 1024.0;
     double ms20 = 0, ms100 = 0;
     draw_until(20000, &ms20);
     const double rss20 = resident_mb(), heap20 = heap_mb();
-    const double cache20 = static_cast<double>(p.painter().image_cache().bytes()) / (1 << 20);
+    const double cache20 = static_cast<double>(cache.bytes()) / mb;
     draw_until(100000, &ms100);
     const double rss100 = resident_mb(), heap100 = heap_mb();
+    const double cache100 = static_cast<double>(cache.bytes()) / mb;
     state.counters["rss_20k_MB"] = rss20;
     state.counters["rss_100k_MB"] = rss100;
-    state.counters["heap_growth_pct"] = (heap100 / heap20 - 1) * 100;
     state.counters["rss_growth_pct"] = (rss100 / rss20 - 1) * 100;
+    state.counters["heap_20k_MB"] = heap20;
+    state.counters["heap_100k_MB"] = heap100;
+    state.counters["heap_growth_pct"] = (heap100 / heap20 - 1) * 100;
+    state.counters["heap_but_cache_growth_pct"] =
+        ((heap100 - cache100) / (heap20 - cache20) - 1) * 100;
     state.counters["cache_20k_MB"] = cache20;
-    state.counters["cache_100k_MB"] =
-        static_cast<double>(p.painter().image_cache().bytes()) / (1 << 20);
+    state.counters["cache_100k_MB"] = cache100;
+    state.counters["cache_budget_MB"] = static_cast<double>(cache.budget) / mb;
     state.counters["draw_ms_20k"] = ms20;
     state.counters["draw_ms_100k"] = ms100;
+    state.counters["draw_100k_vs_20k"] = ms100 / ms20;
     report(state, r);
     game::reset_app();
   }
