@@ -188,7 +188,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       if (!need(i, 1, a)) return false;
       o.present = argv[++i];
       if (o.present != "surface" && o.present != "texture" && o.present != "gpu") {
-        err = "bad value for --present: '" + o.present + "' (expected surface, texture or gpu)";
+        err =
+            "bad value for --present: " + quoted(o.present) + " (expected surface, texture or gpu)";
         return false;
       }
     } else if (a == "--stats") {

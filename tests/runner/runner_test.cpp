@@ -55,6 +55,8 @@ TEST(RunnerFlags, BadFlagsAndValuesExitWithTwoNamingThem) {
       {"--headless --set-pref bool k 1", "bool"},
       {"--headless --screenshot nope", "--screenshot"},
       {"--headless --ads maybe", "--ads"},
+      {"--present opengl", "--present"},
+      {"--input", "--input"},
       {"--headless --scene NoSuchScene --data-dir " + d.string(), "NoSuchScene"},
       // Values the key's kind cannot hold are refused, never stored changed.
       {"--headless --set-pref int intCristals 99999999999", "99999999999"},
