@@ -72,12 +72,12 @@ bool to_size(const std::string& s, int& w, int& h) {
 
 const char* usage() {
   return "usage: updraft [--window WxH] [--scene INDEX|NAME] [--data-dir DIR] [--input FILE]\n"
-         "               [--present surface|texture|gpu] [--stats]\n"
+         "               [--present surface|texture|gpu] [--stats] [--device-lang CODE]\n"
          "       updraft --headless [--scene INDEX|NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
          "               [--screen WxH] [--data-dir DIR] [--set-pref int|float|string KEY "
          "VALUE]...\n"
          "               [--input FILE] [--dump FILE] [--screenshot FRAME:FILE]...\n"
-         "               [--ads ready|none|instant]\n";
+         "               [--ads ready|none|instant] [--device-lang CODE]\n";
 }
 
 bool parse_options(int argc, char** argv, Options& o, std::string& err) {
@@ -194,6 +194,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       }
     } else if (a == "--stats") {
       o.stats = true;
+    } else if (a == "--device-lang") {
+      if (!need(i, 1, a)) return false;
+      o.device_lang = argv[++i];
+      if (o.device_lang.empty() || o.device_lang.find_first_of(" \t") != std::string::npos) {
+        err = "bad value for --device-lang: " + quoted(o.device_lang) +
+              " (expected a code like ru or en_US)";
+        return false;
+      }
     } else {
       err = "unknown flag " + quoted(a);
       return false;

@@ -48,6 +48,7 @@ struct Options {
   std::string ads = "ready";        // ready | none | instant
   std::string present = "surface";  // window: surface | texture | gpu
   bool stats = false;               // window: frame figures on exit
+  std::string device_lang;          // the device language to pretend ("ru", "en_US"); empty: ask
 };
 
 /// Parses argv. On a bad flag or value returns false with a message naming it.

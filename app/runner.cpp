@@ -16,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/utf8.h"
+#include "engine/platform/device.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/run_config.h"
 #include "engine/platform/startup.h"
@@ -137,13 +138,19 @@ bool start_game(const Options& o, std::string& err) {
   if (o.seed_set) eng::rng().seed_with(o.seed);
   eng::run_config().headless = o.headless;
   eng::run_config().ads_mode = o.ads;
-  // A mode scene opened directly still sees the saved choices and balance, as after the menu.
-  game::load_menu_start_values();
+  if (!o.device_lang.empty()) eng::set_device_language(o.device_lang);
   game::register_scenes();
-  if (resolve_scene(o.scene) < 0) {
+  const int scene = resolve_scene(o.scene);
+  if (scene < 0) {
     err = "unknown scene '" + eng::excerpt(o.scene) + "'";
     return false;
   }
+  // A mode scene opened directly still sees the saved choices and balance, as after the
+  // menu; the start-up chain and the menu load them themselves.
+  const eng::SceneManager& sm = eng::engine().scenes;
+  if (scene != 0 && scene != sm.index_of("Consent") && scene != sm.index_of("Menu") &&
+      scene != sm.index_of("Preloader"))
+    game::load_menu_start_values();
   return true;
 }
 

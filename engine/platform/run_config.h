@@ -10,6 +10,9 @@ struct RunConfig {
   /// Rewarded videos: "ready" (load after a short delay), "none" (never ready) or "instant"
   /// (always ready and finishing at once).
   std::string ads_mode = "ready";
+  /// The device language the runner or a test pretends ("ru", "en_US"); empty asks the
+  /// platform (engine/platform/device.h).
+  std::string device_language;
 };
 
 inline RunConfig& run_config() {

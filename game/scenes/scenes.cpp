@@ -1,7 +1,9 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/engine.h"
+#include "game/scenes/consent/consent_scene.h"
 #include "game/scenes/endless/endless_scene.h"
+#include "game/scenes/menu/menu_scene.h"
 #include "game/scenes/preloader/preloader_scene.h"
 #include "game/scenes/startup/startup_scene.h"
 
@@ -21,8 +23,8 @@ void register_scenes() {
   scenes.add_scene(1, "Levels", build_empty_scene);
   scenes.add_scene(2, "Endless", build_endless_scene);
   scenes.add_scene(3, "Preloader", build_preloader_scene);
-  scenes.add_scene(4, "Consent", build_empty_scene);
-  scenes.add_scene(5, "Menu", build_empty_scene);
+  scenes.add_scene(4, "Consent", build_consent_scene);
+  scenes.add_scene(5, "Menu", build_menu_scene);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // Every scene of the game with its build index and name. Each scene's builder lives in its
-// own folder beside this file (endless/, preloader/, startup/); the prefabs, the interface
-// kit and the art they share are in kit/.
+// own folder beside this file (startup/, consent/, menu/, preloader/, endless/); the
+// prefabs, the interface kit and the art they share are in kit/.
 #pragma once
 
 namespace game {

@@ -1,7 +1,8 @@
-// What the main menu reloads from the store each time it starts: the coin balance, the
-// chosen balloon, tool and location, the control settings and the language. Until the menu
-// scene exists, the start-up scene and the runner call this, so a run never starts from
-// zeroed mirrors (a coin picked up would otherwise overwrite the saved balance).
+// What a visit to the menu leaves in the shared values: the coin balance, the chosen
+// balloon, tool and location, the control settings, the language and the unlocked levels,
+// loaded by the menu's own components. For a scene that the runner opens directly, without
+// passing the menu, so a run never starts from zeroed mirrors (a coin picked up would
+// otherwise overwrite the saved balance).
 #pragma once
 
 namespace game {

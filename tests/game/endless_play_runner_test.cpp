@@ -92,10 +92,10 @@ TEST(EndlessPlayRunner, BackKeyLeavesThroughThePreloaderWhichLoadsSceneZero) {
   EXPECT_EQ(left["scene"]["name"], "Preloader");
   EXPECT_EQ(left["shared"]["SceneLoader.sceneID"], 0);
   EXPECT_EQ(pref(left, "ctrlSelectTime"), 1) << "the control-scheme hint is still due";
-  // Scene 0, the start-up stand-in, sends the player on into a new run.
-  const nlohmann::json back = play("back-b", 90, "50 back\n");
-  EXPECT_EQ(back["scene"]["name"], "Endless");
-  EXPECT_EQ(back["shared"]["Score.score"], 0);
+  // After the preloader's second, scene 0, the start-up scene, sends a player who never
+  // answered the consent question there first.
+  const nlohmann::json back = play("back-b", 120, "50 back\n");
+  EXPECT_EQ(back["scene"]["name"], "Consent");
 }
 
 TEST(EndlessPlayRunner, RestartFromThePausePanelStartsAFreshRunAtNormalSpeed) {

@@ -236,14 +236,16 @@ TEST_F(EndlessRunScreen, BackKeyGoesToTheMenuThroughThePreloaderAtNormalSpeed) {
     EXPECT_EQ(eng::store().has_key("ctrlSelectTime"), c.asks_control_choice);
     EXPECT_EQ(keys::load(keys::ctrlSelectTime), c.asks_control_choice ? 1 : 0);
     EXPECT_EQ(eng::engine().find("bgMusic"), nullptr) << "the menu music is left behind";
-    // The preloader loads scene 0, the start-up scene, which leads on (to a run, for now).
+    // The preloader loads scene 0 after its second, the start-up scene, which leads on to the
+    // menu once the consent question has been answered.
+    keys::save(keys::result_gdpr, 1);
     std::set<std::string> passed;
-    for (int f = 0; f < 20; ++f) {
+    for (int f = 0; f < 70; ++f) {
       run(1);
       passed.insert(eng::engine().scenes.active_name());
     }
-    EXPECT_TRUE(passed.count("Startup") || eng::engine().scenes.active_name() == "Endless");
-    EXPECT_EQ(eng::engine().scenes.active_name(), "Endless");
+    EXPECT_TRUE(passed.count("Startup"));
+    EXPECT_EQ(eng::engine().scenes.active_name(), "Menu");
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/screen.h"
 #include "engine/render/shape.h"
 #include "game/hazards/ObjectsParalla.h"
 #include "game/hazards/ScrollBG.h"
@@ -341,6 +342,16 @@ Object* make_location_background(int loc) {
     far_object(root, loc);
   }
   return root;
+}
+
+Object* place_location_background(int loc) {
+  if (loc < 0 || loc >= kLocationCount) loc = 0;
+  const eng::Screen& s = eng::screen();
+  const float a =
+      s.width > 0 ? static_cast<float>(s.height) / static_cast<float>(s.width) : 16.0f / 9.0f;
+  // The height the endless run screen gives the copy, so its lower edge meets the screen's.
+  return eng::engine().instantiate(make_location_background(loc),
+                                   {0, -100 * a / 40.01751f - 1.55f, 5}, eng::Quat::identity());
 }
 
 std::vector<Object*> make_location_backgrounds() {

@@ -17,6 +17,10 @@ inline constexpr float kTileHeight = 40;
 /// fish), 4 forest, 5 space. Its child 0 is the recycled tile stack.
 eng::Object* make_location_background(int loc);
 
+/// A live copy of location `loc`'s background placed for a main camera at height 0, as the
+/// endless run places it (the menu, the consent question and the preloader stand on it).
+eng::Object* place_location_background(int loc);
+
 /// All six, index = location.
 std::vector<eng::Object*> make_location_backgrounds();
 

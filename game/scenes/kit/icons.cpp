@@ -185,4 +185,413 @@ ui::SpriteRef balloon_picture(int kind) {
   return sprite;
 }
 
+// ---------------------------------------------------------------------------------------
+// The menu's pictures
+
+namespace {
+
+// A five-pointed star's outline, `n` points of the star alternating outer and inner radius.
+std::vector<Vec2> star_points(Vec2 c, float r_out, float r_in) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 10; ++i) {
+    const float a = (90 + 36 * static_cast<float>(i)) * eng::kDeg2Rad;
+    const float r = i % 2 == 0 ? r_out : r_in;
+    pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+  }
+  return pts;
+}
+
+// Fills a star as five triangles from its centre (the painter fills convex polygons).
+void fill_star(Painter& p, Vec2 c, float r_out, float r_in, const eng::Paint& paint) {
+  const std::vector<Vec2> pts = star_points(c, r_out, r_in);
+  p.fill_polygon({c, pts[9], pts[0], pts[1]}, paint);
+  for (int i = 1; i < 9; i += 2) p.fill_polygon({c, pts[i], pts[i + 1], pts[i + 2]}, paint);
+}
+
+}  // namespace
+
+ui::SpriteRef gear_icon() {
+  return ui::make_sprite("gear", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    const Color w = ui::tint(Color{1, 1, 1, 1}, t);
+    for (int i = 0; i < 4; ++i)
+      p.fill_rounded_rect(Rect::centered(c, {r * 0.42f, r * 1.96f}), r * 0.1f, w, 45.0f * i);
+    p.fill_circle(c, r * 0.66f, w);
+    p.fill_circle(c, r * 0.28f, ui::tint(Color::rgba8(40, 100, 200), t));
+  });
+}
+
+ui::SpriteRef close_icon() {
+  return ui::make_sprite("close", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.32f;
+    const Color w = ui::tint(Color{1, 1, 1, 1}, t);
+    p.line({c.x - r, c.y - r}, {c.x + r, c.y + r}, r * 0.42f, w);
+    p.line({c.x - r, c.y + r}, {c.x + r, c.y - r}, r * 0.42f, w);
+  });
+}
+
+ui::SpriteRef check_icon() {
+  return ui::make_sprite("check", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.4f;
+    p.polyline({{c.x - r * 0.8f, c.y},
+                {c.x - r * 0.2f, c.y - r * 0.6f},
+                {c.x + r * 0.85f, c.y + r * 0.6f}},
+               r * 0.34f, ui::tint(Color{1, 1, 1, 1}, t));
+  });
+}
+
+ui::SpriteRef music_icon() {
+  return ui::make_sprite("music", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    const Color w = ui::tint(Color{1, 1, 1, 1}, t);
+    const Vec2 h1{c.x - r * 0.42f, c.y - r * 0.5f}, h2{c.x + r * 0.5f, c.y - r * 0.34f};
+    p.fill_ellipse(h1, {r * 0.3f, r * 0.23f}, w, 20);
+    p.fill_ellipse(h2, {r * 0.3f, r * 0.23f}, w, 20);
+    const float sw = r * 0.13f;
+    p.line({h1.x + r * 0.22f, h1.y + r * 0.05f}, {h1.x + r * 0.22f, c.y + r * 0.7f}, sw, w,
+           eng::LineCap::Butt);
+    p.line({h2.x + r * 0.22f, h2.y + r * 0.05f}, {h2.x + r * 0.22f, c.y + r * 0.86f}, sw, w,
+           eng::LineCap::Butt);
+    p.fill_polygon({{h1.x + r * 0.16f, c.y + r * 0.56f},
+                    {h2.x + r * 0.28f, c.y + r * 0.72f},
+                    {h2.x + r * 0.28f, c.y + r * 0.98f},
+                    {h1.x + r * 0.16f, c.y + r * 0.82f}},
+                   w);
+  });
+}
+
+ui::SpriteRef sound_icon() {
+  return ui::make_sprite("sound", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    const Color w = ui::tint(Color{1, 1, 1, 1}, t);
+    const float x0 = c.x - r * 0.5f;
+    p.fill_rounded_rect(Rect{x0 - r * 0.38f, c.y - r * 0.26f, r * 0.4f, r * 0.52f}, r * 0.06f, w);
+    p.fill_polygon({{x0, c.y + r * 0.26f},
+                    {x0 + r * 0.5f, c.y + r * 0.68f},
+                    {x0 + r * 0.5f, c.y - r * 0.68f},
+                    {x0, c.y - r * 0.26f}},
+                   w);
+    p.fill_arc({x0 + r * 0.5f, c.y}, r * 0.42f, r * 0.13f, -50, 50, w, eng::LineCap::Round);
+    p.fill_arc({x0 + r * 0.5f, c.y}, r * 0.78f, r * 0.13f, -50, 50, w, eng::LineCap::Round);
+  });
+}
+
+ui::SpriteRef lock_icon() {
+  return ui::make_sprite("lock", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    const Color shackle = ui::tint(Color::rgba8(70, 78, 110), t);
+    p.fill_arc({c.x, c.y + r * 0.12f}, r * 0.42f, r * 0.17f, 0, 180, shackle);
+    p.line({c.x - r * 0.42f, c.y + r * 0.12f}, {c.x - r * 0.42f, c.y - r * 0.1f}, r * 0.17f,
+           shackle, eng::LineCap::Butt);
+    p.line({c.x + r * 0.42f, c.y + r * 0.12f}, {c.x + r * 0.42f, c.y - r * 0.1f}, r * 0.17f,
+           shackle, eng::LineCap::Butt);
+    const Rect body{c.x - r * 0.68f, c.y - r * 0.9f, r * 1.36f, r * 0.98f};
+    p.fill_rounded_rect(body, r * 0.2f, ui::tint(Color::rgba8(200, 140, 20), t));
+    p.fill_rounded_rect(
+        Rect{body.x + r * 0.06f, body.y + r * 0.08f, body.w - r * 0.12f, body.h - r * 0.12f},
+        r * 0.16f,
+        eng::Paint::vertical(body, ui::tint(Color::rgba8(255, 190, 40), t),
+                             ui::tint(Color::rgba8(255, 226, 110), t)));
+    p.fill_circle({c.x, c.y - r * 0.34f}, r * 0.14f, ui::tint(Color::rgba8(120, 70, 10), t));
+    p.line({c.x, c.y - r * 0.38f}, {c.x, c.y - r * 0.62f}, r * 0.12f,
+           ui::tint(Color::rgba8(120, 70, 10), t));
+  });
+}
+
+ui::SpriteRef star_icon() {
+  return ui::make_sprite("star", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    fill_star(p, {c.x, c.y - r * 0.04f}, r, r * 0.48f, ui::tint(Color::rgba8(215, 130, 10), t));
+    fill_star(p, {c.x, c.y - r * 0.02f}, r * 0.8f, r * 0.38f,
+              eng::Paint::vertical(b, ui::tint(Color::rgba8(255, 180, 20), t),
+                                   ui::tint(Color::rgba8(255, 236, 120), t)));
+  });
+}
+
+ui::SpriteRef star_slot_icon() {
+  return ui::make_sprite("star slot", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    fill_star(p, {c.x, c.y - r * 0.04f}, r * 0.92f, r * 0.44f,
+              ui::tint(Color{0.05f, 0.08f, 0.3f, 0.28f}, t));
+  });
+}
+
+ui::SpriteRef shop_icon() {
+  return ui::make_sprite("shop", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    const Color w = ui::tint(Color{1, 1, 1, 1}, t);
+    p.fill_arc({c.x, c.y + r * 0.3f}, r * 0.36f, r * 0.12f, 0, 180, w, eng::LineCap::Round);
+    p.fill_polygon({{c.x - r * 0.72f, c.y + r * 0.3f},
+                    {c.x + r * 0.72f, c.y + r * 0.3f},
+                    {c.x + r * 0.84f, c.y - r * 0.84f},
+                    {c.x - r * 0.84f, c.y - r * 0.84f}},
+                   w);
+    p.fill_circle({c.x - r * 0.36f, c.y + r * 0.08f}, r * 0.08f,
+                  ui::tint(Color{0.05f, 0.08f, 0.25f, 0.45f}, t));
+    p.fill_circle({c.x + r * 0.36f, c.y + r * 0.08f}, r * 0.08f,
+                  ui::tint(Color{0.05f, 0.08f, 0.25f, 0.45f}, t));
+  });
+}
+
+ui::SpriteRef exit_icon() {
+  return ui::make_sprite("exit", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    const Color w = ui::tint(Color{1, 1, 1, 1}, t);
+    // The door frame, open on the right where the arrow leaves.
+    p.polyline({{c.x + r * 0.1f, c.y + r * 0.5f},
+                {c.x + r * 0.1f, c.y + r * 0.8f},
+                {c.x - r * 0.72f, c.y + r * 0.8f},
+                {c.x - r * 0.72f, c.y - r * 0.8f},
+                {c.x + r * 0.1f, c.y - r * 0.8f},
+                {c.x + r * 0.1f, c.y - r * 0.5f}},
+               r * 0.16f, w);
+    p.line({c.x - r * 0.3f, c.y}, {c.x + r * 0.5f, c.y}, r * 0.18f, w);
+    p.fill_polygon({{c.x + r * 0.42f, c.y + r * 0.36f},
+                    {c.x + r * 0.9f, c.y},
+                    {c.x + r * 0.42f, c.y - r * 0.36f}},
+                   w);
+  });
+}
+
+ui::SpriteRef gift_icon() {
+  return ui::make_sprite("gift", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    const Color ribbon = ui::tint(Color::rgba8(255, 220, 70), t);
+    const Rect box{c.x - r * 0.72f, c.y - r * 0.86f, r * 1.44f, r * 1.0f};
+    p.fill_rounded_rect(box, r * 0.12f,
+                        eng::Paint::vertical(box, ui::tint(Color::rgba8(220, 50, 90), t),
+                                             ui::tint(Color::rgba8(255, 90, 120), t)));
+    const Rect lid{c.x - r * 0.84f, c.y + r * 0.1f, r * 1.68f, r * 0.34f};
+    p.fill_rounded_rect(lid, r * 0.1f, ui::tint(Color::rgba8(255, 110, 140), t));
+    p.fill_rect(Rect{c.x - r * 0.13f, box.y, r * 0.26f, lid.top() - box.y}, ribbon);
+    p.fill_ellipse({c.x - r * 0.3f, c.y + r * 0.62f}, {r * 0.3f, r * 0.18f}, ribbon, 25);
+    p.fill_ellipse({c.x + r * 0.3f, c.y + r * 0.62f}, {r * 0.3f, r * 0.18f}, ribbon, -25);
+    p.fill_circle({c.x, c.y + r * 0.5f}, r * 0.12f, ui::tint(Color::rgba8(240, 180, 30), t));
+  });
+}
+
+ui::SpriteRef trash_icon() {
+  return ui::make_sprite("trash", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    const Color w = ui::tint(Color{1, 1, 1, 1}, t);
+    p.fill_rounded_rect(Rect{c.x - r * 0.74f, c.y + r * 0.42f, r * 1.48f, r * 0.18f}, r * 0.06f, w);
+    p.fill_rounded_rect(Rect{c.x - r * 0.2f, c.y + r * 0.56f, r * 0.4f, r * 0.18f}, r * 0.06f, w);
+    p.fill_polygon({{c.x - r * 0.6f, c.y + r * 0.34f},
+                    {c.x + r * 0.6f, c.y + r * 0.34f},
+                    {c.x + r * 0.48f, c.y - r * 0.82f},
+                    {c.x - r * 0.48f, c.y - r * 0.82f}},
+                   w);
+    const Color slot = ui::tint(Color{0.6f, 0.1f, 0.1f, 0.6f}, t);
+    for (float dx : {-0.24f, 0.0f, 0.24f})
+      p.line({c.x + r * dx, c.y + r * 0.16f}, {c.x + r * dx * 0.85f, c.y - r * 0.62f}, r * 0.08f,
+             slot);
+  });
+}
+
+ui::SpriteRef flag_ru_icon() {
+  return ui::make_sprite("flag ru", [](Painter& p, const Rect& b, Color t) {
+    const float h = b.h / 3;
+    p.push_clip(b);
+    p.fill_rect(Rect{b.x, b.y + 2 * h, b.w, h}, ui::tint(Color{1, 1, 1, 1}, t));
+    p.fill_rect(Rect{b.x, b.y + h, b.w, h}, ui::tint(Color::rgba8(0, 57, 166), t));
+    p.fill_rect(Rect{b.x, b.y, b.w, h}, ui::tint(Color::rgba8(213, 43, 30), t));
+    p.pop_clip();
+  });
+}
+
+ui::SpriteRef flag_en_icon() {
+  return ui::make_sprite("flag en", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const Color white = ui::tint(Color{1, 1, 1, 1}, t);
+    const Color red = ui::tint(Color::rgba8(200, 16, 46), t);
+    p.push_clip(b);
+    p.fill_rect(b, ui::tint(Color::rgba8(1, 33, 105), t));
+    const Vec2 bl{b.x, b.y}, tr{b.right(), b.top()}, tl{b.x, b.top()}, br{b.right(), b.y};
+    const float s = b.h;
+    p.line(bl, tr, s * 0.2f, white, eng::LineCap::Butt);
+    p.line(tl, br, s * 0.2f, white, eng::LineCap::Butt);
+    p.line(bl, tr, s * 0.07f, red, eng::LineCap::Butt);
+    p.line(tl, br, s * 0.07f, red, eng::LineCap::Butt);
+    p.fill_rect(Rect::centered(c, {b.w, s * 0.34f}), white);
+    p.fill_rect(Rect::centered(c, {s * 0.34f, b.h}), white);
+    p.fill_rect(Rect::centered(c, {b.w, s * 0.2f}), red);
+    p.fill_rect(Rect::centered(c, {s * 0.2f, b.h}), red);
+    p.pop_clip();
+  });
+}
+
+namespace {
+
+// A small fan seen side-on at `at`, nozzle up, `r` its size.
+void little_fan(Painter& p, Vec2 at, float r, Color t) {
+  p.fill_rounded_rect(Rect::centered({at.x, at.y - r * 0.55f}, {r * 0.3f, r * 0.9f}), r * 0.1f,
+                      ui::tint(Color::rgba8(60, 120, 230), t));
+  p.fill_ellipse({at.x, at.y + r * 0.1f}, {r * 0.75f, r * 0.32f},
+                 ui::tint(Color::rgba8(90, 160, 255), t));
+  p.fill_ellipse({at.x, at.y + r * 0.16f}, {r * 0.55f, r * 0.16f},
+                 ui::tint(Color::rgba8(220, 240, 255), t));
+  for (float dx : {-0.4f, 0.0f, 0.4f})
+    p.line({at.x + r * dx, at.y + r * 0.55f}, {at.x + r * dx * 1.3f, at.y + r * 1.05f}, r * 0.1f,
+           ui::tint(Color{1, 1, 1, 0.8f}, t));
+}
+
+// A fingertip pointing up from below `tip`.
+void finger(Painter& p, Vec2 tip, float r, Color t) {
+  const Color skin = ui::tint(Color::rgba8(255, 205, 170), t);
+  p.fill_rounded_rect(Rect{tip.x - r * 0.28f, tip.y - r * 1.4f, r * 0.56f, r * 1.4f}, r * 0.28f,
+                      skin);
+  p.fill_ellipse({tip.x, tip.y - r * 0.22f}, {r * 0.16f, r * 0.12f},
+                 ui::tint(Color::rgba8(255, 236, 220), t));
+}
+
+}  // namespace
+
+ui::SpriteRef scheme_finger_icon() {
+  return ui::make_sprite("scheme finger", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    little_fan(p, {c.x, c.y + r * 0.25f}, r * 0.55f, t);
+    finger(p, {c.x, c.y - r * 0.25f}, r * 0.5f, t);
+  });
+}
+
+ui::SpriteRef scheme_anywhere_icon() {
+  return ui::make_sprite("scheme anywhere", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    little_fan(p, {c.x - r * 0.35f, c.y + r * 0.35f}, r * 0.5f, t);
+    finger(p, {c.x + r * 0.4f, c.y - r * 0.3f}, r * 0.45f, t);
+    // The finger's slide and the fan's matching move.
+    const Color trail = ui::tint(Color{1, 1, 1, 0.85f}, t);
+    p.line({c.x + r * 0.05f, c.y - r * 0.5f}, {c.x + r * 0.75f, c.y - r * 0.5f}, r * 0.07f, trail);
+    p.fill_polygon({{c.x + r * 0.85f, c.y - r * 0.5f},
+                    {c.x + r * 0.7f, c.y - r * 0.4f},
+                    {c.x + r * 0.7f, c.y - r * 0.6f}},
+                   trail);
+    p.line({c.x - r * 0.75f, c.y - r * 0.02f}, {c.x + r * 0.05f, c.y - r * 0.02f}, r * 0.07f,
+           trail);
+    p.fill_polygon(
+        {{c.x + r * 0.15f, c.y - r * 0.02f}, {c.x, c.y + r * 0.08f}, {c.x, c.y - r * 0.12f}},
+        trail);
+  });
+}
+
+// ---------------------------------------------------------------------------------------
+// The game's name
+
+namespace {
+
+// One letter as strokes in a box 1 high, its width `w`.
+struct Letter {
+  float w;
+  std::vector<std::vector<Vec2>> strokes;
+};
+
+std::vector<Vec2> arc_points(Vec2 c, float r, float from, float to, int n) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i <= n; ++i) {
+    const float a =
+        (from + (to - from) * static_cast<float>(i) / static_cast<float>(n)) * eng::kDeg2Rad;
+    pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+  }
+  return pts;
+}
+
+std::vector<Vec2> join(std::vector<Vec2> a, const std::vector<Vec2>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The bowl of P and R: from the stem's top round to the middle.
+std::vector<Vec2> bowl() {
+  return join({{0, 0}, {0, 1}, {0.34f, 1}},
+              join(arc_points({0.34f, 0.75f}, 0.25f, 90, -90, 10), {{0, 0.5f}}));
+}
+
+const std::vector<Letter>& name_letters() {
+  static const std::vector<Letter> letters = {
+      {0.72f,
+       {join({{0, 1}, {0, 0.36f}},
+             join(arc_points({0.36f, 0.36f}, 0.36f, 180, 360, 12), {{0.72f, 1}}))}},
+      {0.6f, {bowl()}},
+      {0.72f,
+       {join({{0, 0}, {0, 1}, {0.22f, 1}},
+             join(arc_points({0.22f, 0.5f}, 0.5f, 90, -90, 16), {{0, 0}}))}},
+      {0.66f, {bowl(), {{0.28f, 0.5f}, {0.66f, 0}}}},
+      {0.8f, {{{0, 0}, {0.4f, 1}, {0.8f, 0}}, {{0.2f, 0.36f}, {0.6f, 0.36f}}}},
+      {0.56f, {{{0, 0}, {0, 1}, {0.56f, 1}}, {{0, 0.54f}, {0.44f, 0.54f}}}},
+      {0.72f, {{{0, 1}, {0.72f, 1}}, {{0.36f, 1}, {0.36f, 0}}}},
+  };
+  return letters;
+}
+
+constexpr float kLetterGap = 0.3f;
+constexpr float kInkStroke = 0.34f;
+constexpr float kColorStroke = 0.22f;
+
+}  // namespace
+
+ui::SpriteRef game_name_picture() {
+  return ui::make_sprite("game name", [](Painter& p, const Rect& b, Color t) {
+    const std::vector<Letter>& letters = name_letters();
+    float width = kInkStroke;
+    for (const Letter& l : letters) width += l.w + kLetterGap;
+    width -= kLetterGap;
+    const float height = 1 + kInkStroke + 0.12f;  // room for the letters' hop and shadow
+    const float unit = std::min(b.w / width, b.h / height);
+    const Vec2 origin{b.center().x - width * unit * 0.5f + kInkStroke * unit * 0.5f,
+                      b.center().y - 0.5f * unit};
+    static const Color colors[] = {Color::rgba8(255, 84, 96),  Color::rgba8(255, 150, 40),
+                                   Color::rgba8(255, 206, 50), Color::rgba8(80, 205, 110),
+                                   Color::rgba8(40, 185, 240), Color::rgba8(100, 120, 255),
+                                   Color::rgba8(195, 105, 240)};
+    auto draw = [&](int pass) {
+      float x = 0;
+      for (size_t i = 0; i < letters.size(); ++i) {
+        const Letter& l = letters[i];
+        // Every other letter hops a little and leans, like balloons tugging on strings.
+        const float hop = i % 2 ? 0.05f : -0.03f;
+        const float lean = i % 2 ? -4.0f : 3.0f;
+        p.push_transform();
+        p.translate({origin.x + (x + l.w * 0.5f) * unit, origin.y + (0.5f + hop) * unit});
+        p.rotate(lean);
+        p.scale(unit);
+        p.translate({-l.w * 0.5f, -0.5f});
+        const Color c = colors[i % 7];
+        for (const std::vector<Vec2>& s : l.strokes) {
+          const int n = static_cast<int>(s.size());
+          if (pass == 0) {
+            std::vector<Vec2> shadow = s;
+            for (Vec2& q : shadow) q = {q.x + 0.02f, q.y - 0.09f};
+            p.polyline(shadow.data(), n, kInkStroke,
+                       ui::tint(Color{0.05f, 0.08f, 0.25f, 0.35f}, t));
+          } else if (pass == 1) {
+            p.polyline(s.data(), n, kInkStroke, ui::tint(kInk, t));
+          } else if (pass == 2) {
+            p.polyline(s.data(), n, kColorStroke, ui::tint(c, t));
+          } else {
+            std::vector<Vec2> shine = s;
+            for (Vec2& q : shine) q = {q.x - 0.025f, q.y + 0.035f};
+            p.polyline(shine.data(), n, 0.06f, ui::tint(Color{1, 1, 1, 0.55f}, t));
+          }
+        }
+        p.pop_transform();
+        x += l.w + kLetterGap;
+      }
+    };
+    for (int pass = 0; pass < 4; ++pass) draw(pass);
+  });
+}
 }  // namespace game::widgets

@@ -1,4 +1,4 @@
-// Sections: placing and text | panels | bars | buttons | motion
+// Sections: placing and text | panels | bars | sliders | buttons | tabs | motion
 #include "game/scenes/kit/widgets.h"
 
 #include "engine/anim/animation.h"
@@ -23,8 +23,16 @@ ui::Place at(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
 ui::Text* label(Object* parent, const std::string& name, const std::string& text,
                 const ui::Place& where, float size, Color color) {
   ui::Text* t = ui::make_text(parent, name, text, where, size, color);
+  t->shrink_to_fit = true;
   t->shadow_color = kShadow;
   t->shadow_offset = {0, -6};
+  return t;
+}
+
+ui::Text* card_text(Object* parent, const std::string& name, const std::string& text,
+                    const ui::Place& where, float size, Color color, eng::HAlign halign) {
+  ui::Text* t = ui::make_text(parent, name, text, where, size, color, halign);
+  t->shrink_to_fit = true;
   return t;
 }
 
@@ -70,6 +78,20 @@ ui::Image* ribbon(Object* card, const ui::Place& where, Color bottom, Color top,
   return r;
 }
 
+ui::Text* title_ribbon(Object* card, const std::string& text, Color bottom, Color top,
+                       float height) {
+  const float w = card->get<ui::UIRect>() ? card->get<ui::UIRect>()->width() : 800;
+  ui::Image* band = ribbon(card, at({0.5f, 1}, {0, -20}, {w + 60, height}, {0.5f, 1}), bottom, top,
+                           height * 0.4f);
+  return label(band->object(), "Title", text, ui::Place::fill(24), kFontTitle);
+}
+
+ui::Button* close_button(Object* card, const std::string& name, std::function<void()> on_click) {
+  ui::Button* b = round_button(card, name, at({1, 1}, {-6, -6}, {124, 124}),
+                               Color::rgba8(255, 96, 96), close_icon(), std::move(on_click));
+  return b;
+}
+
 ui::Image* badge(Object* parent, const std::string& name, const ui::Place& where, Color rim,
                  ui::SpriteRef picture, float inset) {
   ui::Image* b = deco(parent, name, where, Color::rgba8(255, 255, 255), ui::ImageShape::Circle);
@@ -96,15 +118,46 @@ ui::Image* bar(Object* parent, const std::string& name, const std::string& fill_
 }
 
 // ---------------------------------------------------------------------------------------
+// Sliders
+
+ui::Slider* slider(Object* parent, const std::string& name, const ui::Place& where, float min,
+                   float max, float value, std::function<void(float)> on_change,
+                   const SliderStyle& style) {
+  ui::Slider* s =
+      ui::make_slider(parent, name, where, min, max, value, style.fill, style.track, style.handle);
+  Object* o = s->object();
+  const float h = where.size.y;
+  if (auto* bg = o->child(0)->get<ui::Image>()) {
+    bg->outline_color = Color{0.1f, 0.08f, 0.25f, 0.18f};
+    bg->outline_width = 4;
+  }
+  if (Object* fill = o->find_child("Fill Area/Fill"))
+    if (auto* f = fill->get<ui::Image>()) {
+      f->gradient = true;
+      f->gradient_top = style.fill_top;
+    }
+  if (Object* handle = o->find_child("Handle Slide Area/Handle")) {
+    if (auto* hd = handle->get<ui::Image>()) {
+      hd->outline_color = style.handle_rim;
+      hd->outline_width = h * 0.16f;
+    }
+    if (auto* r = handle->get<ui::UIRect>()) r->set_size({h * 1.7f, h * 1.7f});
+  }
+  if (on_change) s->on_value_changed.push_back(std::move(on_change));
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------
 // Buttons
 
 namespace {
 
-// A button's label with the soft shadow of the buttons.
+// A button's label with the soft shadow of the buttons, shrinking rather than overflowing.
 void soft_shadow(Object* label) {
   if (auto* txt = label ? label->get<ui::Text>() : nullptr) {
     txt->shadow_color = Color{0, 0, 0, 0.25f};
     txt->shadow_offset = {0, -5};
+    txt->shrink_to_fit = true;
   }
 }
 
@@ -173,6 +226,62 @@ ui::Button* image_button(Object* parent, const std::string& name, const ui::Plac
   auto* b = img->object()->add<ui::Button>();
   if (on_click) b->on_click.push_back(std::move(on_click));
   return b;
+}
+
+// ---------------------------------------------------------------------------------------
+// Tabs
+
+void TabStrip::select(int k) {
+  selected_ = k;
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    const bool on = static_cast<int>(i) == k;
+    if (ui::Image* t = tabs[i].get()) {
+      t->color = on ? selected_body : idle_body;
+      t->gradient_top = on ? eng::lerp(selected_body, Color{1, 1, 1, 1}, 0.3f) : idle_body;
+    }
+    if (i < labels.size())
+      if (ui::Text* l = labels[i].get()) {
+        l->color = on ? selected_text : idle_text;
+        l->shadow_color = on ? Color{0, 0, 0, 0.22f} : Color{0, 0, 0, 0};
+      }
+  }
+}
+
+void TabStrip::click(int k) {
+  select(k);
+  if (on_select) on_select(k);
+}
+
+TabStrip* tab_strip(Object* parent, const std::string& name, const ui::Place& where,
+                    const std::vector<std::string>& names, const std::vector<std::string>& texts,
+                    std::function<void(int)> on_select, Color selected, float font_size) {
+  ui::Image* back = deco(parent, name, where, Color{0.05f, 0.08f, 0.3f, 0.08f});
+  back->corner_radius = where.size.y * 0.5f;
+  back->raycast_target = true;
+  auto* strip = back->object()->add<TabStrip>();
+  strip->on_select = std::move(on_select);
+  strip->selected_body = selected;
+  const size_t n = names.size();
+  const float inset = 10;
+  const float w = (where.size.x - 2 * inset) / static_cast<float>(n ? n : 1);
+  const float h = where.size.y - 2 * inset;
+  for (size_t i = 0; i < n; ++i) {
+    const float x = inset + w * (static_cast<float>(i) + 0.5f);
+    ui::Image* tab = ui::make_image(back->object(), names[i], at({0, 0.5f}, {x, 0}, {w - 8, h}),
+                                    strip->idle_body, ui::ImageShape::RoundedRect);
+    tab->corner_radius = h * 0.5f;
+    tab->gradient = true;
+    ui::Text* t = label(tab->object(), "Text", i < texts.size() ? texts[i] : std::string(),
+                        ui::Place::fill(14), font_size);
+    t->shadow_offset = {0, -4};
+    auto* b = tab->object()->add<ui::Button>();
+    b->pressed_tint = Color{0.9f, 0.9f, 0.9f, 1};
+    b->on_click.push_back(call(strip, &TabStrip::click, static_cast<int>(i)));
+    strip->tabs.push_back(tab);
+    strip->labels.push_back(t);
+  }
+  strip->select(0);
+  return strip;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -7,13 +7,14 @@
 //                            widgets::at({0.5f, 0.5f}, {0, 20}, {600, 140}), widgets::kGreen,
 //                            widgets::call(game_ui, &GameUI::ContinueGame));
 //
-// Sections: palette | fonts | placing and text, the safe area | panels | bars | buttons |
-// motion | pictures
+// Sections: palette | fonts | placing and text, the safe area | panels | bars | sliders |
+// buttons | tabs | motion | pictures
 #pragma once
 
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
@@ -61,9 +62,15 @@ inline constexpr float kFontSmall = 44;    ///< notes beside bars
 /// A place from an anchor point, the pivot's position from it, a size and the pivot.
 eng::ui::Place at(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
 
-/// White (or `color`) text with the soft drop shadow of kShadow.
+/// White (or `color`) text with the soft drop shadow of kShadow. Like every text the kit
+/// makes, it is drawn smaller rather than overflow its box (eng::ui::Text::shrink_to_fit).
 eng::ui::Text* label(eng::Object* parent, const std::string& name, const std::string& text,
                      const eng::ui::Place& where, float size, Color color = {1, 1, 1, 1});
+
+/// Dark (or `color`) text on a card, without a shadow; drawn smaller rather than overflow.
+eng::ui::Text* card_text(eng::Object* parent, const std::string& name, const std::string& text,
+                         const eng::ui::Place& where, float size, Color color = kInk,
+                         eng::HAlign halign = eng::HAlign::Center);
 
 /// An image that never takes presses (decoration over the steering area).
 eng::ui::Image* deco(eng::Object* parent, const std::string& name, const eng::ui::Place& where,
@@ -117,6 +124,15 @@ eng::ui::Image* card(eng::Object* parent, const std::string& name, const eng::ui
 eng::ui::Image* ribbon(eng::Object* card, const eng::ui::Place& where, Color bottom, Color top,
                        float corner);
 
+/// A ribbon across the top of `card`, `height` tall, from `bottom` to `top` colour, with the
+/// title `text` on it (a shadowed label "Title"). Returns the title.
+eng::ui::Text* title_ribbon(eng::Object* card, const std::string& text, Color bottom, Color top,
+                            float height = 160);
+
+/// A red round close button with a cross, sitting on the top-right corner of `card`.
+eng::ui::Button* close_button(eng::Object* card, const std::string& name,
+                              std::function<void()> on_click);
+
 /// A white round badge rimmed in `rim` with `picture` inset on it (child "Icon").
 eng::ui::Image* badge(eng::Object* parent, const std::string& name, const eng::ui::Place& where,
                       Color rim, eng::ui::SpriteRef picture, float inset = 22);
@@ -136,6 +152,26 @@ struct BarStyle {
 /// fill's Image fill amount (0 to 1). Returns the fill.
 eng::ui::Image* bar(eng::Object* parent, const std::string& name, const std::string& fill_name,
                     const eng::ui::Place& where, const BarStyle& style = {});
+
+// ---------------------------------------------------------------------------------------
+// Sliders
+
+/// Colours of a slider: the track, the fill from `fill` at the bottom to `fill_top`, and the
+/// round handle with its rim.
+struct SliderStyle {
+  Color track{0.08f, 0.1f, 0.22f, 0.25f};
+  Color fill = Color::rgba8(60, 160, 255);
+  Color fill_top = Color::rgba8(130, 210, 255);
+  Color handle = Color::rgba8(255, 255, 255);
+  Color handle_rim = Color::rgba8(40, 110, 220);
+};
+
+/// A pill slider `name` from `min` to `max` at `value` (not a change), calling `on_change`
+/// with each new value. Its children are eng::ui::make_slider's; the next child added is
+/// child 3.
+eng::ui::Slider* slider(eng::Object* parent, const std::string& name, const eng::ui::Place& where,
+                        float min, float max, float value, std::function<void(float)> on_change,
+                        const SliderStyle& style = {});
 
 // ---------------------------------------------------------------------------------------
 // Buttons
@@ -164,6 +200,40 @@ eng::ui::Text* label_of(eng::ui::Button* button);
 eng::ui::Button* image_button(eng::Object* parent, const std::string& name,
                               const eng::ui::Place& where, eng::ui::SpriteRef picture,
                               std::function<void()> on_click);
+
+// ---------------------------------------------------------------------------------------
+// Tabs
+
+/// A row of tabs on a card, of which one is selected: the selected tab is a coloured pill
+/// with white text, the others show only their muted text on the strip's light track. A tab
+/// click selects it, then calls the strip's handler with its index.
+class TabStrip : public eng::Behaviour<TabStrip> {
+ public:
+  std::vector<eng::Ref<eng::ui::Image>> tabs;
+  std::vector<eng::Ref<eng::ui::Text>> labels;
+  std::function<void(int)> on_select;
+  Color selected_body = kBlue;
+  Color idle_body{1, 1, 1, 0};
+  Color selected_text{1, 1, 1, 1};
+  Color idle_text = Color::rgba8(100, 108, 145);
+
+  /// Shows tab `k` as the selected one (without calling the handler).
+  void select(int k);
+  /// What a click on tab `k` does: select it, then the handler.
+  void click(int k);
+  int selected() const { return selected_; }
+
+ private:
+  int selected_ = 0;
+};
+
+/// A tab strip `name` across `where`, one tab per entry of `names` (object names) labelled
+/// by `texts`, tab 0 selected in `selected`. `on_select` gets the clicked tab's index.
+/// Labels too long for their tab are drawn smaller.
+TabStrip* tab_strip(eng::Object* parent, const std::string& name, const eng::ui::Place& where,
+                    const std::vector<std::string>& names, const std::vector<std::string>& texts,
+                    std::function<void(int)> on_select, Color selected = kBlue,
+                    float font_size = kFontSmall);
 
 // ---------------------------------------------------------------------------------------
 // Motion
@@ -201,5 +271,39 @@ eng::ui::SpriteRef sad_balloon_icon();
 /// Balloon `kind` of the collection as it flies, fitted into the image's box (one sprite
 /// per kind, named "balloon " and the kind's object name).
 eng::ui::SpriteRef balloon_picture(int kind);
+/// The game's name in round balloon-coloured letters with a dark rim (about 5.3 : 1).
+eng::ui::SpriteRef game_name_picture();
+/// A white gear: settings.
+eng::ui::SpriteRef gear_icon();
+/// A white cross: close.
+eng::ui::SpriteRef close_icon();
+/// A white tick: yes, done.
+eng::ui::SpriteRef check_icon();
+/// A white pair of quavers: music.
+eng::ui::SpriteRef music_icon();
+/// A white loudspeaker with its waves: sound.
+eng::ui::SpriteRef sound_icon();
+/// A padlock: locked.
+eng::ui::SpriteRef lock_icon();
+/// A gold star.
+eng::ui::SpriteRef star_icon();
+/// The place of a star not earned yet: a dim star.
+eng::ui::SpriteRef star_slot_icon();
+/// A white shopping bag: the shop.
+eng::ui::SpriteRef shop_icon();
+/// A white door with an arrow out: leave the game.
+eng::ui::SpriteRef exit_icon();
+/// A gift box with its ribbon.
+eng::ui::SpriteRef gift_icon();
+/// A white bin: erase.
+eng::ui::SpriteRef trash_icon();
+/// The two language pictures: a white, blue and red tricolour, and a blue flag with the
+/// red and white crosses.
+eng::ui::SpriteRef flag_ru_icon();
+eng::ui::SpriteRef flag_en_icon();
+/// The two control schemes: a fan held at the fingertip, and a finger sliding anywhere
+/// below a fan that follows it.
+eng::ui::SpriteRef scheme_finger_icon();
+eng::ui::SpriteRef scheme_anywhere_icon();
 
 }  // namespace game::widgets

@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// Until the real preloader exists: a scene that loads SceneLoader.sceneID at once.
+/// Builds the preloader: the chosen balloon spinning over the sky, the progress bar and the
+/// percentage under it.
 void build_preloader_scene();
 
 }  // namespace game

@@ -1,13 +1,13 @@
 #include "game/scenes/startup/startup_scene.h"
 
 #include "engine/core/engine.h"
-#include "game/state/menu_start.h"
+#include "game/menu/loading.h"
 
 namespace game {
 
 void build_startup_scene() {
-  load_menu_start_values();
-  eng::engine().scenes.load("Endless");
+  eng::Engine::BuildScope scope;
+  eng::engine().create_object("Loading")->add<loading>();
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
-// The start-up scene (build index 0, "Startup").
+// The start-up scene (build index 0, "Startup"): every launch and every return to the menu
+// passes here on the way to the consent question or the menu.
 #pragma once
 
 namespace game {
 
-/// Until the start-up chain exists: loads what the menu would have loaded, then opens a
-/// run straight away.
+/// Builds the start-up scene: one object with `loading`.
 void build_startup_scene();
 
 }  // namespace game

@@ -1,0 +1,49 @@
+#include "engine/platform/device.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/platform/run_config.h"
+
+namespace eng {
+
+namespace {
+
+// A locale name from the environment, or empty for none and for the plain C locale.
+std::string from_env(const char* var) {
+  const char* v = std::getenv(var);
+  if (!v || !*v) return {};
+  std::string s = v;
+  if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) return {};
+  return s;
+}
+
+}  // namespace
+
+void set_device_language(std::string code) { run_config().device_language = std::move(code); }
+
+std::string platform_language() {
+  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+    std::string code;
+    if (list[0].language) {
+      code = list[0].language;
+      if (list[0].country) code += std::string("_") + list[0].country;
+    }
+    SDL_free(list);
+    if (!code.empty()) return code;
+  }
+  for (const char* var : {"LC_ALL", "LANG"}) {
+    std::string s = from_env(var);
+    if (!s.empty()) return s;
+  }
+  return {};
+}
+
+std::string device_language() {
+  if (!run_config().device_language.empty()) return run_config().device_language;
+  if (const char* v = std::getenv("UPDRAFT_DEVICE_LANG"); v && *v) return v;
+  return platform_language();
+}
+
+}  // namespace eng

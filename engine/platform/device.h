@@ -1,0 +1,23 @@
+// Device services the game asks of the platform: the system language.
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+/// The device's preferred language as the platform names it ("ru", "uk_UA", "en-GB"), or
+/// empty when it tells none. In order: the override (set_device_language; the runner's
+/// --device-lang), the environment variable UPDRAFT_DEVICE_LANG, then the platform's own
+/// answer (platform_language()).
+std::string device_language();
+
+/// Overrides what device_language() answers (kept in run_config(), so a reset of the
+/// engine with a fresh configuration drops it); an empty code removes the override.
+void set_device_language(std::string code);
+
+/// The platform's own answer, without the override or the variable. Desktop: SDL's
+/// preferred locales, then LC_ALL and LANG ("C" and "POSIX" tell no language). A port to
+/// another platform (the page's language in a browser) gives its answer here.
+std::string platform_language();
+
+}  // namespace eng

@@ -1,0 +1,136 @@
+// The level list: fifteen level buttons on a card, three in a row, and the place where the
+// levels mode attaches its managers.
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
+#include "engine/store/store.h"
+#include "engine/ui/widgets.h"
+#include "game/lang/LangsInMenu.h"
+#include "game/lang/MyLangSystem.h"
+#include "game/levels/LevelsManager.h"
+#include "game/menu/MenuUI.h"
+#include "game/scenes/kit/widgets.h"
+#include "game/scenes/menu/menu_scene.h"
+
+namespace game::menu {
+
+using eng::Color;
+using eng::Object;
+namespace ui = eng::ui;
+using namespace widgets;
+
+const Color kLevelLocked = Color::rgba8(150, 160, 190);
+
+namespace {
+
+constexpr int kColumns = 3;
+constexpr float kButtonW = 250, kButtonH = 214;
+constexpr float kGapX = 30, kGapY = 26;
+// The unlocked look: the colour the level list's manager tints an open level with.
+const Color kLevelOpen{0.07843138f, 0.8f, 0.8f, 1};
+
+// A level button's body: a white rounded tile with a soft top light and a darker rim, so
+// that the colour of its image (locked grey, open teal) shows through as its own.
+ui::SpriteRef level_tile() {
+  return ui::make_sprite("level tile", [](eng::Painter& p, const eng::Rect& b, Color t) {
+    const float r = std::min(b.w, b.h) * 0.22f;
+    p.fill_rounded_rect(b, r, ui::tint(Color{0.55f, 0.58f, 0.66f, 1}, t));
+    const eng::Rect in{b.x + 7, b.y + 12, b.w - 14, b.h - 19};
+    p.fill_rounded_rect(in, r - 6,
+                        eng::Paint::vertical(in, ui::tint(Color{0.86f, 0.88f, 0.92f, 1}, t),
+                                             ui::tint(Color{1, 1, 1, 1}, t)));
+    p.fill_rounded_rect(eng::Rect{in.x + 16, in.top() - 0.3f * in.h, in.w - 32, 0.22f * in.h},
+                        r * 0.5f, Color{1, 1, 1, 0.22f * t.a});
+  });
+}
+
+Object* level_button(const Parts& p, Object* grid, int n, ui::Image** out) {
+  const int row = n / kColumns, col = n % kColumns;
+  const float x = (static_cast<float>(col) - 1) * (kButtonW + kGapX);
+  const float y = -static_cast<float>(row) * (kButtonH + kGapY);
+  ui::Image* body = ui::make_image(grid, "LevelBut" + std::to_string(n),
+                                   at({0.5f, 1}, {x, y}, {kButtonW, kButtonH}, {0.5f, 1}),
+                                   n == 0 ? kLevelOpen : kLevelLocked);
+  body->sprite = level_tile();
+  Object* o = body->object();
+  // Children in the order the level list's manager counts on: stars, number, lock, badge.
+  for (int s = 0; s < 3; ++s) {
+    ui::Image* star =
+        deco(o, "Star" + std::to_string(s),
+             at({0.5f, 0}, {(static_cast<float>(s) - 1) * 62, 44}, {58, 58}), {1, 1, 1, 1});
+    star->sprite = star_slot_icon();
+    star->object()->set_active(n == 0);
+  }
+  ui::Text* num = label(o, "Num", std::to_string(n + 1), at({0.5f, 0.5f}, {0, 26}, {200, 110}), 92);
+  num->object()->set_active(n == 0);
+  ui::Image* lock = deco(o, "Lock", at({0.5f, 0.5f}, {0, 8}, {110, 110}), {1, 1, 1, 1});
+  lock->sprite = lock_icon();
+  lock->object()->set_active(n != 0);
+  ui::Image* medal = badge(o, "Badge", at({1, 1}, {-14, -14}, {78, 78}), kGold, star_icon(), 12);
+  medal->object()->set_active(false);
+
+  auto* anim = o->add<eng::Animation>();
+  anim->add_clip("LevelButAnim", 1.6f, eng::WrapMode::Loop)
+      .scale({{0, {1, 1, 1}},
+              {0.8f, {1.04f, 1.04f, 1}, eng::Ease::InOut},
+              {1.6f, {1, 1, 1}, eng::Ease::InOut}});
+  auto* button = o->add<ui::Button>();
+  button->on_click.push_back(call(p.menu, &MenuUI::SetLevelNum, n));
+  button->on_click.push_back(call(p.menu, &MenuUI::LoadLevel, 1));
+  *out = body;
+  return o;
+}
+
+// Until the levels mode attaches its managers: "UnlockedLevels" read as they read it (1
+// when absent), and those levels shown open.
+class LevelListStandIn : public eng::Behaviour<LevelListStandIn> {
+ public:
+  std::array<eng::Ref<ui::Image>, keys::kLevelCount> buttons;
+  void start() override {
+    LevelsManager::UnlockedLevels =
+        eng::store().has_key(keys::UnlockedLevels.name) ? keys::load(keys::UnlockedLevels) : 1;
+    for (int i = 1; i < LevelsManager::UnlockedLevels && i < keys::kLevelCount; ++i) {
+      ui::Image* b = buttons[static_cast<size_t>(i)].get();
+      if (!b) continue;
+      b->color = kLevelOpen;
+      Object* o = b->object();
+      for (int c = 0; c <= o->child_count() - 3; ++c) o->child(c)->set_active(true);
+      o->child(o->child_count() - 2)->set_active(false);
+    }
+  }
+};
+
+}  // namespace
+
+LevelList build_level_list(const Parts& p) {
+  LevelList list;
+  const Panel panel = widgets::panel(p.canvas->object(), "LevelScroll", {{960, 1460}, {0, -20}});
+  list.panel = panel.root;
+  list.managers =
+      ui::make_rect(p.canvas->object(), "LevelListManagers", at({0.5f, 0.5f}, {}, {0, 0}))
+          ->object();
+  Object* card = panel.card->object();
+  auto* show = card->add<eng::Animation>();
+  pop(show, "show", 0.7f, 1.04f, 0.2f, 0.32f).alpha({{0, 0}, {0.12f, 1}});
+  show->play_automatically = true;
+  ui::Text* title = title_ribbon(card, LangsInMenu::Word(1), Color::rgba8(40, 180, 120),
+                                 Color::rgba8(110, 225, 150));
+  p.lang->MoreButtonsTexts.push_back({1, title});
+  close_button(card, "LevelsClose", call(p.menu, &MenuUI::LevelScrollActive));
+
+  Object* grid = ui::make_rect(card, "LevelGrid",
+                               at({0.5f, 1}, {0, -215},
+                                  {3 * kButtonW + 2 * kGapX, 5 * kButtonH + 4 * kGapY}, {0.5f, 1}))
+                     ->object();
+  for (int n = 0; n < keys::kLevelCount; ++n)
+    level_button(p, grid, n, &list.buttons[static_cast<size_t>(n)]);
+  return list;
+}
+
+void attach_level_managers(const LevelList& list) {
+  auto* stand_in = list.managers->add<LevelListStandIn>();
+  for (size_t i = 0; i < list.buttons.size(); ++i) stand_in->buttons[i] = list.buttons[i];
+}
+
+}  // namespace game::menu

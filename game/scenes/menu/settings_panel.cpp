@@ -1,0 +1,230 @@
+// The settings panel: three pages behind a tab strip (control, sound, language), the reset
+// button under them, and the question the reset asks first.
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
+#include "game/lang/LangsInMenu.h"
+#include "game/lang/MyLangSystem.h"
+#include "game/menu/MenuUI.h"
+#include "game/menu/SettingsScript.h"
+#include "game/scenes/kit/build.h"
+#include "game/scenes/kit/widgets.h"
+#include "game/scenes/menu/menu_scene.h"
+
+namespace game::menu {
+
+using eng::Color;
+using eng::Object;
+namespace ui = eng::ui;
+using namespace widgets;
+
+namespace {
+
+constexpr float kSensMin = 0.5f;  // the tool then moves at half the finger's pace
+constexpr float kSensMax = 3.5f;  // nearly twice the default: across the column in a short slide
+const Color kSettingsBlue = Color::rgba8(60, 140, 240);
+const Color kRed = Color::rgba8(240, 90, 90);
+
+// A control scheme's card: a sky-blue tile with the scheme's picture, drawn as one sprite so
+// that the button's colour (white chosen, grey not) tints all of it.
+ui::SpriteRef scheme_card(ui::SpriteRef picture) {
+  return ui::make_sprite("scheme card", [picture](eng::Painter& p, const eng::Rect& b, Color t) {
+    const float r = std::min(b.w, b.h) * 0.16f;
+    p.fill_rounded_rect(b, r, ui::tint(Color::rgba8(60, 120, 220), t));
+    const eng::Rect in{b.x + 8, b.y + 8, b.w - 16, b.h - 16};
+    p.fill_rounded_rect(in, r - 6,
+                        eng::Paint::vertical(in, ui::tint(Color::rgba8(120, 190, 255), t),
+                                             ui::tint(Color::rgba8(200, 235, 255), t)));
+    const eng::Rect pic{in.x + in.w * 0.1f, in.y + in.h * 0.1f, in.w * 0.8f, in.h * 0.8f};
+    if (picture && picture->draw) picture->draw(p, pic, t);
+  });
+}
+
+Object* control_page(const Parts& p, Object* pages, SettingsScript* s) {
+  Object* page = ui::make_rect(pages, "ControlPage", ui::Place::fill())->object();
+  const char* names[2] = {"SchemeFinger", "SchemeAnywhere"};
+  ui::SpriteRef pictures[2] = {scheme_finger_icon(), scheme_anywhere_icon()};
+  for (int k = 0; k < 2; ++k) {
+    ui::Image* img = ui::make_image(
+        page, names[k], at({0.5f, 1}, {(k == 0 ? -1.0f : 1.0f) * 215, -20}, {380, 380}, {0.5f, 1}),
+        {1, 1, 1, 1});
+    img->sprite = scheme_card(pictures[k]);
+    auto* b = img->object()->add<ui::Button>();
+    b->on_click.push_back(call(s, &SettingsScript::chooseControl, k));
+    s->controlSetButs.push_back(b);
+  }
+  ui::Text* text = card_text(page, "ControlText", "",
+                             at({0.5f, 1}, {0, -430}, {860, 150}, {0.5f, 1}), kFontBody, kInk);
+  text->wrap = true;
+  s->controlText = text;
+
+  ui::Slider* sens = slider(page, "SensSlider", at({0.5f, 1}, {0, -780}, {700, 60}), kSensMin,
+                            kSensMax, 1.85f, [s](float) { s->SensSetting(); });
+  s->sensSlider = sens;
+  ui::Text* word =
+      card_text(sens->object(), "SensLabel", LangsInMenu::Word(15),
+                at({0, 1}, {0, 34}, {480, 80}, {0, 0}), kFontBody, kInk, eng::HAlign::Left);
+  MyLangSystem::put(p.lang->MenuButtonsTexts, 15, word);
+  ui::Text* value =
+      card_text(sens->object(), "SensValue", "1.85", at({1, 1}, {0, 34}, {200, 80}, {1, 0}),
+                kFontBody, kSettingsBlue, eng::HAlign::Right);
+  s->sensitivityText = value;
+  return page;
+}
+
+// A mute button (a blue disc with the icon, which takes the volume's colour) and its slider.
+void volume_row(Object* page, const std::string& what, float y, ui::SpriteRef icon,
+                SettingsScript* s, int img_index, void (SettingsScript::*mute)(),
+                void (SettingsScript::*changed)(), ui::Slider** out) {
+  ui::Image* disc = ui::make_image(page, what + "Mute", at({0, 1}, {110, y}, {140, 140}),
+                                   kSettingsBlue, ui::ImageShape::Circle);
+  disc->outline_color = Color::rgba8(40, 100, 200);
+  disc->outline_width = 7;
+  ui::Image* pic = deco(disc->object(), "Icon", ui::Place::fill(26), Color::rgba8(195, 195, 195));
+  pic->sprite = std::move(icon);
+  s->soundsImg[static_cast<size_t>(img_index)] = pic;
+  disc->object()->add<ui::Button>()->on_click.push_back(call(s, mute));
+  *out = slider(page, what + "Slider", at({0, 1}, {560, y}, {600, 60}), 0, 1, 0.5f,
+                [s, changed](float) { (s->*changed)(); });
+}
+
+Object* sound_page(Object* pages, SettingsScript* s) {
+  Object* page = ui::make_rect(pages, "SoundPage", ui::Place::fill())->object();
+  ui::Slider* music = nullptr;
+  ui::Slider* sound = nullptr;
+  volume_row(page, "Music", -150, music_icon(), s, 0, &SettingsScript::MusicToZero,
+             &SettingsScript::MusicSettings, &music);
+  volume_row(page, "Sound", -420, sound_icon(), s, 1, &SettingsScript::SoundsToZero,
+             &SettingsScript::SoundSettings, &sound);
+  s->MusicSlider = music;
+  s->SoundSlider = sound;
+  // The sound level: three bars rising left to right under the sound slider.
+  Object* bars = ui::make_rect(page, "SoundLevel", at({0, 1}, {560, -540}, {200, 90}))->object();
+  for (int i = 0; i < 3; ++i) {
+    const float h = 34 + 26 * static_cast<float>(i);
+    ui::Image* bar = deco(bars, "Level" + std::to_string(i),
+                          at({0.5f, 0}, {(static_cast<float>(i) - 1) * 60, 0}, {40, h}, {0.5f, 0}),
+                          kSettingsBlue);
+    bar->corner_radius = 10;
+    s->inSoundsImgs.push_back(bar);
+  }
+  return page;
+}
+
+Object* language_page(const Parts& p, Object* pages, SettingsScript* s) {
+  Object* page = ui::make_rect(pages, "LanguagePage", ui::Place::fill())->object();
+  struct Choice {
+    const char* name;
+    ui::SpriteRef flag;
+    int own_text;
+    void (MyLangSystem::*fn)();
+  } choices[2] = {{"LangRus", flag_ru_icon(), kRussianName, &MyLangSystem::SwitchToRus},
+                  {"LangEng", flag_en_icon(), kEnglishName, &MyLangSystem::SwitchToEng}};
+  for (int k = 0; k < 2; ++k) {
+    const Choice& c = choices[k];
+    ui::Image* body = ui::make_image(
+        page, c.name, at({0.5f, 1}, {(k == 0 ? -1.0f : 1.0f) * 215, -60}, {390, 360}, {0.5f, 1}),
+        Color::rgba8(94, 65, 37), ui::ImageShape::RoundedRect);
+    body->corner_radius = 56;
+    Object* o = body->object();
+    ui::Image* flag = deco(o, "Flag", at({0.5f, 1}, {0, -40}, {240, 160}, {0.5f, 1}), {1, 1, 1, 1});
+    flag->sprite = c.flag;
+    ui::Text* name = label(o, "Name", LangsInMenu::Own(c.own_text),
+                           at({0.5f, 0}, {0, 80}, {360, 90}), kFontBody);
+    (void)name;
+    auto* b = o->add<ui::Button>();
+    b->on_click.push_back(call(p.lang, c.fn));
+    b->on_click.push_back(call(s, &SettingsScript::LangSound));
+    p.lang->LangButtons[static_cast<size_t>(k)] = body;
+  }
+  return page;
+}
+
+}  // namespace
+
+SettingsScript* build_settings_panel(const Parts& p) {
+  const Panel panel =
+      widgets::panel(p.canvas->object(), "SettingsPanel", {{960, 1560}, {0, -30}, kDim});
+  Object* root = panel.root;
+  Object* card = panel.card->object();
+  auto* show = card->add<eng::Animation>();
+  pop(show, "show", 0.7f, 1.03f, 0.2f, 0.32f).alpha({{0, 0}, {0.12f, 1}});
+  show->play_automatically = true;
+
+  auto* s = root->add<SettingsScript>();
+  auto* own_sound = root->add<eng::AudioSource>();
+  s->selectClickAudio = own_sound;
+  s->clickAudios = {eng::clips().get("click"), eng::clips().get("click_select")};
+
+  ui::Image* top = ribbon(card, at({0.5f, 1}, {0, -20}, {1020, 160}, {0.5f, 1}), kSettingsBlue,
+                          Color::rgba8(130, 195, 255), 64);
+  deco(top->object(), "Gear", at({0.5f, 0.5f}, {0, 0}, {120, 120}), {1, 1, 1, 1})->sprite =
+      gear_icon();
+  close_button(card, "SettingsClose", call(p.menu, &MenuUI::SettingsPanel));
+
+  Object* pages =
+      ui::make_rect(card, "SettingsPages", at({0.5f, 1}, {0, -330}, {900, 1000}, {0.5f, 1}))
+          ->object();
+  Object* control = control_page(p, pages, s);
+  Object* sound = sound_page(pages, s);
+  Object* language = language_page(p, pages, s);
+  s->SettingPanels = {control, sound, language};
+  sound->set_active(false);
+  language->set_active(false);
+
+  TabStrip* tabs = tab_strip(
+      card, "SettingsTabs", at({0.5f, 1}, {0, -240}, {900, 110}),
+      {"ControlTab", "SoundTab", "LanguageTab"},
+      {LangsInMenu::Word(10), LangsInMenu::Word(9), LangsInMenu::Word(8)},
+      [ref = eng::Ref<SettingsScript>(s)](int k) {
+        if (SettingsScript* ss = ref.get()) ss->OpenPanel(k);
+      },
+      kSettingsBlue);
+  MyLangSystem::put(p.lang->MenuButtonsTexts, 10, tabs->labels[0].get());
+  MyLangSystem::put(p.lang->MenuButtonsTexts, 9, tabs->labels[1].get());
+  MyLangSystem::put(p.lang->MenuButtonsTexts, 8, tabs->labels[2].get());
+
+  ui::Button* reset = pill_button(card, "ResetProgress", LangsInMenu::Own(kResetButton),
+                                  at({0.5f, 0}, {0, 120}, {660, 120}), kRed,
+                                  call(p.menu, &MenuUI::AskDeleteKeys), kFontSmall);
+  p.lang->OwnTextLabels.push_back({kResetButton, label_of(reset)});
+  s->ClickSounds.push_back(own_sound);
+  return s;
+}
+
+Object* build_reset_panel(const Parts& p) {
+  const Panel panel = widgets::panel(p.canvas->object(), "ResetPanel",
+                                     {{860, 820}, {0, 40}, kDim.with_alpha(0.7f)});
+  Object* card = panel.card->object();
+  auto* show = card->add<eng::Animation>();
+  pop(show, "show", 0.6f, 1.05f, 0.2f, 0.32f).alpha({{0, 0}, {0.12f, 1}});
+  show->play_automatically = true;
+  badge(card, "ResetBadge", at({0.5f, 1}, {0, 20}, {190, 190}), kRed, trash_icon(), 40)
+      ->object()
+      ->child(0)
+      ->get<ui::Image>()
+      ->color = kRed;
+  ui::Text* q = card_text(card, "ResetQuestion", LangsInMenu::Own(kResetQuestion),
+                          at({0.5f, 1}, {0, -180}, {780, 110}, {0.5f, 1}), kFontTitle, kInk);
+  ui::Text* w = card_text(card, "ResetWarning", LangsInMenu::Own(kResetWarning),
+                          at({0.5f, 1}, {0, -300}, {760, 200}, {0.5f, 1}), kFontSmall,
+                          Color::rgba8(110, 116, 150));
+  w->wrap = true;
+  ui::Button* erase = gradient_button(card, "ResetErase", LangsInMenu::Own(kResetErase),
+                                      at({0.5f, 0}, {-190, 110}, {340, 130}), kRed,
+                                      call(p.menu, &MenuUI::DeleteKeys));
+  ui::Button* cancel = gradient_button(card, "ResetCancel", LangsInMenu::Own(kResetCancel),
+                                       at({0.5f, 0}, {190, 110}, {340, 130}), kBlue,
+                                       call(p.menu, &MenuUI::CancelDeleteKeys));
+  for (auto [i, t] : {std::pair{int(kResetQuestion), q}, std::pair{int(kResetWarning), w},
+                      std::pair{int(kResetErase), label_of(erase)},
+                      std::pair{int(kResetCancel), label_of(cancel)}})
+    p.lang->OwnTextLabels.push_back({i, t});
+  p.menu->resetPanel = panel.root;
+  return panel.root;
+}
+
+}  // namespace game::menu

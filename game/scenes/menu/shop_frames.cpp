@@ -1,0 +1,110 @@
+// The frames the shop, the unlock notices and the timed gift fill: each is made by one
+// function, titled and empty, so that filling one touches nothing else.
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
+#include "game/lang/LangsInMenu.h"
+#include "game/lang/MyLangSystem.h"
+#include "game/menu/MenuUI.h"
+#include "game/scenes/kit/widgets.h"
+#include "game/scenes/menu/menu_scene.h"
+
+namespace game::menu {
+
+using eng::Color;
+using eng::Object;
+namespace ui = eng::ui;
+using namespace widgets;
+
+namespace {
+
+// Switches the shop's pages: page k shows, the others hide.
+class ShopPages : public eng::Behaviour<ShopPages> {
+ public:
+  std::vector<eng::ObjectRef> pages;
+  void Show(int k) {
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (Object* pg = pages[i].get()) pg->set_active(static_cast<int>(i) == k);
+  }
+};
+
+// A page of the shop: a full rect inside the page area, with a faint title under the tabs
+// that the page's owner may keep or replace.
+Object* page(Object* pages, const std::string& name) {
+  return ui::make_rect(pages, name, ui::Place::fill())->object();
+}
+
+}  // namespace
+
+Object* build_shop_panel(const Parts& p) {
+  const Panel panel =
+      widgets::panel(p.canvas->object(), "ShopPanel", {{1000, 1600}, {0, -30}, kDim});
+  Object* card = panel.card->object();
+  auto* show = card->add<eng::Animation>();
+  pop(show, "show", 0.7f, 1.03f, 0.2f, 0.32f).alpha({{0, 0}, {0.12f, 1}});
+  show->play_automatically = true;
+  ui::Text* title = title_ribbon(card, LangsInMenu::Word(2), Color::rgba8(150, 90, 240),
+                                 Color::rgba8(200, 140, 255));
+  p.lang->MoreButtonsTexts.push_back({2, title});
+  close_button(card, "ShopClose", call(p.menu, &MenuUI::OpenPanel));
+
+  Object* pages =
+      ui::make_rect(card, "ShopPages", at({0.5f, 0}, {0, 30}, {940, 1240}, {0.5f, 0}))->object();
+  auto* switcher = pages->add<ShopPages>();
+  switcher->pages = {build_balloons_page(p, pages), build_tools_page(p, pages),
+                     build_locations_panel(p, pages)};
+  switcher->Show(0);
+
+  TabStrip* tabs = tab_strip(
+      card, "ShopTabs", at({0.5f, 1}, {0, -230}, {900, 110}),
+      {"BalloonsTab", "ToolsTab", "LocationsTab"},
+      {LangsInMenu::Word(5), LangsInMenu::Word(4), LangsInMenu::Word(6)},
+      [ref = eng::Ref<ShopPages>(switcher)](int k) {
+        if (ShopPages* s = ref.get()) s->Show(k);
+      },
+      Color::rgba8(150, 90, 240));
+  MyLangSystem::put(p.lang->MenuButtonsTexts, 5, tabs->labels[0].get());
+  MyLangSystem::put(p.lang->MenuButtonsTexts, 4, tabs->labels[1].get());
+  MyLangSystem::put(p.lang->MenuButtonsTexts, 6, tabs->labels[2].get());
+  return panel.root;
+}
+
+Object* build_balloons_page(const Parts&, Object* pages) { return page(pages, "BalloonsPage"); }
+
+Object* build_tools_page(const Parts&, Object* pages) { return page(pages, "ToolsPage"); }
+
+Object* build_locations_panel(const Parts& p, Object* pages) {
+  Object* loc = page(pages, "LocPan");
+  p.menu->LocPan = loc;
+  return loc;
+}
+
+Object* build_unlock_notice(const Parts& p) {
+  const Panel panel = widgets::panel(p.canvas->object(), "UnlockPanel", {{860, 760}, {0, 60}});
+  Object* card = panel.card->object();
+  auto* show = card->add<eng::Animation>();
+  pop(show, "show", 0.5f, 1.08f, 0.22f, 0.36f).alpha({{0, 0}, {0.12f, 1}});
+  show->play_automatically = true;
+  badge(card, "NoticeBadge", at({0.5f, 1}, {0, 10}, {200, 200}), kGold, star_icon(), 34);
+  ui::Text* text = card_text(card, "informText", "",
+                             at({0.5f, 1}, {0, -150}, {760, 330}, {0.5f, 1}), kFontBody, kInk);
+  text->wrap = true;
+  ui::make_rect(card, "NoticeButtons", at({0.5f, 0}, {0, 40}, {760, 160}, {0.5f, 0}));
+  p.menu->unlockPan = panel.root;
+  return panel.root;
+}
+
+Object* build_gift_button(const Parts& p) {
+  ui::Button* gift =
+      round_button(p.canvas->object(), "GiftButton", at({1, 1}, {-104, -270}, {150, 150}),
+                   Color::rgba8(255, 120, 160), gift_icon(), {});
+  Object* o = gift->object();
+  label(o, "GiftTime", "", at({0.5f, 0}, {0, -30}, {260, 60}), kFontSmall);
+  pulse(o, "GiftPulse", 0.08f, 0.9f);
+  return o;
+}
+
+}  // namespace game::menu
