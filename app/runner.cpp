@@ -24,6 +24,7 @@
 #include "engine/render/presentation.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
+#include "engine/ui/text.h"
 #include "game/scenes/scenes.h"
 #include "game/state/menu_start.h"
 #include "game/state/shared_values.h"
@@ -96,8 +97,11 @@ nlohmann::json dump_json(long frames) {
   eng::engine().for_each_object([&](eng::Object* o) {
     if (!o->active_in_hierarchy()) return;
     eng::Vec3 p = o->position();
-    objs.push_back(
-        {{"name", o->name}, {"tag", o->tag}, {"active", true}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
+    nlohmann::json e = {{"name", o->name}, {"tag", o->tag}, {"active", true},
+                        {"x", p.x},        {"y", p.y},      {"z", p.z}};
+    // What an interface text shows, so a script can read the screen (the coin display).
+    if (auto* t = o->get<eng::ui::Text>()) e["text"] = t->text;
+    objs.push_back(std::move(e));
   });
   j["objects"] = objs;
   return j;

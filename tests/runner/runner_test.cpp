@@ -57,6 +57,8 @@ TEST(RunnerFlags, BadFlagsAndValuesExitWithTwoNamingThem) {
       {"--headless --ads maybe", "--ads"},
       {"--present opengl", "--present"},
       {"--input", "--input"},
+      {"--headless --device-lang", "--device-lang"},
+      {"--headless --device-lang ''", "--device-lang"},
       {"--headless --scene NoSuchScene --data-dir " + d.string(), "NoSuchScene"},
       // Values the key's kind cannot hold are refused, never stored changed.
       {"--headless --set-pref int intCristals 99999999999", "99999999999"},

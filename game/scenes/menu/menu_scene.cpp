@@ -148,6 +148,7 @@ void get_coins_button(const Parts& p) {
   ui::Text* word = label(o, "Text", LangsInMenu::Word(7),
                          at({0, 0.5f}, {108, 0}, {258, 90}, {0, 0.5f}), kFontSmall - 6);
   word->halign = eng::HAlign::Left;
+  word->wrap = true;  // "Получить монеты" takes two lines rather than shrinking
   MyLangSystem::put(p.lang->MenuButtonsTexts, 7, word);
   auto* ads = o->add<AdsUICtrl>();
   ads->GetCoinsForVideoBut = o;

@@ -105,9 +105,13 @@ Object* sound_page(Object* pages, SettingsScript* s) {
   Object* bars = ui::make_rect(page, "SoundLevel", at({0, 1}, {560, -540}, {200, 90}))->object();
   for (int i = 0; i < 3; ++i) {
     const float h = 34 + 26 * static_cast<float>(i);
-    ui::Image* bar = deco(bars, "Level" + std::to_string(i),
-                          at({0.5f, 0}, {(static_cast<float>(i) - 1) * 60, 0}, {40, h}, {0.5f, 0}),
-                          kSettingsBlue);
+    // The lit bar lies on its dim slot, so the unlit ones still show where they would be.
+    ui::Image* slot = deco(bars, "LevelSlot" + std::to_string(i),
+                           at({0.5f, 0}, {(static_cast<float>(i) - 1) * 60, 0}, {40, h}, {0.5f, 0}),
+                           Color{0.05f, 0.08f, 0.3f, 0.12f});
+    slot->corner_radius = 10;
+    ui::Image* bar =
+        deco(slot->object(), "Level" + std::to_string(i), ui::Place::fill(), kSettingsBlue);
     bar->corner_radius = 10;
     s->inSoundsImgs.push_back(bar);
   }
