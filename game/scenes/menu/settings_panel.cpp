@@ -13,6 +13,7 @@
 #include "game/scenes/kit/build.h"
 #include "game/scenes/kit/widgets.h"
 #include "game/scenes/menu/menu_scene.h"
+#include "game/state/saved_keys.h"
 
 namespace game::menu {
 
@@ -23,8 +24,10 @@ using namespace widgets;
 
 namespace {
 
-constexpr float kSensMin = 0.5f;  // the tool then moves at half the finger's pace
-constexpr float kSensMax = 3.5f;  // nearly twice the default: across the column in a short slide
+// The sensitivity slider runs over what the saved key accepts: from a quarter of the finger's
+// pace to four times it.
+constexpr float kSensMin = keys::sensitivityRatio.lo;
+constexpr float kSensMax = keys::sensitivityRatio.hi;
 const Color kSettingsBlue = Color::rgba8(60, 140, 240);
 const Color kRed = Color::rgba8(240, 90, 90);
 
