@@ -195,11 +195,12 @@ ui::Button* small_button(Object* parent, const std::string& name, int word, floa
                          Color body, ui::SpriteRef icon, std::function<void()> on_click,
                          const Parts& p) {
   ui::Button* b =
-      gradient_button(parent, name, LangsInMenu::Word(word), at({0.5f, 0.5f}, {x, y}, {370, 150}),
+      gradient_button(parent, name, LangsInMenu::Word(word), at({0.5f, 0.5f}, {x, y}, {392, 150}),
                       body, std::move(on_click), kFontButton * 0.9f);
+  // The label keeps clear of the icon at the button's left end.
   ui::Text* t = label_of(b);
-  ui::apply_place(t->object()->get<ui::UIRect>(), at({0.5f, 0.5f}, {40, 0}, {250, 130}));
-  ui::Image* pic = deco(b->object(), "Icon", at({0, 0.5f}, {74, 2}, {90, 90}), {1, 1, 1, 1});
+  ui::apply_place(t->object()->get<ui::UIRect>(), at({0.5f, 0.5f}, {54, 0}, {244, 130}));
+  ui::Image* pic = deco(b->object(), "Icon", at({0, 0.5f}, {72, 2}, {84, 84}), {1, 1, 1, 1});
   pic->sprite = std::move(icon);
   MyLangSystem::put(p.lang->MenuButtonsTexts, word, t);
   return b;
@@ -208,16 +209,16 @@ ui::Button* small_button(Object* parent, const std::string& name, int word, floa
 void mode_area(const Parts& p) {
   // The area takes the taps between the buttons; the buttons take their own.
   ui::Image* area = ui::make_image(p.canvas->object(), "ModesArea",
-                                   at({0.5f, 0.5f}, {0, -370}, {1000, 820}), {0, 0, 0, 0});
+                                   at({0.5f, 0.5f}, {0, -410}, {1040, 820}), {0, 0, 0, 0});
   Object* o = area->object();
   MenuUI* m = p.menu;
   ui::Button* arcade = mode_button(o, "Arcade", 0, 250, kOrange, flame_icon(),
                                    call(m, &MenuUI::LoadLevel, kEndlessScene), p);
   ui::Button* levels = mode_button(o, "Levels", 1, 20, kGreen, levels_icon(),
                                    call(m, &MenuUI::LevelScrollActive), p);
-  ui::Button* shop = small_button(o, "Shop", 2, -200, -230, Color::rgba8(160, 100, 245),
+  ui::Button* shop = small_button(o, "Shop", 2, -206, -230, Color::rgba8(160, 100, 245),
                                   shop_icon(), call(m, &MenuUI::OpenPanel), p);
-  ui::Button* exit = small_button(o, "Exit", 3, 200, -230, Color::rgba8(110, 130, 170), exit_icon(),
+  ui::Button* exit = small_button(o, "Exit", 3, 206, -230, Color::rgba8(110, 130, 170), exit_icon(),
                                   call(m, &MenuUI::Exit), p);
 
   eng::Animation* a_arcade =
