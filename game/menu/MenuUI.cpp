@@ -81,7 +81,7 @@ void MenuUI::update(float dt) {
   const bool any = shown(shopPanel) || shown(settingsPanel) || shown(LevelScroll) ||
                    shown(CtrlChooseTutorPan) || shown(unlockPan);
   set_shown(balloonGameName, !any);
-  set_shown(gameNameLogo, !any);
+  for (const eng::ObjectRef& part : titleParts) set_shown(part, !any);
   if (eng::Object* title = balloonGameName.get()) title->rotate({0, 0, kTitleTurn * dt});
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/object.h"
@@ -43,8 +44,9 @@ class MenuUI : public eng::Behaviour<MenuUI> {
   eng::ObjectRef bgMusic;
   /// The title balloon.
   eng::ObjectRef balloonGameName;
-  /// The game's name over the title balloon: shown and hidden with it.
-  eng::ObjectRef gameNameLogo;
+  /// The rest of the title (the game's name, the chosen balloon): shown and hidden with the
+  /// title balloon.
+  std::vector<eng::ObjectRef> titleParts;
   /// The question before DeleteKeys.
   eng::ObjectRef resetPanel;
 

@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/shape.h"
 #include "engine/ui/slider.h"
 #include "game/endless/GameUI.h"
 #include "game/levels/LevelSystem.h"
@@ -209,10 +210,11 @@ TEST_F(MenuTest, TheTitleShowsOnlyWithoutPanelsAndTurnsBackwardAboutTheDepthAxis
     p->set_active(true);
     run(1);
     EXPECT_FALSE(title->active_self());
-    EXPECT_FALSE(menu()->gameNameLogo->active_self());
+    for (const eng::ObjectRef& part : menu()->titleParts) EXPECT_FALSE(part->active_self());
     p->set_active(false);
     run(1);
     EXPECT_TRUE(title->active_self());
+    EXPECT_TRUE(find("ChosenBalloon") && find("GameName"));
   }
 }
 
@@ -286,6 +288,12 @@ TEST_F(MenuTest, TheMenuStartLoadsTheBalanceAndChoicesWithZeroForAnAbsentScheme)
   EXPECT_EQ(InstrumentManager::instrumentNum, 2);
   EXPECT_EQ(LocationsManager::locNum, 3);
   EXPECT_EQ(SettingsScript::controlSetNum, 0) << "the menu start reads the scheme plainly";
+  // The chosen balloon stands under the title, and follows a new choice in the shop.
+  auto* look = find("ChosenBalloon")->get<eng::ShapeRenderer>();
+  const size_t bee_parts = look->parts.size();
+  BallonsManager::ballNum = 0;
+  run(1);
+  EXPECT_NE(look->parts.size(), bee_parts);
   EXPECT_FLOAT_EQ(eng::engine().time.time_scale, 1);
   // The coin turns about the vertical axis.
   Object* coin = find("Cristal");

@@ -31,6 +31,7 @@
 #include "game/scenes/kit/render_orders.h"
 #include "game/scenes/kit/widgets.h"
 #include "game/shop/AdsUICtrl.h"
+#include "game/shop/BallonsManager.h"
 #include "game/state/saved_keys.h"
 
 namespace game {
@@ -98,12 +99,30 @@ Object* game_name(Object* root) {
   return name->object();
 }
 
+// Draws the chosen balloon, and draws it again when the shop changes the choice.
+class ChosenBalloonShow : public eng::Behaviour<ChosenBalloonShow> {
+ public:
+  eng::Ref<eng::ShapeRenderer> look;
+  int shown = -1;
+  void update(float) override {
+    eng::ShapeRenderer* r = look.get();
+    if (!r || shown == BallonsManager::ballNum) return;
+    shown = BallonsManager::ballNum;
+    r->parts.clear();
+    art::draw_balloon(*r, shown);
+  }
+};
+
 // The chosen balloon under the name, swaying on its string.
-void showpiece(int kind) {
+Object* showpiece(int kind) {
   Object* b = eng::engine().create_object("ChosenBalloon");
   b->set_position({0, world_y_from_top(kShowpieceFromTop), 0});
   b->set_local_scale({kShowpieceScale, kShowpieceScale, 1});
-  art::draw_balloon(*kit::renderer(b, kit::kOrderBalloon), kind);
+  eng::ShapeRenderer* look = kit::renderer(b, kit::kOrderBalloon);
+  art::draw_balloon(*look, kind);
+  auto* show = b->add<ChosenBalloonShow>();
+  show->look = look;
+  show->shown = kind;
   Object* string = kit::child(b, "String", {0, 0, 0.01f});
   kit::renderer(string, kit::kOrderString)
       ->line({{0, -1.05f}, {0.08f, -1.5f}, {-0.06f, -2.0f}, {0.05f, -2.6f}}, 0.045f,
@@ -115,6 +134,7 @@ void showpiece(int kind) {
       .offset(
           {{0, {0, 0, 0}}, {2, {0, 0.35f, 0}, eng::Ease::InOut}, {4, {0, 0, 0}, eng::Ease::InOut}});
   sway->play_automatically = true;
+  return b;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -290,7 +310,7 @@ void build_menu_scene() {
   cams.main->add<CameraSize>()->TouchCoordinatesCamera = cams.touch;
   kit::place_location_background(keys::load(keys::locNum));
   Object* title = title_balloon(cams.main);
-  showpiece(keys::load(keys::ballNum));
+  Object* chosen = showpiece(keys::load(keys::ballNum));
 
   // The interface: the menu on its canvas, which carries the click sound.
   ui::Canvas* canvas = ui::make_canvas("Canvas");
@@ -303,7 +323,7 @@ void build_menu_scene() {
   menu->bgMusic = music;
   menu->bgClips = {eng::clips().get("menu_tune_a"), eng::clips().get("menu_tune_b")};
   menu->balloonGameName = title;
-  menu->gameNameLogo = game_name(root);
+  menu->titleParts = {game_name(root), chosen};
   // Only a first visit needs the template; later ones find the copy that is kept.
   if (!e.find("AdsManager(Clone)")) menu->AdsManager = kit::make_ads_manager_template();
 
