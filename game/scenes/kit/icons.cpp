@@ -434,17 +434,24 @@ ui::SpriteRef flag_en_icon() {
 
 namespace {
 
-// A small fan seen side-on at `at`, nozzle up, `r` its size.
+// A small hand fan at `at` blowing upward: a round head with three blades in its guard on a
+// short handle, and the wind above it; `r` its size.
 void little_fan(Painter& p, Vec2 at, float r, Color t) {
-  p.fill_rounded_rect(Rect::centered({at.x, at.y - r * 0.55f}, {r * 0.3f, r * 0.9f}), r * 0.1f,
-                      ui::tint(Color::rgba8(60, 120, 230), t));
-  p.fill_ellipse({at.x, at.y + r * 0.1f}, {r * 0.75f, r * 0.32f},
-                 ui::tint(Color::rgba8(90, 160, 255), t));
-  p.fill_ellipse({at.x, at.y + r * 0.16f}, {r * 0.55f, r * 0.16f},
-                 ui::tint(Color::rgba8(220, 240, 255), t));
-  for (float dx : {-0.4f, 0.0f, 0.4f})
-    p.line({at.x + r * dx, at.y + r * 0.55f}, {at.x + r * dx * 1.3f, at.y + r * 1.05f}, r * 0.1f,
-           ui::tint(Color{1, 1, 1, 0.8f}, t));
+  const Vec2 head{at.x, at.y + r * 0.05f};
+  p.fill_rounded_rect(Rect::centered({at.x, at.y - r * 0.62f}, {r * 0.26f, r * 0.8f}), r * 0.1f,
+                      ui::tint(Color::rgba8(40, 90, 200), t));
+  p.fill_circle(head, r * 0.62f, ui::tint(Color::rgba8(40, 90, 200), t));
+  p.fill_circle(head, r * 0.52f, ui::tint(Color::rgba8(225, 242, 255), t));
+  for (int k = 0; k < 3; ++k) {
+    const float a = 90.0f + 120.0f * static_cast<float>(k);
+    const float rad = a * eng::kDeg2Rad;
+    p.fill_ellipse({head.x + std::cos(rad) * r * 0.24f, head.y + std::sin(rad) * r * 0.24f},
+                   {r * 0.26f, r * 0.13f}, ui::tint(Color::rgba8(90, 160, 255), t), a);
+  }
+  p.fill_circle(head, r * 0.11f, ui::tint(Color::rgba8(40, 90, 200), t));
+  for (float dx : {-0.36f, 0.0f, 0.36f})
+    p.line({at.x + r * dx, at.y + r * 0.82f}, {at.x + r * dx * 1.25f, at.y + r * 1.22f}, r * 0.09f,
+           ui::tint(Color{1, 1, 1, 0.9f}, t));
 }
 
 // A fingertip pointing up from below `tip`.
@@ -462,8 +469,8 @@ ui::SpriteRef scheme_finger_icon() {
   return ui::make_sprite("scheme finger", [](Painter& p, const Rect& b, Color t) {
     const Vec2 c = b.center();
     const float r = std::min(b.w, b.h) * 0.5f;
-    little_fan(p, {c.x, c.y + r * 0.25f}, r * 0.55f, t);
-    finger(p, {c.x, c.y - r * 0.25f}, r * 0.5f, t);
+    little_fan(p, {c.x, c.y + r * 0.22f}, r * 0.66f, t);
+    finger(p, {c.x, c.y - r * 0.34f}, r * 0.58f, t);
   });
 }
 
@@ -471,7 +478,7 @@ ui::SpriteRef scheme_anywhere_icon() {
   return ui::make_sprite("scheme anywhere", [](Painter& p, const Rect& b, Color t) {
     const Vec2 c = b.center();
     const float r = std::min(b.w, b.h) * 0.5f;
-    little_fan(p, {c.x - r * 0.35f, c.y + r * 0.35f}, r * 0.5f, t);
+    little_fan(p, {c.x - r * 0.35f, c.y + r * 0.3f}, r * 0.6f, t);
     finger(p, {c.x + r * 0.4f, c.y - r * 0.3f}, r * 0.45f, t);
     // The finger's slide and the fan's matching move.
     const Color trail = ui::tint(Color{1, 1, 1, 0.85f}, t);
