@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "engine/render/presentation.h"
-#include "engine/render/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "game/lang/LangsInMenu.h"
@@ -147,28 +146,26 @@ TEST_F(MenuTest, TheMenuTablesHoldEveryTextExactlyAsWritten) {
 // ---------------------------------------------------------------------------------------
 // Every text fits its box
 
-// Texts whose laid-out size (at the size they are drawn at) overflows their rect, as
-// "name: text" lines.
+// Texts that overflowed their rect at the last drawn frame, or that had to shrink below 60 %
+// of their size to fit (too small to read at a glance), as "name: text" lines.
 std::vector<std::string> overflowing() {
-  eng::TextSystem& ts = eng::presentation().text();
-  eng::ui::layout_all();
   std::vector<std::string> out;
   eng::engine().for_each_object([&](Object* o) {
     if (!o->active_in_hierarchy()) return;
     auto* t = o->get<eng::ui::Text>();
     auto* r = o->get<eng::ui::UIRect>();
-    if (!t || !r || t->text.empty()) return;
-    const eng::Rect box = r->rect();
+    if (!t || !r || t->text.empty() || t->drawn_font_size() <= 0) return;
     const float scale = std::sqrt(std::fabs(eng::ui::Affine2::of_world(o).determinant()));
     if (scale < 0.05f) return;  // not in sight (a button before its entrance)
-    const float size = t->fitted_size(ts, box.size(), scale);
-    const int px = static_cast<int>(std::lround(size * scale));
-    const int wrap = t->wrap ? static_cast<int>(box.w * scale) : 0;
-    const eng::Vec2 m = ts.measure(t->text, px, wrap) / scale;
-    if (m.x > box.w + 1 || m.y > box.h + 1)
+    const eng::Rect box = r->rect();
+    const eng::Vec2 m = t->drawn_size();
+    const bool over = m.x > box.w + 1 || m.y > box.h + 1;
+    const bool tiny = t->drawn_font_size() < 0.6f * t->font_size;
+    if (over || tiny)
       out.push_back(o->name + ": \"" + t->text + "\" " + std::to_string(m.x) + "x" +
                     std::to_string(m.y) + " in " + std::to_string(box.w) + "x" +
-                    std::to_string(box.h));
+                    std::to_string(box.h) + " at " + std::to_string(t->drawn_font_size()) + " of " +
+                    std::to_string(t->font_size));
   });
   return out;
 }
