@@ -50,10 +50,10 @@ namespace {
 
 constexpr float kCameraDistance = 49.17f;             // as in the endless run: 20.37 units across
 constexpr float kUnitsPerCanvas = 20.371412f / 1080;  // world units of one canvas unit
-constexpr float kTitleFromTop = 470;      // canvas units from the top edge to the name's middle
+constexpr float kTitleFromTop = 510;      // canvas units from the top edge to the name's middle
 constexpr float kTitleBob = 22;           // the name travels 22 canvas units up and down
 constexpr float kTitleBobSpeed = 18;      // at 18 a second: one way in about 1.2 s, gently
-constexpr float kShowpieceFromTop = 830;  // the chosen balloon under the name
+constexpr float kShowpieceFromTop = 860;  // the chosen balloon under the name
 constexpr float kShowpieceScale = 2.1f;   // about a fifth of the screen wide
 constexpr int kEndlessScene = 2;
 
@@ -141,7 +141,7 @@ Object* showpiece(int kind) {
 // The top bar
 
 MoneyScript* coin_display(Object* root) {
-  ui::Image* pill = deco(root, "Coins", at({0, 1}, {40, -60}, {380, 120}, {0, 1}),
+  ui::Image* pill = deco(root, "Coins", at({0, 1}, {12, 0}, {380, 120}, {0, 1}),
                          Color{0.05f, 0.08f, 0.3f, 0.32f});
   pill->corner_radius = 60;
   ui::Image* coin =
@@ -157,9 +157,8 @@ MoneyScript* coin_display(Object* root) {
 }
 
 void get_coins_button(const Parts& p) {
-  ui::Image* body =
-      ui::make_image(p.canvas->object(), "GetCoins", at({0, 1}, {40, -205}, {380, 110}, {0, 1}),
-                     Color::rgba8(0, 219, 255), ui::ImageShape::RoundedRect);
+  ui::Image* body = ui::make_image(p.safe, "GetCoins", at({0, 1}, {12, -140}, {380, 110}, {0, 1}),
+                                   Color::rgba8(0, 219, 255), ui::ImageShape::RoundedRect);
   body->corner_radius = 55;
   body->outline_color = Color{0.0f, 0.2f, 0.35f, 0.35f};
   body->outline_width = 6;
@@ -317,7 +316,7 @@ void build_menu_scene() {
   Object* root = canvas->object();
   auto* menu = root->add<MenuUI>();
   auto* click = kit::add_sound(root, "click");
-  const Parts p{canvas, menu, lang};
+  const Parts p{canvas, safe_area(root)->object(), menu, lang};
 
   menu->canvas = root;
   menu->bgMusic = music;
@@ -327,9 +326,9 @@ void build_menu_scene() {
   // Only a first visit needs the template; later ones find the copy that is kept.
   if (!e.find("AdsManager(Clone)")) menu->AdsManager = kit::make_ads_manager_template();
 
-  menu->moneyScript = coin_display(root);
+  menu->moneyScript = coin_display(p.safe);
   get_coins_button(p);
-  round_button(root, "Settings", at({1, 1}, {-104, -104}, {150, 150}), Color::rgba8(60, 140, 240),
+  round_button(p.safe, "Settings", at({1, 1}, {-80, -75}, {150, 150}), Color::rgba8(60, 140, 240),
                gear_icon(), call(menu, &MenuUI::SettingsPanel));
   build_gift_button(p);
   mode_area(p);

@@ -32,6 +32,9 @@ namespace menu {
 /// component that relabels the menu (register a label with MyLangSystem::put).
 struct Parts {
   eng::ui::Canvas* canvas = nullptr;
+  /// The canvas less the screen's unsafe edges (widgets::safe_area): the top bar's buttons
+  /// sit in it.
+  eng::Object* safe = nullptr;
   MenuUI* menu = nullptr;
   MyLangSystem* lang = nullptr;
 };
@@ -77,8 +80,8 @@ eng::Object* build_locations_panel(const Parts& p, eng::Object* pages);
 /// The new-unlock notice ("UnlockPanel", MenuUI::unlockPan): a card with a star badge, an
 /// empty text "informText" and an empty row "NoticeButtons". Returns the panel (off).
 eng::Object* build_unlock_notice(const Parts& p);
-/// The gift button ("GiftButton") under the settings button, with an empty text "GiftTime"
-/// (the countdown) whose parent, the button, has the Animation clip "GiftPulse".
+/// The gift button ("GiftButton") under the settings button, in the safe area, with an empty text
+/// "GiftTime" (the countdown) whose parent, the button, has the Animation clip "GiftPulse".
 eng::Object* build_gift_button(const Parts& p);
 
 // ---- the menu's own panels -------------------------------------------------------------------

@@ -98,9 +98,8 @@ Object* build_unlock_notice(const Parts& p) {
 }
 
 Object* build_gift_button(const Parts& p) {
-  ui::Button* gift =
-      round_button(p.canvas->object(), "GiftButton", at({1, 1}, {-104, -270}, {150, 150}),
-                   Color::rgba8(255, 120, 160), gift_icon(), {});
+  ui::Button* gift = round_button(p.safe, "GiftButton", at({1, 1}, {-80, -245}, {150, 150}),
+                                  Color::rgba8(255, 120, 160), gift_icon(), {});
   Object* o = gift->object();
   label(o, "GiftTime", "", at({0.5f, 0}, {0, -30}, {260, 60}), kFontSmall);
   pulse(o, "GiftPulse", 0.08f, 0.9f);
