@@ -2,6 +2,7 @@
 #include "game/scenes/kit/widgets.h"
 
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
 
 namespace game::widgets {
 
@@ -248,6 +249,7 @@ void TabStrip::select(int k) {
 }
 
 void TabStrip::click(int k) {
+  if (eng::AudioSource* s = sound.get()) s->play();
   select(k);
   if (on_select) on_select(k);
 }

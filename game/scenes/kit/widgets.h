@@ -22,6 +22,7 @@
 namespace eng {
 class Animation;
 class AnimationClip;
+class AudioSource;
 }  // namespace eng
 
 namespace game::widgets {
@@ -212,6 +213,8 @@ class TabStrip : public eng::Behaviour<TabStrip> {
   std::vector<eng::Ref<eng::ui::Image>> tabs;
   std::vector<eng::Ref<eng::ui::Text>> labels;
   std::function<void(int)> on_select;
+  /// Played on a click when set (a handler that sounds itself leaves it empty).
+  eng::Ref<eng::AudioSource> sound;
   Color selected_body = kBlue;
   Color idle_body{1, 1, 1, 0};
   Color selected_text{1, 1, 1, 1};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
 #include "game/lang/LangsInMenu.h"
@@ -66,6 +67,7 @@ Object* build_shop_panel(const Parts& p) {
         if (ShopPages* s = ref.get()) s->Show(k);
       },
       Color::rgba8(150, 90, 240));
+  tabs->sound = p.canvas->object()->get<eng::AudioSource>();
   MyLangSystem::put(p.lang->MenuButtonsTexts, 5, tabs->labels[0].get());
   MyLangSystem::put(p.lang->MenuButtonsTexts, 4, tabs->labels[1].get());
   MyLangSystem::put(p.lang->MenuButtonsTexts, 6, tabs->labels[2].get());
