@@ -49,6 +49,8 @@ void build_preloader_scene() {
   fill->set_fill_amount(0);
   ui::Text* percent =
       label(canvas->object(), "LoadText", "0%", at({0.5f, 0.5f}, {0, -580}, {500, 110}), 76);
+  percent->outline_color = kOutline;  // reads on any sky
+  percent->outline_width = 5;
 
   auto* loader = canvas->object()->add<SceneLoader>();
   loader->loadImg = fill;
