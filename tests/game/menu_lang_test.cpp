@@ -187,27 +187,37 @@ TEST_F(MenuTest, EveryTextFitsItsBoxInBothLanguagesOnSmallAndLargeScreens) {
       {"reset", [] { click("Settings"), click("ResetProgress"); }},
       {"hint", [] { menu()->CtrlChooseTutorPan->set_active(true), run(1); }},
   };
+  // Frames are drawn only where a view is checked: the rest of the way runs undrawn.
+  auto draw_one_frame = [](Size sz) {
+    ASSERT_TRUE(eng::presentation().init_headless(sz.w, sz.h));
+    run(1);
+  };
   for (const Size sz : {Size{540, 960}, Size{1080, 1920}})
     for (const char* device : {"ru_RU", "en_US"}) {
       SCOPED_TRACE(std::string(device) + " " + std::to_string(sz.w));
       // The consent question and the preloader.
       launch([] {}, "Startup", device, sz.w, sz.h);
-      ASSERT_TRUE(eng::presentation().init_headless(sz.w, sz.h));
-      run(2);
+      run_seconds(0.5);
       ASSERT_EQ(scene(), "Consent");
+      draw_one_frame(sz);
       for (const std::string& bad : overflowing()) ADD_FAILURE() << "consent " << bad;
+      eng::presentation().shutdown();
       SceneLoader::sceneID = 0;
       eng::engine().scenes.load("Preloader");
-      run(60);
+      // The frame before the full bar, then the full bar drawn: the widest text it shows.
+      for (int f = 0; f < 90 && text_of("LoadText") != "66%"; ++f) run(1);
+      draw_one_frame(sz);
+      ASSERT_EQ(scene(), "Preloader");
+      ASSERT_EQ(text_of("LoadText"), "100%");
       for (const std::string& bad : overflowing()) ADD_FAILURE() << "preloader " << bad;
       for (const auto& [view, reach] : views) {
         launch([] { keys::save(keys::result_gdpr, 1); }, "Startup", device, sz.w, sz.h);
-        ASSERT_TRUE(eng::presentation().init_headless(sz.w, sz.h));
         run(1);
         ASSERT_EQ(scene(), "Menu");
         run_seconds(2);
         reach();
         run_seconds(0.5);
+        draw_one_frame(sz);
         for (const std::string& bad : overflowing()) ADD_FAILURE() << view << " " << bad;
       }
     }

@@ -38,7 +38,6 @@ namespace game {
 
 using eng::Color;
 using eng::Object;
-using eng::Vec3;
 namespace ui = eng::ui;
 using namespace widgets;
 using namespace menu;
@@ -256,10 +255,10 @@ void mode_area(const Parts& p) {
   });
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------------------
 // The hint
-
-}  // namespace
 
 namespace menu {
 
