@@ -143,6 +143,8 @@ void Painter::set_texture(SDL_Texture* t) {
 
 void Painter::push_transform() { xf_stack_.push_back(xf_); }
 
+void Painter::reset_transform() { xf_ = Affine{1, 0, 0, -1, 0, static_cast<float>(height_)}; }
+
 void Painter::pop_transform() {
   if (xf_stack_.empty()) return;
   xf_ = xf_stack_.back();

@@ -126,6 +126,9 @@ class Painter {
   // -- state ------------------------------------------------------------------------------
   void push_transform();
   void pop_transform();
+  /// Sets the transform back to the one begin() set (painter units = target pixels, bottom-left
+  /// origin), e.g. inside a pushed transform to draw in screen points from within a widget.
+  void reset_transform();
   void translate(Vec2 d);
   /// Rotates later drawing by `degrees` counter-clockwise about the current origin.
   void rotate(float degrees);

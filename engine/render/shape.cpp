@@ -464,7 +464,7 @@ void draw_parts(Painter& painter, const std::vector<ShapePart>& parts, const Mat
   for (const ShapePart& p : parts) draw_part(painter, pj, p, material, tint, scale);
 }
 
-void draw_world(Painter& painter, const Camera& cam) {
+void draw_world(Painter& painter, const Camera& cam, int layer) {
   Object* co = cam.object();
   if (!co) return;
   Quat qi = co->rotation().conjugate();
@@ -473,6 +473,7 @@ void draw_world(Painter& painter, const Camera& cam) {
   for (const ShapeRenderer* r : ShapeRenderer::all()) {
     const Object* o = r->object();
     if (!o || !o->active_in_hierarchy() || !r->enabled() || r->parts.empty()) continue;
+    if (r->layer != layer) continue;
     float depth = (qi * (o->position() - cp)).z;
     g_items.push_back({depth, r->order, r->enable_serial(), r});
   }

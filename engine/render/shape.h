@@ -87,6 +87,9 @@ class ShapeRenderer final : public Behaviour<ShapeRenderer> {
   Color tint{1, 1, 1, 1};
   /// Shared material for parts without one of their own.
   std::shared_ptr<Material> material;
+  /// Drawing pass: 0 is the world the main camera draws; any other layer is drawn only where
+  /// an interface ui::WorldView names it (models shown inside a menu panel).
+  int layer = 0;
 
   ~ShapeRenderer() override;
 
@@ -135,9 +138,9 @@ Color part_fill_color(const ShapePart& p, const Material* renderer_material);
 class Camera;
 class Painter;
 
-/// Draws every switched-on shape renderer through `cam`, back to front, onto `painter`
-/// (which must cover the whole screen with an identity transform).
-void draw_world(Painter& painter, const Camera& cam);
+/// Draws every switched-on shape renderer of `layer` through `cam`, back to front, onto
+/// `painter` (which must cover the whole screen with an identity transform).
+void draw_world(Painter& painter, const Camera& cam, int layer = 0);
 
 /// Draws one renderer through `cam` (used by draw_world; exposed for tools and tests).
 void draw_shape_renderer(Painter& painter, const Camera& cam, const ShapeRenderer& r);

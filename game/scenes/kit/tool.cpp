@@ -61,6 +61,26 @@ const ToolShape kToolShapes[art::kToolKinds] = {
 
 }  // namespace
 
+Object* make_tool_model(Object* parent, int kind, float scale) {
+  const ToolShape& t = kToolShapes[kind];
+  Object* model = child(parent, "Model");
+  model->set_local_scale({scale, scale, scale});
+  auto* mesh = renderer(model, kOrderTool);
+  art::draw_tool(*mesh, kind);
+  mesh->material = eng::Material::make({1, 1, 1, 1});
+  for (eng::ShapePart& p : mesh->parts)
+    if (p.material_use == eng::MaterialUse::Replace) p.material_use = eng::MaterialUse::Multiply;
+  if (art::tool_has_blades(kind)) {
+    Object* guard = child(model, "Guard", {t.blade_at, t.blade_up, 0});
+    guard->set_local_rotation(Quat::from_euler(0, t.blade_turn, 0));
+    art::draw_blade_guard(*renderer(guard, kOrderTool + 2), kind);
+    Object* blades = child(model, "Blades", {t.blade_at, t.blade_up, 0});
+    blades->set_local_rotation(Quat::from_euler(0, t.blade_turn, 0));
+    art::draw_blades(*renderer(blades, kOrderTool + 1), kind);
+  }
+  return model;
+}
+
 Object* make_tool(Object* parent, int kind, Vec3 local, const ToolDef& def) {
   const ToolShape& t = kToolShapes[kind];
   Object* tool = child(parent, art::kToolNames[kind], local);
@@ -86,24 +106,10 @@ Object* make_tool(Object* parent, int kind, Vec3 local, const ToolDef& def) {
   box->set_center({0, 0, t.origin - (from + t.reach) * 0.5f});
 
   // Child 1: the model, drawn side-on: its x axis is the tool's forward axis.
-  Object* model = child(tool, "Model");
+  Object* model = make_tool_model(tool, kind, def.scale);
   model->set_local_rotation(Quat::from_euler(0, -90, 0));
-  model->set_local_scale({def.scale, def.scale, def.scale});
-  auto* mesh = renderer(model, kOrderTool);
-  art::draw_tool(*mesh, kind);
-  mesh->material = eng::Material::make({1, 1, 1, 1});
-  for (eng::ShapePart& p : mesh->parts)
-    if (p.material_use == eng::MaterialUse::Replace) p.material_use = eng::MaterialUse::Multiply;
   model->add<SetToolMeshColor>();
-  if (art::tool_has_blades(kind)) {
-    Object* guard = child(model, "Guard", {t.blade_at, t.blade_up, 0});
-    guard->set_local_rotation(Quat::from_euler(0, t.blade_turn, 0));
-    art::draw_blade_guard(*renderer(guard, kOrderTool + 2), kind);
-    Object* blades = child(model, "Blades", {t.blade_at, t.blade_up, 0});
-    blades->set_local_rotation(Quat::from_euler(0, t.blade_turn, 0));
-    art::draw_blades(*renderer(blades, kOrderTool + 1), kind);
-    tool->add<PropellerCtrl>()->prop = blades;
-  }
+  if (Object* blades = model->find_child("Blades")) tool->add<PropellerCtrl>()->prop = blades;
 
   // Child 2: the wind particles. A pusher blows them from the nozzle toward the balloon;
   // the hoover draws them in from the end of its reach.

@@ -19,4 +19,10 @@ struct ToolDef {
 /// with its wind zone and particles off.
 eng::Object* make_tool(eng::Object* parent, int kind, eng::Vec3 local, const ToolDef& def = {});
 
+/// The picture of tool `kind` alone, as child "Model" of `parent` at `scale`, nozzle toward
+/// its +x: the body (its parts multiplied by the renderer's own material, so a colour of it
+/// tints or blackens the tool) and, for bladed tools, children "Guard" and "Blades". The
+/// shop's display tools and the play tools share it.
+eng::Object* make_tool_model(eng::Object* parent, int kind, float scale);
+
 }  // namespace game::kit

@@ -1,0 +1,702 @@
+// The shop panel and the new-unlock notice, described top to bottom: the card and its
+// header, the tabs, the balloons tab (the group list, the display balloons, the information
+// panel), the tools tab, the locations tab; then the notice.
+//
+// Sections: helpers | pictures | header and tabs | balloons tab | tools tab | locations tab |
+// the shop | the notice
+#include "game/scenes/menu/shop_panel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/render/shape.h"
+#include "engine/ui/widgets.h"
+#include "engine/ui/world_view.h"
+#include "game/lang/LangsInMenu.h"
+#include "game/lang/MyLangSystem.h"
+#include "game/menu/MoneyScript.h"
+#include "game/scenes/kit/art.h"
+#include "game/scenes/kit/build.h"
+#include "game/scenes/kit/render_orders.h"
+#include "game/scenes/kit/tool.h"
+#include "game/scenes/kit/widgets.h"
+#include "game/shop/AdsUICtrl.h"
+#include "game/shop/BallonsManager.h"
+#include "game/shop/SnapScrollingShopBallons.h"
+#include "game/shop/SnapScrollingShopInstuments.h"
+#include "game/shop/SnapScrollingShopLocations.h"
+#include "game/shop/UnlockedInfromation.h"
+
+namespace game::menu {
+
+using eng::Color;
+using eng::Object;
+using eng::Vec2;
+using eng::Vec3;
+namespace ui = eng::ui;
+namespace w = game::widgets;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Helpers: small components of the shop's own
+
+/// Texts that follow the language: each label shows its table entry in the current
+/// language, set again whenever the language changes.
+class ShopLabels : public eng::Behaviour<ShopLabels> {
+ public:
+  struct Entry {
+    eng::Ref<ui::Text> text;
+    const LangsInMenu::Table* table;
+    int index;
+  };
+  std::vector<Entry> entries;
+
+  void start() override { apply(); }
+  void update(float) override {
+    if (MyLangSystem::langNum != shown) apply();
+  }
+
+ private:
+  void apply() {
+    shown = MyLangSystem::langNum;
+    for (const Entry& e : entries)
+      if (ui::Text* t = e.text.get()) t->text = LangsInMenu::text(*e.table, e.index);
+  }
+  int shown = -1;
+};
+
+/// The coin balance in the shop's header, updated the frame a purchase takes coins.
+class ShopCoins : public eng::Behaviour<ShopCoins> {
+ public:
+  void update(float) override {
+    if (shown == MoneyScript::intCristals) return;
+    shown = MoneyScript::intCristals;
+    if (auto* t = get_component<ui::Text>()) t->text = std::to_string(shown);
+  }
+
+ private:
+  int shown = -1;
+};
+
+/// A tag whose text may be cleared (a claimed score balloon's goal): the tag's body shows
+/// only while its text says something.
+class TagBody : public eng::Behaviour<TagBody> {
+ public:
+  eng::Ref<ui::Text> text;
+  Color body;
+  void update(float) override {
+    auto* img = get_component<ui::Image>();
+    const ui::Text* t = text.get();
+    if (img && t) img->color = t->text.empty() ? body.with_alpha(0) : body;
+  }
+};
+
+ShopLabels* g_labels = nullptr;  // the labels of the panel being built
+
+ui::Text* bind_text(ui::Text* t, const LangsInMenu::Table& table, int index) {
+  t->text = LangsInMenu::text(table, index);
+  if (g_labels) g_labels->entries.push_back({t, &table, index});
+  return t;
+}
+
+/// Dark text without the shadow, for cards.
+ui::Text* ink(Object* parent, const std::string& name, const std::string& text,
+              const ui::Place& where, float size) {
+  return ui::make_text(parent, name, text, where, size, w::kInk);
+}
+
+/// Every shape renderer at or under `o` draws on `layer`.
+void set_layer(Object* o, int layer) {
+  for (eng::ShapeRenderer* r : o->get_all_in_children<eng::ShapeRenderer>(true)) r->layer = layer;
+}
+
+/// A world object that keeps over `anchor` (group or slot), with its models as children.
+Object* follower(Object* world_parent, const std::string& name, ui::UIRect* anchor) {
+  Object* o = eng::engine().create_object(name, world_parent);
+  auto* f = o->add<ui::WorldFollow>();
+  f->anchor = anchor;
+  f->depth = kShopModelDepth;
+  return o;
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures
+
+ui::SpriteRef cross_icon() {
+  return ui::make_sprite("cross", [](eng::Painter& p, const eng::Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.3f;
+    const Color col = ui::tint(Color{1, 1, 1, 1}, t);
+    p.line({c.x - r, c.y - r}, {c.x + r, c.y + r}, r * 0.42f, col);
+    p.line({c.x - r, c.y + r}, {c.x + r, c.y - r}, r * 0.42f, col);
+  });
+}
+
+ui::SpriteRef check_icon() {
+  return ui::make_sprite("check", [](eng::Painter& p, const eng::Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.34f;
+    p.polyline({{c.x - r, c.y}, {c.x - r * 0.3f, c.y - r * 0.7f}, {c.x + r, c.y + r * 0.65f}},
+               r * 0.38f, ui::tint(Color{1, 1, 1, 1}, t));
+  });
+}
+
+ui::SpriteRef lock_icon() {
+  return ui::make_sprite("lock", [](eng::Painter& p, const eng::Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.4f;
+    p.fill_arc({c.x, c.y + r * 0.2f}, r * 0.5f, r * 0.2f, 0, 180, ui::tint(Color{1, 1, 1, 1}, t));
+    p.fill_rounded_rect({c.x - r * 0.75f, c.y - r * 0.85f, r * 1.5f, r * 1.1f}, r * 0.2f,
+                        ui::tint(Color::rgba8(255, 206, 60), t));
+    p.fill_circle({c.x, c.y - r * 0.3f}, r * 0.16f, ui::tint(w::kInk, t));
+  });
+}
+
+/// A dark pill for prices and progress.
+ui::Image* tag(Object* parent, const std::string& name, const ui::Place& where) {
+  ui::Image* t = w::deco(parent, name, where, Color{0.1f, 0.12f, 0.3f, 0.55f});
+  t->corner_radius = where.size.y * 0.5f;
+  return t;
+}
+
+// ---------------------------------------------------------------------------------------
+// Header and tabs
+
+const Color kTabOn = w::kOrange;
+const Color kTabOff = Color::rgba8(120, 150, 220);
+
+struct Tabs {
+  std::array<Object*, 3> panels{};
+  std::array<ui::Button*, 3> buttons{};
+};
+
+// ---------------------------------------------------------------------------------------
+// Balloons tab
+
+struct Group {
+  const char* name;  // the world group's name (the table's group)
+  int title;         // PricesTexts entry of its title
+  Color color;       // its panel's colour, which the list's backdrop takes
+  std::vector<int> ballons;
+  int columns;
+};
+
+// Balloons in the order a player reads a group: goals and prices rising.
+const Group kGroups[] = {
+    {"BallonsForScore", 12, Color::rgba8(255, 206, 110), {0, 4, 1, 2, 3, 5}, 3},
+    {"BallonsForMissions", 13, Color::rgba8(130, 210, 255), {6, 7, 8, 9, 10, 11, 12, 13}, 4},
+    {"BalloonsForCristal", 14, Color::rgba8(255, 170, 140), {15, 14, 16, 17}, 2},
+    {"BalloonsForVideos", 15, Color::rgba8(190, 165, 255), {18, 19}, 1},
+    {"BalloonsForSecret", 18, Color::rgba8(120, 134, 190), {20, 21}, 1},
+};
+
+constexpr float kCellW = 280, kCellH = 490;  // one balloon with its tag
+constexpr float kGroupPad = 40, kGroupGap = 36;
+constexpr float kListW = 940, kListH = 1040;
+constexpr float kBalloonScale = 104;  // the art is 1.8 across: about 190 canvas units
+constexpr float kBalloonUp = 50;      // the balloon sits above the middle of its cell
+constexpr float kTagDown = 180;       // the tag below it
+
+float group_width(const Group& g) { return g.columns * kCellW + kGroupPad; }
+
+Vec2 cell_center(const Group& g, int i) {
+  const int rows = static_cast<int>((g.ballons.size() + g.columns - 1) / g.columns);
+  const int col = i % g.columns, row = i / g.columns;
+  const float x = (col - (g.columns - 1) * 0.5f) * kCellW;
+  const float y = ((rows - 1) * 0.5f - row) * kCellH - 20;
+  return {x, y};
+}
+
+/// A display balloon: the endless mode's art on the shop's layer, every colour multiplied by
+/// its renderer's tint (black until owned), with a trigger collider for taps.
+Object* display_balloon(Object* group, int k, Vec2 at) {
+  Object* b = eng::engine().create_object(art::kBalloonNames[k], group);
+  b->set_local_position({at.x, at.y, 0});
+  b->set_local_scale({kBalloonScale, kBalloonScale, kBalloonScale});
+  auto* r = kit::renderer(b, kit::kOrderBalloon);
+  art::draw_balloon(*r, k);
+  r->layer = kShopModelsLayer;
+  kit::add_collider<eng::CircleCollider>(b, true)->set_radius(0.95f);
+  return b;
+}
+
+/// The selection marker: a gold glow the chosen balloon stands on.
+Object* selection_marker(Object* group) {
+  Object* m = eng::engine().create_object("BallSelectedImg", group);
+  auto* r = kit::renderer(m, kit::kOrderBalloon - 2);
+  r->ellipse({230, 64}, Color::rgba8(255, 236, 150, 150));
+  r->ellipse({180, 44}, Color::rgba8(255, 206, 60, 230)).outline_width = 0;
+  r->layer = kShopModelsLayer;
+  // A small check badge at the glow's right.
+  r->circle(54, Color::rgba8(70, 200, 110), {92, 10}).outline_width = 5;
+  r->parts.back().outline_color = Color{1, 1, 1, 1};
+  r->line({{70, 10}, {86, -4}, {112, 24}}, 9, Color{1, 1, 1, 1});
+  return m;
+}
+
+struct BalloonsTab {
+  Object* panel = nullptr;
+  BallonsManager* manager = nullptr;
+};
+
+BalloonsTab build_balloons_tab(Object* tab, Object* shop_object, Object* get_coins) {
+  BalloonsTab out;
+  out.panel = tab;
+  auto* m = shop_object->add<BallonsManager>();
+  out.manager = m;
+  m->GetCoinsForVideoBut = get_coins;
+  m->displayDepth = kShopModelDepth;
+  m->clips = {eng::clips().get("unlock"), eng::clips().get("click_select"),
+              eng::clips().get("knock_soft")};
+
+  // The backdrop that marks the middle and takes the colour of the group there.
+  ui::Image* backdrop =
+      w::deco(tab, "ShopPanel", w::at({0.5f, 0.5f}, {0, 0}, {960, 1240}), kGroups[0].color);
+  backdrop->corner_radius = 56;
+  backdrop->gradient = true;
+  backdrop->gradient_top = Color{1, 1, 1, 1};
+  // Shading over the backdrop's top: a lighter band under the title.
+  ui::Image* band = w::deco(tab, "TitleBand", w::at({0.5f, 1}, {0, -16}, {900, 110}, {0.5f, 1}),
+                            Color{1, 1, 1, 0.35f});
+  band->corner_radius = 55;
+  ui::Text* title = ink(tab, "GroupTitle", LangsInMenu::text(LangsInMenu::PricesTexts, 12),
+                        w::at({0.5f, 1}, {0, -71}, {880, 100}), w::kFontTitle);
+
+  // The list: the groups side by side; the content's local x stays within its limits.
+  float content_w = 20;
+  for (const Group& g : kGroups) content_w += group_width(g) + kGroupGap;
+  content_w += kListW * 0.5f - group_width(kGroups[4]) * 0.5f - kGroupGap;
+  ui::ScrollView* view = ui::make_scroll_view(
+      tab, "BalloonsList", w::at({0.5f, 0}, {0, 40}, {kListW, kListH}, {0.5f, 0}),
+      {content_w, kListH}, true);
+  view->get_component<ui::Image>()->raycast_target = true;
+  ui::UIRect* content = view->content.get();
+  content->anchor_min = content->anchor_max = {0.5f, 0.5f};
+  content->pivot = {0.5f, 0.5f};
+  content->set_anchored_position({content_w * 0.5f - kListW * 0.5f, 0});  // first group at left
+  auto* list = content->object()->add<SnapScrollingShopBallons>();
+  list->setBalltext = title;
+  list->scrollRect = view;
+  list->shopPanel = backdrop->object();
+  view->on_drag_started.push_back(w::call(list, &SnapScrollingShopBallons::isScroll, true));
+  view->on_drag_ended.push_back(w::call(list, &SnapScrollingShopBallons::isScroll, false));
+  // The elastic edges keep the list in; the limit only catches a fling the springs let past.
+  Object* limit = kit::child(content->object(), "xLimit", {content_w + kListW * 0.1f, 0, 0});
+  list->xLimit = limit;
+
+  // The world side: one group object over each group panel, the balloons on it.
+  Object* world = eng::engine().create_object("ShopBalloonModels");
+  m->ballons.assign(keys::kBalloonCount, {});
+  m->BallonForScorePrice.assign(6, {});
+  float x = 20 - content_w * 0.5f;
+  for (size_t gi = 0; gi < std::size(kGroups); ++gi) {
+    const Group& g = kGroups[gi];
+    const float gw = group_width(g);
+    ui::Image* gp = w::deco(content->object(), std::string(g.name) + "Panel",
+                            w::at({0.5f, 0.5f}, {x + gw * 0.5f, 0}, {gw, kListH - 20}), g.color);
+    gp->corner_radius = 44;
+    x += gw + kGroupGap;
+    // Child 0 the cells, child 1 the title the list shows above it.
+    Object* cells = ui::make_rect(gp->object(), "Cells", ui::Place::fill())->object();
+    ui::Text* gt =
+        bind_text(ink(gp->object(), "Title", "", w::at({0.5f, 1}, {0, -40}, {gw, 60}), 40),
+                  LangsInMenu::PricesTexts, g.title);
+    gt->object()->set_active(false);  // the list's own title shows it
+    list->panels.push_back(gp->object());
+
+    Object* group = follower(world, g.name, gp->object()->get<ui::UIRect>());
+    if (gi == 0) m->ballsforScore = group;
+    if (gi == 1) m->ballsforMissions = group;
+    if (gi == 2) m->ballsforCristals = group;
+    if (gi == 3) m->ballsforVideos = group;
+    if (gi == 4) m->ballsforSecret = group;
+
+    for (size_t i = 0; i < g.ballons.size(); ++i) {
+      const int k = g.ballons[i];
+      const Vec2 c = cell_center(g, static_cast<int>(i));
+      ui::Image* cell =
+          w::deco(cells, "Cell" + std::to_string(k),
+                  w::at({0.5f, 0.5f}, c, {kCellW - 26, kCellH - 26}), Color{1, 1, 1, 0.32f});
+      cell->corner_radius = 36;
+      Object* b = display_balloon(group, k, {c.x, c.y + kBalloonUp});
+      m->ballons[static_cast<size_t>(k)] = b;
+      const ui::Place tag_at = w::at({0.5f, 0.5f}, {c.x, c.y - kTagDown}, {220, 76});
+      const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
+      switch (r.way) {
+        case BalloonWay::Score: {
+          ui::Image* t = tag(cells, "ScoreTag" + std::to_string(k), tag_at);
+          ui::Text* txt = w::label(t->object(), "Text", std::to_string(r.need), ui::Place::fill(),
+                                   w::kFontSmall);
+          auto* body = t->object()->add<TagBody>();
+          body->text = txt;
+          body->body = t->color;
+          m->BallonForScorePrice[static_cast<size_t>(k)] = txt;
+          break;
+        }
+        case BalloonWay::Coins: {
+          ui::Image* t = tag(cells, "PriceTag" + std::to_string(k), tag_at);
+          w::deco(t->object(), "Coin", w::at({0, 0.5f}, {40, 0}, {56, 56}), {1, 1, 1, 1})->sprite =
+              w::coin_icon();
+          w::label(t->object(), "Text", std::to_string(r.need),
+                   w::at({0.5f, 0.5f}, {26, 0}, {150, 70}), w::kFontSmall);
+          m->forCristalPrices[static_cast<size_t>(k - 14)] = t->object();
+          break;
+        }
+        case BalloonWay::Videos:
+        case BalloonWay::Secret: {
+          const size_t j = static_cast<size_t>(r.way == BalloonWay::Videos ? k - 18 : k - 20);
+          ui::Image* t = tag(cells, "VideoTag" + std::to_string(k), tag_at);
+          w::label(t->object(), "Text", "0/" + std::to_string(r.need),
+                   w::at({0.5f, 0.5f}, {30, 0}, {140, 70}), w::kFontSmall);
+          w::deco(t->object(), "Video", w::at({0, 0.5f}, {44, 0}, {64, 52}), {1, 1, 1, 1})->sprite =
+              w::video_icon();
+          if (r.way == BalloonWay::Videos) {
+            m->videoBallsPrices[j] = t->object();
+            ui::Text* get = bind_text(w::label(cells, "GetIt" + std::to_string(k), "", tag_at,
+                                               w::kFontSmall + 4, w::kGold),
+                                      LangsInMenu::PricesTexts, 16 + static_cast<int>(j));
+            w::pulse(get->object(), "pulse", 0.08f, 1.0f)->play_automatically = true;
+            get->object()->set_active(false);
+            (j == 0 ? m->GetClockText : m->GetCloudText) = get->object();
+          } else {
+            // The coins the secret balloon costs once its videos are watched.
+            ui::Image* coins =
+                tag(t->object(), "Coins", w::at({0.5f, 0}, {0, -50}, {170, 60}, {0.5f, 1}));
+            w::deco(coins->object(), "Coin", w::at({0, 0.5f}, {32, 0}, {46, 46}), {1, 1, 1, 1})
+                ->sprite = w::coin_icon();
+            w::label(coins->object(), "Text", std::to_string(r.price),
+                     w::at({0.5f, 0.5f}, {22, 0}, {110, 60}), w::kFontSmall - 6);
+            m->secretBallsPrices[j] = t->object();
+            // The silhouette carries the balloon's name; the balloon shows once owned.
+            Object* black = display_balloon(group, k, {c.x, c.y + kBalloonUp});
+            black->get<eng::ShapeRenderer>()->tint = Color{0, 0, 0, 1};
+            m->secretBlackBalls[j] = black;
+            b->set_active(false);
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+  m->BallSelectedImg = selection_marker(m->ballsforScore.get());
+
+  // The models are drawn over the list, under whatever is drawn after it; taps on them count
+  // only where this view is the topmost element.
+  ui::Image* area = ui::make_image(view->object(), "BalloonsView", ui::Place::fill(), {0, 0, 0, 0});
+  area->raycast_target = false;
+  auto* models = area->object()->add<ui::WorldView>();
+  models->layer = kShopModelsLayer;
+  models->root = world;
+  m->tapArea = area->object();
+  return out;
+}
+
+/// The information panel over the balloons tab: what a balloon still needs, with an OK
+/// button or, for video balloons, a watch button (the wait label while no video is ready).
+void build_missions_panel(Object* tab, BallonsManager* m) {
+  ui::Image* dim = ui::make_panel(tab, "MissionsPanel", Color{0.03f, 0.05f, 0.16f, 0.5f});
+  dim->corner_radius = 56;
+  dim->shape = ui::ImageShape::RoundedRect;
+  ui::Image* card = w::card(dim->object(), "Card", w::at({0.5f, 0.5f}, {0, 20}, {860, 760}));
+  w::ribbon(card->object(), w::at({0.5f, 1}, {0, -12}, {836, 120}, {0.5f, 1}),
+            Color::rgba8(255, 150, 60), Color::rgba8(255, 206, 90), 68);
+  w::badge(card->object(), "Icon", w::at({0.5f, 1}, {0, 20}, {150, 150}), w::kOrange, lock_icon(),
+           26);
+  ui::Text* msg = ink(card->object(), "MissionsText", "", w::at({0.5f, 0.5f}, {0, 60}, {760, 380}),
+                      w::kFontBody - 6);
+  msg->wrap = true;
+  m->MissionsText = msg;
+  ui::Button* ok = w::round_button(card->object(), "YUPBut", w::at({0.5f, 0}, {0, 150}, {170, 170}),
+                                   w::kGreen, check_icon(), w::call(m, &BallonsManager::YUPButton));
+  m->YUPBut = ok->object();
+  ui::Button* watch = w::gradient_button(card->object(), "WatchVideoBut", "",
+                                         w::at({0.5f, 0}, {0, 150}, {520, 140}), w::kGreen,
+                                         w::call(m, &BallonsManager::WatchVideoBalloons));
+  bind_text(w::label_of(watch), LangsInMenu::PricesTexts, 19);
+  w::deco(watch->object(), "Video", w::at({0, 0.5f}, {70, 0}, {80, 64}), {1, 1, 1, 1})->sprite =
+      w::video_icon();
+  watch->object()->set_active(false);
+  m->watchVideoButton = watch->object();
+  ui::Text* wait = bind_text(
+      ink(card->object(), "WaitText", "", w::at({0.5f, 0}, {0, 150}, {760, 100}), w::kFontBody - 4),
+      LangsInMenu::PricesTexts, 20);
+  wait->color = Color::rgba8(120, 120, 150);
+  wait->object()->set_active(false);
+  m->waitText = wait->object();
+  // Closing is always possible, also while a video is on offer.
+  w::round_button(card->object(), "MissionsClose", w::at({1, 1}, {-30, -30}, {110, 110}),
+                  Color::rgba8(240, 90, 90), cross_icon(), w::call(m, &BallonsManager::YUPButton));
+  m->MissionsPanel = dim->object();
+  dim->object()->set_active(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tools tab
+
+constexpr float kToolSpacing = 330;  // slot to slot in the list
+constexpr float kToolScale = 46;     // model units to canvas units at list scale 1
+
+void build_tools_tab(Object* tab, ShopPanel& out) {
+  out.tool_name =
+      w::label(tab, "InstrNameText", "", w::at({0.5f, 1}, {0, -70}, {880, 100}), w::kFontTitle);
+  const int n = art::kToolKinds;
+  const float content_w = kListW + (n - 1) * kToolSpacing;
+  ui::ScrollView* view =
+      ui::make_scroll_view(tab, "ToolsList", w::at({0.5f, 1}, {0, -150}, {kListW, 640}, {0.5f, 1}),
+                           {content_w, 600}, true, Color{1, 1, 1, 0.18f});
+  view->get_component<ui::Image>()->corner_radius = 50;
+  view->get_component<ui::Image>()->shape = ui::ImageShape::RoundedRect;
+  ui::UIRect* content = view->content.get();
+  content->anchor_min = content->anchor_max = {0.5f, 0.5f};
+  content->pivot = {(kListW * 0.5f) / content_w, 0.5f};  // item 0 sits on the pivot
+  content->set_anchored_position({0, 0});
+  auto* list = content->object()->add<SnapScrollingShopInstuments>();
+  list->instrCount = n;
+  list->instrPanOffset = kToolSpacing;
+  list->instrScaleOffset = 300;  // a neighbour a spacing away is just under its base size
+  list->snapSpeed = 9;
+  list->scaleSpeed = 9;
+  list->contentY = 0;
+  view->on_drag_started.push_back(w::call(list, &SnapScrollingShopInstuments::Scrolling, true));
+  view->on_drag_ended.push_back(w::call(list, &SnapScrollingShopInstuments::Scrolling, false));
+  out.tools_list = list;
+  out.tools_view = view;
+
+  Object* world = eng::engine().create_object("ShopToolModels");
+  for (int i = 0; i < n; ++i) {
+    Object* slot = ui::make_rect(content->object(), "ToolSlot" + std::to_string(i),
+                                 w::at({0.5f, 0.5f}, {i * kToolSpacing, -10}, {200, 200}))
+                       ->object();
+    list->instuments.push_back(slot);
+    out.tool_slots.push_back(slot);
+    Object* holder =
+        follower(world, std::string(art::kToolNames[i]) + "Slot", slot->get<ui::UIRect>());
+    Object* tool = eng::engine().create_object(art::kToolNames[i], holder);
+    kit::make_tool_model(tool, i, kToolScale);
+    set_layer(tool, kShopToolsLayer);
+    out.tool_models.push_back(tool);
+  }
+  ui::Image* area = ui::make_image(view->object(), "ToolsView", ui::Place::fill(), {0, 0, 0, 0});
+  area->raycast_target = false;
+  auto* models = area->object()->add<ui::WorldView>();
+  models->layer = kShopToolsLayer;
+  models->root = world;
+  out.tool_buttons =
+      ui::make_rect(tab, "ToolsButtons", w::at({0.5f, 0}, {0, 40}, {900, 420}, {0.5f, 0}))
+          ->object();
+}
+
+// ---------------------------------------------------------------------------------------
+// Locations tab
+
+constexpr float kLocationSpacing = 470;
+// Stand-in faces of the six locations until their previews are drawn: the sky of each.
+const Color kLocationSky[keys::kLocationCount][2] = {
+    {Color::rgba8(118, 200, 255), Color::rgba8(210, 240, 255)},
+    {Color::rgba8(255, 140, 90), Color::rgba8(255, 214, 140)},
+    {Color::rgba8(30, 40, 90), Color::rgba8(90, 90, 170)},
+    {Color::rgba8(20, 90, 150), Color::rgba8(60, 170, 210)},
+    {Color::rgba8(50, 120, 70), Color::rgba8(150, 210, 130)},
+    {Color::rgba8(200, 225, 245), Color::rgba8(255, 255, 255)},
+};
+
+void build_locations_tab(Object* tab, ShopPanel& out) {
+  const int n = keys::kLocationCount;
+  const float content_w = kListW + (n - 1) * kLocationSpacing;
+  ui::ScrollView* view = ui::make_scroll_view(tab, "LocationsList",
+                                              w::at({0.5f, 1}, {0, -60}, {kListW, 760}, {0.5f, 1}),
+                                              {content_w, 740}, true);
+  ui::UIRect* content = view->content.get();
+  content->anchor_min = content->anchor_max = {0.5f, 0.5f};
+  content->pivot = {(kListW * 0.5f) / content_w, 0.5f};
+  content->set_anchored_position({0, 0});
+  auto* list = content->object()->add<SnapScrollingShopLocations>();
+  list->locCount = n;
+  list->locScaleOffset = 300;  // neighbours settle at the smallest size, the middle at 1.2
+  list->snapSpeed = 9;
+  list->scaleSpeed = 9;
+  view->on_drag_started.push_back(w::call(list, &SnapScrollingShopLocations::Scrolling, true));
+  view->on_drag_ended.push_back(w::call(list, &SnapScrollingShopLocations::Scrolling, false));
+  out.locations_list = list;
+  out.locations_view = view;
+  for (int i = 0; i < n; ++i) {
+    ui::Image* pic = ui::make_image(content->object(), "LocationItem" + std::to_string(i),
+                                    w::at({0.5f, 0.5f}, {i * kLocationSpacing, 0}, {400, 600}),
+                                    kLocationSky[i][0], ui::ImageShape::RoundedRect);
+    pic->corner_radius = 40;
+    pic->gradient = true;
+    pic->gradient_top = kLocationSky[i][1];
+    pic->outline_color = Color{1, 1, 1, 0.9f};
+    pic->outline_width = 8;
+    pic->raycast_target = false;
+    // Child 0: the lock overlay, shown by the locations tab while the location is not owned.
+    ui::Image* lock = w::deco(pic->object(), "Lock", ui::Place::fill(), Color{0, 0, 0, 0.45f},
+                              ui::ImageShape::RoundedRect);
+    lock->corner_radius = 40;
+    w::deco(lock->object(), "Icon", w::at({0.5f, 0.5f}, {0, 0}, {150, 150}), {1, 1, 1, 1})->sprite =
+        lock_icon();
+    lock->object()->set_active(false);
+    list->Locations.push_back(pic->object());
+    out.location_items.push_back(pic->object());
+  }
+  out.location_buttons =
+      ui::make_rect(tab, "LocationsButtons", w::at({0.5f, 0}, {0, 40}, {900, 360}, {0.5f, 0}))
+          ->object();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The shop
+
+Object* add_new_badge(Object* button, const char* name) {
+  ui::Image* b = w::deco(button, name, w::at({1, 1}, {-12, -12}, {64, 64}),
+                         Color::rgba8(240, 60, 70), ui::ImageShape::Circle);
+  b->outline_color = Color{1, 1, 1, 1};
+  b->outline_width = 6;
+  w::label(b->object(), "Text", "!", ui::Place::fill(), 46);
+  w::pulse(b->object(), "pulse", 0.12f, 0.9f)->play_automatically = true;
+  b->object()->set_active(false);
+  return b->object();
+}
+
+ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
+  eng::Engine::BuildScope scope;  // components wake with their references in place
+  ShopPanel out;
+  out.root = frame;
+  ui::Image* card = w::card(frame, "ShopCard", w::at({0.5f, 0.5f}, {0, 0}, {1010, 1700}));
+  card->raycast_target = true;  // presses on the card stay in the shop
+  Object* c = card->object();
+  c->add<eng::AudioSource>()->clip = eng::clips().get("click");
+  g_labels = c->add<ShopLabels>();
+
+  // Header: the title, the coins, the get-coins button and the close button.
+  bind_text(ink(c, "ShopTitle", "", w::at({0.5f, 1}, {0, -84}, {520, 110}), w::kFontTitle + 6),
+            LangsInMenu::ButtonsTextsInMenu, 2);
+  ui::Image* coins = tag(c, "ShopCoins", w::at({0, 1}, {40, -84}, {270, 100}, {0, 0.5f}));
+  w::deco(coins->object(), "Coin", w::at({0, 0.5f}, {52, 0}, {78, 78}), {1, 1, 1, 1})->sprite =
+      w::coin_icon();
+  out.coins_text = w::label(coins->object(), "Count", std::to_string(MoneyScript::intCristals),
+                            w::at({0.5f, 0.5f}, {36, 0}, {170, 90}), w::kFontBody);
+  out.coins_text->object()->add<ShopCoins>();
+  std::function<void()> close = def.on_close;
+  if (!close) {
+    eng::ObjectRef f = frame;
+    close = [f] {
+      if (Object* o = f.get()) o->set_active(false);
+    };
+  }
+  w::round_button(c, "ShopClose", w::at({1, 1}, {-84, -84}, {120, 120}), Color::rgba8(240, 90, 90),
+                  cross_icon(), close);
+  ui::Button* gc =
+      w::gradient_button(c, "ShopGetCoinsBut", "", w::at({0.5f, 1}, {0, -214}, {560, 110}),
+                         Color::rgba8(0, 219, 255), nullptr, w::kFontBody);
+  bind_text(w::label_of(gc), LangsInMenu::ButtonsTextsInMenu, 7);
+  w::deco(gc->object(), "Video", w::at({0, 0.5f}, {64, 0}, {76, 60}), {1, 1, 1, 1})->sprite =
+      w::video_icon();
+  w::pulse(gc->object(), "pulse", 0.08f, 0.8f);  // played while the shop urges coins
+  auto* ads = gc->object()->add<AdsUICtrl>();
+  ads->GetCoinsForVideoBut = gc->object();
+  gc->on_click.push_back(w::call(ads, &AdsUICtrl::GetCoinsForVideo));
+  out.get_coins_button = gc->object();
+
+  // The tabs, in the order of InstrumentManager.Panels: tools, balloons, locations; on
+  // screen the balloons come first.
+  const char* names[3] = {"ToolsTab", "BalloonsTab", "LocationsTab"};
+  const char* buttons[3] = {"ToolsTabBut", "BalloonsTabBut", "LocationsTabBut"};
+  const int words[3] = {4, 5, 6};
+  const float xs[3] = {0, -318, 318};
+  for (int i = 0; i < 3; ++i) {
+    out.tabs[static_cast<size_t>(i)] =
+        ui::make_rect(c, names[i], w::at({0.5f, 0}, {0, 40}, {960, 1240}, {0.5f, 0}))->object();
+  }
+  eng::ObjectRef audio_obj = c;
+  std::array<eng::ObjectRef, 3> tab_refs{out.tabs[0], out.tabs[1], out.tabs[2]};
+  std::array<eng::Ref<ui::Button>, 3> button_refs;
+  for (int i = 0; i < 3; ++i) {
+    ui::Button* b = w::pill_button(c, buttons[i], "", w::at({0.5f, 1}, {xs[i], -350}, {300, 112}),
+                                   kTabOff, nullptr, w::kFontButton - 8);
+    bind_text(w::label_of(b), LangsInMenu::ButtonsTextsInMenu, words[i]);
+    out.tab_buttons[static_cast<size_t>(i)] = b;
+    button_refs[static_cast<size_t>(i)] = b;
+  }
+  out.choose_tab = [tab_refs, button_refs, audio_obj](int num) {
+    for (size_t i = 0; i < 3; ++i) {
+      if (Object* t = tab_refs[i].get()) t->set_active(static_cast<int>(i) == num);
+      if (ui::Button* b = button_refs[i].get())
+        if (auto* img = b->get_component<ui::Image>())
+          img->color = static_cast<int>(i) == num ? kTabOn : kTabOff;
+    }
+    if (Object* a = audio_obj.get())
+      if (auto* s = a->get<eng::AudioSource>()) s->play();
+  };
+  for (int i = 0; i < 3; ++i) {
+    auto choose = out.choose_tab;
+    out.tab_buttons[static_cast<size_t>(i)]->on_click.push_back([choose, i] { choose(i); });
+  }
+  out.balloons_badge = add_new_badge(out.tab_buttons[1]->object(), "NewBalloonsBadge");
+
+  BalloonsTab balloons = build_balloons_tab(out.tabs[1], c, gc->object());
+  out.balloons = balloons.manager;
+  build_tools_tab(out.tabs[0], out);
+  build_locations_tab(out.tabs[2], out);
+  build_missions_panel(out.tabs[1], out.balloons);
+  g_labels = nullptr;
+
+  // The balloons first, without the click the buttons make.
+  for (size_t i = 0; i < 3; ++i) {
+    out.tabs[i]->set_active(i == 1);
+    if (auto* img = out.tab_buttons[i]->get_component<ui::Image>())
+      img->color = i == 1 ? kTabOn : kTabOff;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// The notice
+
+UnlockedInfromation* build_unlock_notice(Object* frame, const ShopPanel& shop,
+                                         Object* shop_button) {
+  eng::Engine::BuildScope scope;
+  ui::Image* card = w::card(frame, "NoticeCard", w::at({0.5f, 0.5f}, {0, 40}, {860, 820}));
+  card->raycast_target = true;
+  Object* c = card->object();
+  w::ribbon(c, w::at({0.5f, 1}, {0, -12}, {836, 150}, {0.5f, 1}), Color::rgba8(70, 200, 110),
+            Color::rgba8(150, 235, 150), 68);
+  // A burst of light behind the new balloon.
+  ui::Image* glow = w::deco(c, "Glow", w::at({0.5f, 1}, {0, -40}, {300, 300}, {0.5f, 1}),
+                            Color::rgba8(255, 236, 150, 200), ui::ImageShape::Circle);
+  glow->gradient = true;
+  glow->gradient_top = Color{1, 1, 1, 0.9f};
+  w::pulse(glow->object(), "pulse", 0.06f, 1.6f)->play_automatically = true;
+  w::badge(c, "Star", w::at({0.5f, 1}, {0, -90}, {200, 200}, {0.5f, 1}), w::kGold,
+           w::sad_balloon_icon(), 30);
+  ui::Text* text =
+      ink(c, "informText", "", w::at({0.5f, 0.5f}, {0, -60}, {760, 300}), w::kFontBody);
+  text->wrap = true;
+  // The notices live on the frame's parent, which stays on: the badges follow the counters
+  // while the notice is closed.
+  Object* host = frame->parent() ? frame->parent() : frame;
+  auto* info = host->add<UnlockedInfromation>();
+  info->ballonsManager = shop.balloons;
+  info->informText = text;
+  info->UnlockedInformationPanel = frame;
+  info->hasNewBallImg = shop.balloons_badge;
+  if (shop_button) info->shopHasnew = add_new_badge(shop_button, "NewThingsBadge");
+  w::round_button(c, "GotIt", w::at({0.5f, 0}, {0, 130}, {180, 180}), w::kGreen, check_icon(),
+                  w::call(info, &UnlockedInfromation::GotIt));
+  auto* pop = c->add<eng::Animation>();
+  w::pop(pop, "show", 0.6f, 1.06f, 0.18f, 0.32f);
+  pop->play_automatically = true;  // pops in each time a notice opens
+  frame->set_active(false);
+  return info;
+}
+
+}  // namespace game::menu
