@@ -16,11 +16,13 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/utf8.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/device.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/run_config.h"
 #include "engine/platform/startup.h"
 #include "engine/platform/window.h"
+#include "engine/render/camera.h"
 #include "engine/render/presentation.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
@@ -46,6 +48,23 @@ int resolve_scene(const std::string& s) {
   return {x, static_cast<float>(eng::screen().height) - y};
 }
 
+enum class WorldTap { None, OffScreen, Found };
+
+// Where a tap reaches the switched-on world object `name` that has a collider: the centre of
+// its collider seen through the main camera.
+WorldTap world_tap_point(const std::string& name, eng::Vec2* at) {
+  eng::Object* o = eng::engine().find(name);
+  auto* col = o ? o->get<eng::Collider>() : nullptr;
+  eng::Camera* cam = eng::Camera::main();
+  if (!col || !cam) return WorldTap::None;
+  eng::Vec3 s = cam->world_to_screen_point(col->bounds().center());
+  const float w = static_cast<float>(eng::screen().width);
+  const float h = static_cast<float>(eng::screen().height);
+  if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > w || s.y > h) return WorldTap::OffScreen;
+  *at = {s.x, s.y};
+  return WorldTap::Found;
+}
+
 void feed(const InputEvent& e) {
   eng::Input& in = eng::input();
   static eng::Vec2 last;
@@ -66,11 +85,29 @@ void feed(const InputEvent& e) {
       in.push_press(0, last);
       in.push_release(0, last);
       break;
-    case InputEvent::Click:
-      if (!in.click_object(e.name))
-        std::fprintf(stderr, "updraft: frame %ld: no switched-on interface element named '%s'\n",
-                     e.frame, eng::excerpt(e.name).c_str());
+    case InputEvent::Click: {
+      if (in.click_object(e.name)) break;
+      // A world object with a collider (a shop balloon): a tap at its projected centre.
+      eng::Vec2 at;
+      switch (world_tap_point(e.name, &at)) {
+        case WorldTap::Found:
+          in.push_press(0, at);
+          in.push_release(0, at);
+          last = at;
+          break;
+        case WorldTap::OffScreen:
+          std::fprintf(stderr, "updraft: frame %ld: '%s' is off the screen; nothing tapped\n",
+                       e.frame, eng::excerpt(e.name).c_str());
+          break;
+        case WorldTap::None:
+          std::fprintf(stderr,
+                       "updraft: frame %ld: no switched-on interface element or world object "
+                       "with a collider named '%s'\n",
+                       e.frame, eng::excerpt(e.name).c_str());
+          break;
+      }
       break;
+    }
     case InputEvent::Back:
       in.push_back();
       break;
