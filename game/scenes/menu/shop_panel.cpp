@@ -574,7 +574,7 @@ ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
   ui::Image* card = w::card(frame, "ShopCard", w::at({0.5f, 0.5f}, {0, 0}, {1010, 1700}));
   card->raycast_target = true;  // presses on the card stay in the shop
   Object* c = card->object();
-  c->add<eng::AudioSource>()->clip = eng::clips().get("click");
+  c->add<eng::AudioSource>();  // the shop's sounds: the balloons' and the tabs' clicks
   g_labels = c->add<ShopLabels>();
 
   // Header: the title, the coins, the get-coins button and the close button.
@@ -635,7 +635,7 @@ ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
           img->color = static_cast<int>(i) == num ? kTabOn : kTabOff;
     }
     if (Object* a = audio_obj.get())
-      if (auto* s = a->get<eng::AudioSource>()) s->play();
+      if (auto* s = a->get<eng::AudioSource>()) s->play_one_shot(eng::clips().get("click"));
   };
   for (int i = 0; i < 3; ++i) {
     auto choose = out.choose_tab;
