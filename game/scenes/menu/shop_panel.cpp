@@ -455,7 +455,7 @@ void build_tools_tab(Object* tab, ShopPanel& out) {
   view->get_component<ui::Image>()->shape = ui::ImageShape::RoundedRect;
   ui::UIRect* content = view->content.get();
   content->anchor_min = content->anchor_max = {0.5f, 0.5f};
-  content->pivot = {(kListW * 0.5f) / content_w, 0.5f};  // item 0 sits on the pivot
+  content->pivot = {(kListW * 0.5f) / content_w, 0.5f};  // item 0 in the middle at x = 0
   content->set_anchored_position({0, 0});
   auto* list = content->object()->add<SnapScrollingShopInstuments>();
   list->instrCount = n;
@@ -471,8 +471,9 @@ void build_tools_tab(Object* tab, ShopPanel& out) {
 
   Object* world = eng::engine().create_object("ShopToolModels");
   for (int i = 0; i < n; ++i) {
+    // Anchored at the content's pivot, so an item's local x is its place in the list.
     Object* slot = ui::make_rect(content->object(), "ToolSlot" + std::to_string(i),
-                                 w::at({0.5f, 0.5f}, {i * kToolSpacing, -10}, {200, 200}))
+                                 w::at(content->pivot, {i * kToolSpacing, -10}, {200, 200}))
                        ->object();
     list->instuments.push_back(slot);
     out.tool_slots.push_back(slot);
@@ -528,7 +529,7 @@ void build_locations_tab(Object* tab, ShopPanel& out) {
   out.locations_view = view;
   for (int i = 0; i < n; ++i) {
     ui::Image* pic = ui::make_image(content->object(), "LocationItem" + std::to_string(i),
-                                    w::at({0.5f, 0.5f}, {i * kLocationSpacing, 0}, {400, 600}),
+                                    w::at(content->pivot, {i * kLocationSpacing, 0}, {400, 600}),
                                     kLocationSky[i][0], ui::ImageShape::RoundedRect);
     pic->corner_radius = 40;
     pic->gradient = true;
