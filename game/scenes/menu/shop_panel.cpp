@@ -7,6 +7,7 @@
 #include "game/scenes/menu/shop_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animation.h"
@@ -96,6 +97,27 @@ class TagBody : public eng::Behaviour<TagBody> {
   }
 };
 
+/// The notice's picture: of the models under it, the balloon whose notice text is shown.
+class NoticeBalloon : public eng::Behaviour<NoticeBalloon> {
+ public:
+  eng::Ref<ui::Text> text;
+  std::vector<eng::ObjectRef> models;  // balloons 1 … 13
+  void update(float dt) override {
+    const ui::Text* t = text.get();
+    for (size_t i = 0; i < models.size(); ++i) {
+      Object* m = models[i].get();
+      if (!m) continue;
+      const bool on =
+          t && t->text == LangsInMenu::text(LangsInMenu::UnlockedTexts, static_cast<int>(i));
+      if (m->active_self() != on) m->set_active(on);
+      if (on) m->rotate({0, 0, std::sin(turn += dt) * 0.6f});  // a gentle sway
+    }
+  }
+
+ private:
+  float turn = 0;
+};
+
 ShopLabels* g_labels = nullptr;  // the labels of the panel being built
 
 ui::Text* bind_text(ui::Text* t, const LangsInMenu::Table& table, int index) {
@@ -149,11 +171,12 @@ ui::SpriteRef check_icon() {
 ui::SpriteRef lock_icon() {
   return ui::make_sprite("lock", [](eng::Painter& p, const eng::Rect& b, Color t) {
     const Vec2 c = b.center();
-    const float r = std::min(b.w, b.h) * 0.4f;
-    p.fill_arc({c.x, c.y + r * 0.2f}, r * 0.5f, r * 0.2f, 0, 180, ui::tint(Color{1, 1, 1, 1}, t));
-    p.fill_rounded_rect({c.x - r * 0.75f, c.y - r * 0.85f, r * 1.5f, r * 1.1f}, r * 0.2f,
-                        ui::tint(Color::rgba8(255, 206, 60), t));
-    p.fill_circle({c.x, c.y - r * 0.3f}, r * 0.16f, ui::tint(w::kInk, t));
+    const float r = std::min(b.w, b.h) * 0.5f;
+    p.fill_arc({c.x, c.y + r * 0.05f}, r * 0.42f, r * 0.2f, 0, 180, ui::tint(w::kInk, t));
+    p.fill_rounded_rect({c.x - r * 0.7f, c.y - r * 0.85f, r * 1.4f, r * 1.0f}, r * 0.2f,
+                        ui::tint(Color::rgba8(255, 190, 40), t));
+    p.fill_circle({c.x, c.y - r * 0.3f}, r * 0.15f, ui::tint(w::kInk, t));
+    p.fill_rect({c.x - r * 0.05f, c.y - r * 0.62f, r * 0.1f, r * 0.3f}, ui::tint(w::kInk, t));
   });
 }
 
@@ -440,10 +463,19 @@ void build_missions_panel(Object* tab, BallonsManager* m) {
 // ---------------------------------------------------------------------------------------
 // Tools tab
 
-constexpr float kToolSpacing = 330;  // slot to slot in the list
-constexpr float kToolScale = 46;     // model units to canvas units at list scale 1
+constexpr float kToolSpacing = 360;  // slot to slot in the list
+constexpr float kToolScale = 72;     // model units to canvas units at list scale 1
+
+/// The soft backdrop a tab's list stands on.
+void backdrop(Object* tab, const char* name, Color c) {
+  ui::Image* b = w::deco(tab, name, w::at({0.5f, 0.5f}, {0, 0}, {960, 1240}), c);
+  b->corner_radius = 56;
+  b->gradient = true;
+  b->gradient_top = Color{1, 1, 1, 1};
+}
 
 void build_tools_tab(Object* tab, ShopPanel& out) {
+  backdrop(tab, "ToolsBackdrop", Color::rgba8(150, 205, 255));
   out.tool_name =
       w::label(tab, "InstrNameText", "", w::at({0.5f, 1}, {0, -70}, {880, 100}), w::kFontTitle);
   const int n = art::kToolKinds;
@@ -509,6 +541,7 @@ const Color kLocationSky[keys::kLocationCount][2] = {
 };
 
 void build_locations_tab(Object* tab, ShopPanel& out) {
+  backdrop(tab, "LocationsBackdrop", Color::rgba8(170, 225, 160));
   const int n = keys::kLocationCount;
   const float content_w = kListW + (n - 1) * kLocationSpacing;
   ui::ScrollView* view = ui::make_scroll_view(tab, "LocationsList",
@@ -677,11 +710,34 @@ UnlockedInfromation* build_unlock_notice(Object* frame, const ShopPanel& shop,
   glow->gradient = true;
   glow->gradient_top = Color{1, 1, 1, 0.9f};
   w::pulse(glow->object(), "pulse", 0.06f, 1.6f)->play_automatically = true;
-  w::badge(c, "Star", w::at({0.5f, 1}, {0, -90}, {200, 200}, {0.5f, 1}), w::kGold,
-           w::sad_balloon_icon(), 30);
+  // The balloon itself, on a white badge.
+  ui::Image* badge = w::deco(c, "Badge", w::at({0.5f, 1}, {0, -90}, {200, 200}, {0.5f, 1}),
+                             Color{1, 1, 1, 1}, ui::ImageShape::Circle);
+  badge->outline_color = w::kGold;
+  badge->outline_width = 8;
+  Object* world = eng::engine().create_object("NoticeModels");
+  Object* holder = follower(world, "NoticeBalloonSlot", badge->object()->get<ui::UIRect>());
+  auto* pick = c->add<NoticeBalloon>();
+  for (int k = keys::kFirstNotice; k <= keys::kLastNotice; ++k) {
+    Object* b = eng::engine().create_object(art::kBalloonNames[k], holder);
+    b->set_local_scale({64, 64, 64});
+    b->set_local_position({0, 6, 0});
+    auto* r = kit::renderer(b, kit::kOrderBalloon);
+    art::draw_balloon(*r, k);
+    r->layer = kNoticeModelsLayer;
+    r->tint = kBalloons[static_cast<size_t>(k)].owned;
+    b->set_active(false);
+    pick->models.push_back(b);
+  }
+  ui::Image* view = w::deco(badge->object(), "View", ui::Place::fill(), {0, 0, 0, 0});
+  auto* models = view->object()->add<ui::WorldView>();
+  models->layer = kNoticeModelsLayer;
+  models->root = world;
+  models->clip_to_rect = false;
   ui::Text* text =
       ink(c, "informText", "", w::at({0.5f, 0.5f}, {0, -60}, {760, 300}), w::kFontBody);
   text->wrap = true;
+  pick->text = text;
   // The notices live on the frame's parent, which stays on: the badges follow the counters
   // while the notice is closed.
   Object* host = frame->parent() ? frame->parent() : frame;

@@ -39,6 +39,8 @@ namespace game::menu {
 
 /// Renderer layer of the shop's world models (balloons, tools), drawn only inside the lists.
 inline constexpr int kShopModelsLayer = 1;
+/// Renderer layer of the notice's balloon.
+inline constexpr int kNoticeModelsLayer = 2;
 /// Renderer layer of the shop's tool models.
 inline constexpr int kShopToolsLayer = 3;
 /// World units in front of the menu camera at which the shop's models stand.
