@@ -14,6 +14,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/render/presentation.h"
 #include "engine/render/shape.h"
 #include "engine/ui/widgets.h"
 #include "engine/ui/world_view.h"
@@ -117,6 +118,35 @@ class NoticeBalloon : public eng::Behaviour<NoticeBalloon> {
  private:
   float turn = 0;
 };
+
+/// A one-line label that shrinks its font, down to 60 %, when its text (a longer language)
+/// would run past its box; measured with the game's font, so only where texts are drawn.
+class FitLabel : public eng::Behaviour<FitLabel> {
+ public:
+  float size = 0;  ///< the font size it is meant to have
+  float room = 0;  ///< box width left for the text, canvas units
+  void late_update(float) override {
+    auto* t = get_component<ui::Text>();
+    if (!t || (t->text == fitted && size == fitted_size)) return;
+    fitted = t->text;
+    fitted_size = size;
+    t->font_size = size;
+    const eng::Vec2 w = eng::presentation().text().measure(t->text, static_cast<int>(size));
+    if (w.x > room && w.x > 0) t->font_size = std::max(size * 0.6f, size * room / w.x);
+  }
+
+ private:
+  std::string fitted;
+  float fitted_size = -1;
+};
+
+/// Lets `t` shrink to fit `room` canvas units.
+ui::Text* fit(ui::Text* t, float room) {
+  auto* f = t->object()->add<FitLabel>();
+  f->size = t->font_size;
+  f->room = room;
+  return t;
+}
 
 ShopLabels* g_labels = nullptr;  // the labels of the panel being built
 
@@ -632,7 +662,8 @@ ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
   ui::Button* gc =
       w::gradient_button(c, "ShopGetCoinsBut", "", w::at({0.5f, 1}, {0, -214}, {560, 110}),
                          Color::rgba8(0, 219, 255), nullptr, w::kFontBody);
-  bind_text(w::label_of(gc), LangsInMenu::ButtonsTextsInMenu, 7);
+  fit(bind_text(w::label_of(gc), LangsInMenu::ButtonsTextsInMenu, 7), 400);
+  w::label_of(gc)->object()->get<ui::UIRect>()->set_anchored_position({40, 0});
   w::deco(gc->object(), "Video", w::at({0, 0.5f}, {64, 0}, {76, 60}), {1, 1, 1, 1})->sprite =
       w::video_icon();
   w::pulse(gc->object(), "pulse", 0.08f, 0.8f);  // played while the shop urges coins
@@ -657,7 +688,7 @@ ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
   for (int i = 0; i < 3; ++i) {
     ui::Button* b = w::pill_button(c, buttons[i], "", w::at({0.5f, 1}, {xs[i], -350}, {300, 112}),
                                    kTabOff, nullptr, w::kFontButton - 8);
-    bind_text(w::label_of(b), LangsInMenu::ButtonsTextsInMenu, words[i]);
+    fit(bind_text(w::label_of(b), LangsInMenu::ButtonsTextsInMenu, words[i]), 270);
     out.tab_buttons[static_cast<size_t>(i)] = b;
     button_refs[static_cast<size_t>(i)] = b;
   }
