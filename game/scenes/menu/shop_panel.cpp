@@ -98,6 +98,41 @@ class TagBody : public eng::Behaviour<TagBody> {
   }
 };
 
+/// A display balloon that bounces once when it turns from a silhouette into its colours
+/// (the moment it is claimed or bought).
+class ClaimPop : public eng::Behaviour<ClaimPop> {
+ public:
+  void start() override {
+    base = object()->local_scale();
+    was_black = black();
+  }
+  void update(float dt) override {
+    const bool now_black = black();
+    if (was_black && !now_black) t = 0;
+    was_black = now_black;
+    if (t < 0) return;
+    t += dt;
+    constexpr float kLength = 0.45f;
+    // Up to 1.3 at a third of the way, then back with a small overshoot.
+    const float u = std::min(t / kLength, 1.0f);
+    const float k = 1 + 0.3f * std::sin(u * 3.14159f) * (1 - u * 0.6f);
+    object()->set_local_scale(base * k);
+    if (u >= 1) {
+      object()->set_local_scale(base);
+      t = -1;
+    }
+  }
+
+ private:
+  bool black() const {
+    auto* r = get_component<eng::ShapeRenderer>();
+    return r && r->tint.r == 0 && r->tint.g == 0 && r->tint.b == 0;
+  }
+  Vec3 base{1, 1, 1};
+  bool was_black = false;
+  float t = -1;
+};
+
 /// The notice's picture: of the models under it, the balloon whose notice text is shown.
 class NoticeBalloon : public eng::Behaviour<NoticeBalloon> {
  public:
@@ -275,6 +310,7 @@ Object* display_balloon(Object* group, int k, Vec2 at) {
   art::draw_balloon(*r, k);
   r->layer = kShopModelsLayer;
   kit::add_collider<eng::CircleCollider>(b, true)->set_radius(0.95f);
+  b->add<ClaimPop>();
   return b;
 }
 
