@@ -285,10 +285,10 @@ const Group kGroups[] = {
 
 constexpr float kCellW = 280, kCellH = 490;  // one balloon with its tag
 constexpr float kGroupPad = 40, kGroupGap = 36;
-constexpr float kListW = 940, kListH = 1040;
-constexpr float kBalloonScale = 104;  // the art is 1.8 across: about 190 canvas units
-constexpr float kBalloonUp = 50;      // the balloon sits above the middle of its cell
-constexpr float kTagDown = 180;       // the tag below it
+constexpr float kListW = 900, kListH = 1040;  // fits a page 940 wide
+constexpr float kBalloonScale = 104;          // the art is 1.8 across: about 190 canvas units
+constexpr float kBalloonUp = 50;              // the balloon sits above the middle of its cell
+constexpr float kTagDown = 180;               // the tag below it
 
 float group_width(const Group& g) { return g.columns * kCellW + kGroupPad; }
 
@@ -333,10 +333,11 @@ struct BalloonsTab {
   BallonsManager* manager = nullptr;
 };
 
-BalloonsTab build_balloons_tab(Object* tab, Object* shop_object, Object* get_coins) {
+BalloonsTab build_balloons_tab(Object* tab, Object* get_coins) {
   BalloonsTab out;
   out.panel = tab;
-  auto* m = shop_object->add<BallonsManager>();
+  tab->add<eng::AudioSource>();  // the balloons' sounds
+  auto* m = tab->add<BallonsManager>();
   out.manager = m;
   m->GetCoinsForVideoBut = get_coins;
   m->displayDepth = kShopModelDepth;
@@ -344,8 +345,7 @@ BalloonsTab build_balloons_tab(Object* tab, Object* shop_object, Object* get_coi
               eng::clips().get("knock_soft")};
 
   // The backdrop that marks the middle and takes the colour of the group there.
-  ui::Image* backdrop =
-      w::deco(tab, "ShopPanel", w::at({0.5f, 0.5f}, {0, 0}, {960, 1240}), kGroups[0].color);
+  ui::Image* backdrop = w::deco(tab, "ShopPanel", ui::Place::fill(), kGroups[0].color);
   backdrop->corner_radius = 56;
   backdrop->gradient = true;
   backdrop->gradient_top = Color{1, 1, 1, 1};
@@ -534,7 +534,7 @@ constexpr float kToolScale = 72;     // model units to canvas units at list scal
 
 /// The soft backdrop a tab's list stands on.
 void backdrop(Object* tab, const char* name, Color c) {
-  ui::Image* b = w::deco(tab, name, w::at({0.5f, 0.5f}, {0, 0}, {960, 1240}), c);
+  ui::Image* b = w::deco(tab, name, ui::Place::fill(), c);
   b->corner_radius = 56;
   b->gradient = true;
   b->gradient_top = Color{1, 1, 1, 1};
@@ -651,7 +651,40 @@ void build_locations_tab(Object* tab, ShopPanel& out) {
           ->object();
 }
 
+/// The labels made from here on follow the language through a ShopLabels on `page`, unless
+/// an enclosing build already collects them.
+struct LabelScope {
+  explicit LabelScope(Object* page) : outer(g_labels) {
+    if (!g_labels) g_labels = page->add<ShopLabels>();
+  }
+  ~LabelScope() { g_labels = outer; }
+  ShopLabels* outer;
+};
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The pages
+
+BallonsManager* fill_balloons_page(Object* page, Object* get_coins_button) {
+  eng::Engine::BuildScope scope;
+  LabelScope labels(page);
+  BalloonsTab tab = build_balloons_tab(page, get_coins_button);
+  build_missions_panel(page, tab.manager);
+  return tab.manager;
+}
+
+void fill_tools_page(Object* page, ShopPanel& out) {
+  eng::Engine::BuildScope scope;
+  LabelScope labels(page);
+  build_tools_tab(page, out);
+}
+
+void fill_locations_page(Object* page, ShopPanel& out) {
+  eng::Engine::BuildScope scope;
+  LabelScope labels(page);
+  build_locations_tab(page, out);
+}
 
 // ---------------------------------------------------------------------------------------
 // The shop
@@ -674,7 +707,7 @@ ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
   ui::Image* card = w::card(frame, "ShopCard", w::at({0.5f, 0.5f}, {0, 0}, {1010, 1700}));
   card->raycast_target = true;  // presses on the card stay in the shop
   Object* c = card->object();
-  c->add<eng::AudioSource>();  // the shop's sounds: the balloons' and the tabs' clicks
+  c->add<eng::AudioSource>();  // the tabs' clicks
   g_labels = c->add<ShopLabels>();
 
   // Header: the title, the coins, the get-coins button and the close button.
@@ -744,11 +777,9 @@ ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
   }
   out.balloons_badge = add_new_badge(out.tab_buttons[1]->object(), "NewBalloonsBadge");
 
-  BalloonsTab balloons = build_balloons_tab(out.tabs[1], c, gc->object());
-  out.balloons = balloons.manager;
-  build_tools_tab(out.tabs[0], out);
-  build_locations_tab(out.tabs[2], out);
-  build_missions_panel(out.tabs[1], out.balloons);
+  out.balloons = fill_balloons_page(out.tabs[1], gc->object());
+  fill_tools_page(out.tabs[0], out);
+  fill_locations_page(out.tabs[2], out);
   g_labels = nullptr;
 
   // The balloons first, without the click the buttons make.

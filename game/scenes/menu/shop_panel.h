@@ -90,8 +90,22 @@ struct ShopPanel {
   eng::Object* location_buttons = nullptr;
 };
 
-/// Builds the shop into `frame`; the balloons tab is shown first.
+/// Builds the shop into `frame`: its card, header and tabs, each tab filled by the page
+/// fillers below; the balloons tab is shown first.
 ShopPanel build_shop_panel(eng::Object* frame, const ShopDef& def = {});
+
+// The page fillers: each fills a page (a rect about 940 × 1240 canvas units, shown while its
+// tab is) of a shop whose card, tabs and close button are made elsewhere.
+
+/// The balloon collection: the group list, the display balloons, the information panel;
+/// BallonsManager and its sound source live on the page. `get_coins_button` (with an
+/// Animation whose default clip draws the eye) is the button the shop points to when coins
+/// are short.
+BallonsManager* fill_balloons_page(eng::Object* page, eng::Object* get_coins_button);
+/// The tools list with its five slots and models; fills the tools fields of `out`.
+void fill_tools_page(eng::Object* page, ShopPanel& out);
+/// The locations list with its six pictures; fills the locations fields of `out`.
+void fill_locations_page(eng::Object* page, ShopPanel& out);
 
 /// Builds the new-unlock notice into `frame` (the menu's unlockPan, switched off until a
 /// notice is pending) and the component that fills it, which lives on the frame's parent (an
