@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/ad_service.h"
@@ -139,6 +140,13 @@ eng::Object* BallonsManager::ballon(int k) const {
 
 void BallonsManager::awake() { touchAudio = get_component<eng::AudioSource>(); }
 
+void BallonsManager::on_enable() {
+  // A press of the frame the shop opened in belongs to what opened it (a quick tap on the
+  // shop button lands in one frame, press and release): it must not reach a balloon.
+  fingerDown = false;
+  shownAt = eng::engine().time.frame_count;
+}
+
 void BallonsManager::start() {
   // The notices load the flags when the menu is created; a shop on its own loads them here.
   if (bought.size() != static_cast<size_t>(keys::kBalloonCount)) BoughtCheck();
@@ -216,7 +224,7 @@ void BallonsManager::update(float dt) {
   }
   // 4. Taps: a press and release without the finger moving away (a drag scrolls the list).
   eng::Input& in = eng::input();
-  if (in.pressed_this_frame()) {
+  if (in.pressed_this_frame() && eng::engine().time.frame_count != shownAt) {
     fingerDown = true;
     fingerMoved = false;
     pressAt = in.pointer_position();

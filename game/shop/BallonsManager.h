@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ class BallonsManager : public eng::Behaviour<BallonsManager> {
   float displayDepth = 10;
 
   void awake() override;
+  void on_enable() override;
   void start() override;
   void update(float dt) override;
 
@@ -153,4 +155,5 @@ class BallonsManager : public eng::Behaviour<BallonsManager> {
   bool fingerDown = false;
   bool fingerMoved = false;
   eng::Vec2 pressAt;
+  uint64_t shownAt = 0;  // frame the shop was last switched on in
 };

@@ -305,6 +305,31 @@ TEST_F(Rules, TapsReachTheBalloonsOnlyWhereTheyAreSeen) {
   EXPECT_EQ(saved("bought[2]"), 0);
 }
 
+TEST_F(Rules, TheTapThatOpensTheShopDoesNotReachTheBalloonUnderIt) {
+  eng::store().set_int("maxScore", 100);
+  open();
+  const eng::Vec2 ball3 = screen_of("Ball3");
+  frame->set_active(false);
+  // A button over the whole screen that opens the shop, as the menu's shop button does; the
+  // press and the release come in one frame, as a quick tap does.
+  eng::Object* canvas = frame->parent();
+  eng::ui::Image* opener = eng::ui::make_panel(canvas, "Opener", {0, 0, 0, 0});
+  auto* b = opener->object()->add<eng::ui::Button>();
+  eng::ObjectRef f = frame, o = opener->object();
+  b->on_click.push_back([f, o] {
+    f->set_active(true);
+    o->set_active(false);
+  });
+  run(1);
+  tap_at(ball3);
+  ASSERT_TRUE(frame->active_self());
+  run(2);
+  EXPECT_EQ(saved("bought[2]"), 0);
+  // The next tap is the player's own.
+  tap_at(ball3);
+  EXPECT_EQ(saved("bought[2]"), 1);
+}
+
 TEST_F(Rules, TheMarkerFollowsTheChosenBalloonAndOwnedBalloonsTurn) {
   eng::store().set_int("bought[6]", 1);
   eng::store().set_int("bought[7]", 1);
