@@ -98,6 +98,7 @@ void Input::clear() {
   queue_.clear();
   fingers_.clear();
   pressed_ = released_ = back_ = false;
+  press_hit_.reset();
 }
 
 void Input::on_scene_unload() { clear(); }
@@ -191,6 +192,7 @@ void Input::press(const Event& e) {
 
   Object* hit = ui::raycast(e.pos);
   f->hit = hit;
+  press_hit_ = hit;
   f->press_target = ui::pointer_handler(hit, true);
   f->drag_target = ui::pointer_handler(hit, false);
   Object* w = pick_world(e.pos);

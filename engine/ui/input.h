@@ -61,6 +61,10 @@ class Input : public Subsystem {
   bool pressed_this_frame() const { return pressed_; }
   bool released_this_frame() const { return released_; }
   bool back_pressed() const { return back_; }
+  /// The topmost interface element that was under the latest press when it went down (null
+  /// when there was none or it has been removed since): a release may have changed the
+  /// interface since, in the same frame.
+  Object* press_hit() const { return press_hit_.get(); }
   int touch_count() const;
   /// State of finger `id`: false when it is not down.
   bool finger(int id, Vec2* position) const;
@@ -109,6 +113,7 @@ class Input : public Subsystem {
   std::vector<Finger> fingers_;
   Vec2 position_;
   bool pressed_ = false, released_ = false, back_ = false;
+  ObjectRef press_hit_;
 };
 
 /// The process's input; registered with the engine on first use.

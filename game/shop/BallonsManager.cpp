@@ -12,7 +12,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/shape.h"
 #include "engine/store/store.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
 #include "game/lang/LangsInMenu.h"
@@ -228,6 +227,13 @@ void BallonsManager::update(float dt) {
     fingerDown = true;
     fingerMoved = false;
     pressAt = in.pointer_position();
+    // Only a press that went down on the list counts, as the interface was at that moment:
+    // the OK button that closes the panel over the list keeps its tap.
+    if (eng::Object* area = tapArea.get()) {
+      bool inside = false;
+      for (eng::Object* o = in.press_hit(); o && !inside; o = o->parent()) inside = o == area;
+      fingerDown = inside;
+    }
   }
   if (fingerDown && (in.pointer_position() - pressAt).length() > in.drag_threshold())
     fingerMoved = true;
@@ -278,12 +284,6 @@ void BallonsManager::turn(float dt) {
 // Taps
 
 void BallonsManager::tap(eng::Vec2 screen) {
-  if (eng::Object* area = tapArea.get()) {
-    eng::Object* top = eng::ui::raycast(screen);
-    bool inside = false;
-    for (eng::Object* o = top; o && !inside; o = o->parent()) inside = o == area;
-    if (!inside) return;
-  }
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return;
   // The camera's world point under the finger, at the balloons' depth, then a ray along the

@@ -102,8 +102,9 @@ class BallonsManager : public eng::Behaviour<BallonsManager> {
   std::array<eng::ObjectRef, 4> forCristalPrices;
   /// 0: unlock or purchase; 1: choose; 2: refusal.
   std::array<eng::ClipRef, 3> clips;
-  /// Taps count only where the topmost interface element under the finger is this object or
-  /// inside it (the balloon list), so a panel or button over the balloons keeps its taps.
+  /// Taps count only when the topmost interface element under the finger as it went down is
+  /// this object or inside it (the balloon list), so a panel or button over the balloons
+  /// keeps its taps, also one that closes itself on them.
   eng::ObjectRef tapArea;
   /// Depth in front of the camera at which the display balloons stand (world units).
   float displayDepth = 10;

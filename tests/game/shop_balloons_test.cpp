@@ -305,7 +305,7 @@ TEST_F(Rules, TapsReachTheBalloonsOnlyWhereTheyAreSeen) {
   EXPECT_EQ(saved("bought[2]"), 0);
 }
 
-TEST_F(Rules, TheTapThatOpensTheShopDoesNotReachTheBalloonUnderIt) {
+TEST_F(Rules, ATapThatOpensOrClosesSomethingOverTheListNeverReachesTheBalloonUnderIt) {
   eng::store().set_int("maxScore", 100);
   open();
   const eng::Vec2 ball3 = screen_of("Ball3");
@@ -323,6 +323,15 @@ TEST_F(Rules, TheTapThatOpensTheShopDoesNotReachTheBalloonUnderIt) {
   run(1);
   tap_at(ball3);
   ASSERT_TRUE(frame->active_self());
+  run(2);
+  EXPECT_EQ(saved("bought[2]"), 0);
+  // A panel over the list that closes on the tap keeps that tap too.
+  eng::ui::Image* cover = eng::ui::make_panel(canvas, "Cover", {0, 0, 0, 0.3f});
+  eng::ObjectRef c = cover->object();
+  cover->object()->add<eng::ui::Button>()->on_click.push_back([c] { c->set_active(false); });
+  run(1);
+  tap_at(ball3);
+  ASSERT_FALSE(cover->object()->active_self());
   run(2);
   EXPECT_EQ(saved("bought[2]"), 0);
   // The next tap is the player's own.
