@@ -71,7 +71,7 @@ constexpr int kClipUnlock = 0, kClipChoose = 1, kClipRefusal = 2;
 constexpr float kTurnSpeed = 30;  // degrees per second
 constexpr float kRayLength = 20;  // from 10 units before the balloons to 10 behind them
 
-const std::string& missions_text(int n) { return LangsInMenu::text(LangsInMenu::MissionsTexts, n); }
+const std::string& missions_text(int n) { return LangsInMenu::Mission(n); }
 
 void show(const eng::ObjectRef& r, bool on) {
   if (eng::Object* o = r.get()) o->set_active(on);

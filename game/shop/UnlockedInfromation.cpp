@@ -7,7 +7,7 @@
 #include "game/state/saved_keys.h"
 
 namespace {
-const std::string& unlocked_text(int n) { return LangsInMenu::text(LangsInMenu::UnlockedTexts, n); }
+const std::string& unlocked_text(int n) { return LangsInMenu::Unlocked(n); }
 
 void show(const eng::ObjectRef& r, bool on) {
   if (eng::Object* o = r.get(); o && o->active_self() != on) o->set_active(on);

@@ -17,7 +17,14 @@ namespace {
 
 using Rules = ShopScene;
 
-const std::string& mission(int n) { return LangsInMenu::MissionsTexts[1][static_cast<size_t>(n)]; }
+// Mission text n in `lang` (English unless told).
+std::string mission(int n, int lang = 1) {
+  const int was = MyLangSystem::langNum;
+  MyLangSystem::langNum = lang;
+  std::string t = LangsInMenu::Mission(n);
+  MyLangSystem::langNum = was;
+  return t;
+}
 
 bool playing(eng::Object* o) {
   auto* a = o ? o->get<eng::Animation>() : nullptr;
@@ -376,7 +383,7 @@ TEST_F(Rules, TextsFollowTheLanguage) {
   eng::store().set_int("langNum", 0);
   open();
   tap("BallonMouse");
-  EXPECT_EQ(panel_text(), LangsInMenu::MissionsTexts[0][6] + "11/12");
+  EXPECT_EQ(panel_text(), mission(6, 0) + "11/12");
   EXPECT_EQ(eng::engine().find("GroupTitle")->get<eng::ui::Text>()->text, "МИССИИ");
   MyLangSystem::langNum = 1;
   run(3);

@@ -11,8 +11,12 @@ namespace {
 
 using Notices = ShopScene;
 
-const std::string& unlocked(int lang, int n) {
-  return LangsInMenu::UnlockedTexts[static_cast<size_t>(lang)][static_cast<size_t>(n)];
+std::string unlocked(int lang, int n) {
+  const int was = MyLangSystem::langNum;
+  MyLangSystem::langNum = lang;
+  std::string t = LangsInMenu::Unlocked(n);
+  MyLangSystem::langNum = was;
+  return t;
 }
 
 std::string notice_text() {

@@ -53,7 +53,7 @@ class ShopLabels : public eng::Behaviour<ShopLabels> {
  public:
   struct Entry {
     eng::Ref<ui::Text> text;
-    const LangsInMenu::Table* table;
+    const std::string& (*text_of)(int);
     int index;
   };
   std::vector<Entry> entries;
@@ -67,7 +67,7 @@ class ShopLabels : public eng::Behaviour<ShopLabels> {
   void apply() {
     shown = MyLangSystem::langNum;
     for (const Entry& e : entries)
-      if (ui::Text* t = e.text.get()) t->text = LangsInMenu::text(*e.table, e.index);
+      if (ui::Text* t = e.text.get()) t->text = e.text_of(e.index);
   }
   int shown = -1;
 };
@@ -143,8 +143,7 @@ class NoticeBalloon : public eng::Behaviour<NoticeBalloon> {
     for (size_t i = 0; i < models.size(); ++i) {
       Object* m = models[i].get();
       if (!m) continue;
-      const bool on =
-          t && t->text == LangsInMenu::text(LangsInMenu::UnlockedTexts, static_cast<int>(i));
+      const bool on = t && t->text == LangsInMenu::Unlocked(static_cast<int>(i));
       if (m->active_self() != on) m->set_active(on);
       if (on) m->rotate({0, 0, std::sin(turn += dt) * 0.6f});  // a gentle sway
     }
@@ -185,9 +184,9 @@ ui::Text* fit(ui::Text* t, float room) {
 
 ShopLabels* g_labels = nullptr;  // the labels of the panel being built
 
-ui::Text* bind_text(ui::Text* t, const LangsInMenu::Table& table, int index) {
-  t->text = LangsInMenu::text(table, index);
-  if (g_labels) g_labels->entries.push_back({t, &table, index});
+ui::Text* bind_text(ui::Text* t, const std::string& (*text_of)(int), int index) {
+  t->text = text_of(index);
+  if (g_labels) g_labels->entries.push_back({t, text_of, index});
   return t;
 }
 
@@ -353,7 +352,7 @@ BalloonsTab build_balloons_tab(Object* tab, Object* get_coins) {
   ui::Image* band = w::deco(tab, "TitleBand", w::at({0.5f, 1}, {0, -16}, {900, 110}, {0.5f, 1}),
                             Color{1, 1, 1, 0.35f});
   band->corner_radius = 55;
-  ui::Text* title = ink(tab, "GroupTitle", LangsInMenu::text(LangsInMenu::PricesTexts, 12),
+  ui::Text* title = ink(tab, "GroupTitle", LangsInMenu::Price(12),
                         w::at({0.5f, 1}, {0, -71}, {880, 100}), w::kFontTitle);
 
   // The list: the groups side by side; the content's local x stays within its limits.
@@ -394,7 +393,7 @@ BalloonsTab build_balloons_tab(Object* tab, Object* get_coins) {
     Object* cells = ui::make_rect(gp->object(), "Cells", ui::Place::fill())->object();
     ui::Text* gt =
         bind_text(ink(gp->object(), "Title", "", w::at({0.5f, 1}, {0, -40}, {gw, 60}), 40),
-                  LangsInMenu::PricesTexts, g.title);
+                  LangsInMenu::Price, g.title);
     gt->object()->set_active(false);  // the list's own title shows it
     list->panels.push_back(gp->object());
 
@@ -448,7 +447,7 @@ BalloonsTab build_balloons_tab(Object* tab, Object* get_coins) {
             m->videoBallsPrices[j] = t->object();
             ui::Text* get = bind_text(w::label(cells, "GetIt" + std::to_string(k), "", tag_at,
                                                w::kFontSmall + 4, w::kGold),
-                                      LangsInMenu::PricesTexts, 16 + static_cast<int>(j));
+                                      LangsInMenu::Price, 16 + static_cast<int>(j));
             w::pulse(get->object(), "pulse", 0.08f, 1.0f)->play_automatically = true;
             get->object()->set_active(false);
             (j == 0 ? m->GetClockText : m->GetCloudText) = get->object();
@@ -508,14 +507,14 @@ void build_missions_panel(Object* tab, BallonsManager* m) {
   ui::Button* watch = w::gradient_button(card->object(), "WatchVideoBut", "",
                                          w::at({0.5f, 0}, {0, 150}, {520, 140}), w::kGreen,
                                          w::call(m, &BallonsManager::WatchVideoBalloons));
-  bind_text(w::label_of(watch), LangsInMenu::PricesTexts, 19);
+  bind_text(w::label_of(watch), LangsInMenu::Price, 19);
   w::deco(watch->object(), "Video", w::at({0, 0.5f}, {70, 0}, {80, 64}), {1, 1, 1, 1})->sprite =
       w::video_icon();
   watch->object()->set_active(false);
   m->watchVideoButton = watch->object();
   ui::Text* wait = bind_text(
       ink(card->object(), "WaitText", "", w::at({0.5f, 0}, {0, 150}, {760, 100}), w::kFontBody - 4),
-      LangsInMenu::PricesTexts, 20);
+      LangsInMenu::Price, 20);
   wait->color = Color::rgba8(120, 120, 150);
   wait->object()->set_active(false);
   m->waitText = wait->object();
@@ -712,7 +711,7 @@ ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
 
   // Header: the title, the coins, the get-coins button and the close button.
   bind_text(ink(c, "ShopTitle", "", w::at({0.5f, 1}, {0, -84}, {520, 110}), w::kFontTitle + 6),
-            LangsInMenu::ButtonsTextsInMenu, 2);
+            LangsInMenu::Word, 2);
   ui::Image* coins = tag(c, "ShopCoins", w::at({0, 1}, {40, -84}, {270, 100}, {0, 0.5f}));
   w::deco(coins->object(), "Coin", w::at({0, 0.5f}, {52, 0}, {78, 78}), {1, 1, 1, 1})->sprite =
       w::coin_icon();
@@ -731,7 +730,7 @@ ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
   ui::Button* gc =
       w::gradient_button(c, "ShopGetCoinsBut", "", w::at({0.5f, 1}, {0, -214}, {560, 110}),
                          Color::rgba8(0, 219, 255), nullptr, w::kFontBody);
-  fit(bind_text(w::label_of(gc), LangsInMenu::ButtonsTextsInMenu, 7), 400);
+  fit(bind_text(w::label_of(gc), LangsInMenu::Word, 7), 400);
   w::label_of(gc)->object()->get<ui::UIRect>()->set_anchored_position({40, 0});
   w::deco(gc->object(), "Video", w::at({0, 0.5f}, {64, 0}, {76, 60}), {1, 1, 1, 1})->sprite =
       w::video_icon();
@@ -757,7 +756,7 @@ ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
   for (int i = 0; i < 3; ++i) {
     ui::Button* b = w::pill_button(c, buttons[i], "", w::at({0.5f, 1}, {xs[i], -350}, {300, 112}),
                                    kTabOff, nullptr, w::kFontButton - 8);
-    fit(bind_text(w::label_of(b), LangsInMenu::ButtonsTextsInMenu, words[i]), 270);
+    fit(bind_text(w::label_of(b), LangsInMenu::Word, words[i]), 270);
     out.tab_buttons[static_cast<size_t>(i)] = b;
     button_refs[static_cast<size_t>(i)] = b;
   }
