@@ -69,6 +69,13 @@ TEST_F(Rules, EachGoalBalloonIsRefusedOneBelowItsGoalAndClaimedAtIt) {
     EXPECT_EQ(saved("bought[" + std::to_string(c.k) + "]"), 0);
     EXPECT_EQ(BallonsManager::ballNum, 0);
     EXPECT_EQ(tint(c.k), (eng::Color{0, 0, 0, 1}));
+    // A mission balloon's tag shows the progress toward its goal.
+    if (c.k >= 6) {
+      eng::Object* tag = eng::engine().find("MissionTag" + std::to_string(c.k))->child(0);
+      EXPECT_TRUE(tag->active_self());
+      EXPECT_EQ(tag->find_child("Text")->get<eng::ui::Text>()->text,
+                std::to_string(c.need - 1) + c.suffix);
+    }
     // OK closes the panel and clears its text.
     click("YUPBut");
     EXPECT_FALSE(shown("MissionsPanel"));
@@ -91,6 +98,9 @@ TEST_F(Rules, EachGoalBalloonIsRefusedOneBelowItsGoalAndClaimedAtIt) {
     EXPECT_EQ(UnlockedInfromation::newBalloons, waiting - 1);
     if (c.k <= 5) {
       EXPECT_EQ(m().BallonForScorePrice[static_cast<size_t>(c.k)]->text, "");
+    } else {
+      run(1);
+      EXPECT_FALSE(eng::engine().find("MissionTag" + std::to_string(c.k))->child(0)->active_self());
     }
     // Tapped again: only chosen, with the choose sound; the counters stay.
     BallonsManager::ballNum = 0;

@@ -98,6 +98,30 @@ class TagBody : public eng::Behaviour<TagBody> {
   }
 };
 
+/// The progress tag of a mission balloon ("7/12"), shown until the balloon is owned.
+class MissionTag : public eng::Behaviour<MissionTag> {
+ public:
+  eng::Ref<BallonsManager> shop;
+  int k = 0;
+  void update(float) override {
+    BallonsManager* m = shop.get();
+    if (!m) return;
+    const bool show = !m->owned(k);
+    if (Object* body = object()->child(0); body && body->active_self() != show)
+      body->set_active(show);
+    const int v = BallonsManager::counter_value(k);
+    if (show && v != shown) {
+      shown = v;
+      const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
+      if (auto* t = object()->child(0)->find_child("Text"))
+        t->get<ui::Text>()->text = std::to_string(std::min(v, r.need)) + r.suffix;
+    }
+  }
+
+ private:
+  int shown = -1;
+};
+
 /// A display balloon that bounces once when it turns from a silhouette into its colours
 /// (the moment it is claimed or bought).
 class ClaimPop : public eng::Behaviour<ClaimPop> {
@@ -466,6 +490,17 @@ BalloonsTab build_balloons_tab(Object* tab, Object* get_coins) {
             m->secretBlackBalls[j] = black;
             b->set_active(false);
           }
+          break;
+        }
+        case BalloonWay::Mission: {
+          // Progress toward the goal; the holder stays on and shows the tag while needed.
+          Object* holder = ui::make_rect(cells, "MissionTag" + std::to_string(k), tag_at)->object();
+          ui::Image* t = tag(holder, "Tag", ui::Place::fill());
+          t->corner_radius = tag_at.size.y * 0.5f;
+          w::label(t->object(), "Text", "", ui::Place::fill(), w::kFontSmall);
+          auto* mt = holder->add<MissionTag>();
+          mt->shop = m;
+          mt->k = k;
           break;
         }
         default:
