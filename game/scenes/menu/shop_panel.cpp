@@ -14,7 +14,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
-#include "engine/render/presentation.h"
 #include "engine/render/shape.h"
 #include "engine/ui/widgets.h"
 #include "engine/ui/world_view.h"
@@ -177,32 +176,10 @@ class NoticeBalloon : public eng::Behaviour<NoticeBalloon> {
   float turn = 0;
 };
 
-/// A one-line label that shrinks its font, down to 60 %, when its text (a longer language)
-/// would run past its box; measured with the game's font, so only where texts are drawn.
-class FitLabel : public eng::Behaviour<FitLabel> {
- public:
-  float size = 0;  ///< the font size it is meant to have
-  float room = 0;  ///< box width left for the text, canvas units
-  void late_update(float) override {
-    auto* t = get_component<ui::Text>();
-    if (!t || (t->text == fitted && size == fitted_size)) return;
-    fitted = t->text;
-    fitted_size = size;
-    t->font_size = size;
-    const eng::Vec2 w = eng::presentation().text().measure(t->text, static_cast<int>(size));
-    if (w.x > room && w.x > 0) t->font_size = std::max(size * 0.6f, size * room / w.x);
-  }
-
- private:
-  std::string fitted;
-  float fitted_size = -1;
-};
-
-/// Lets `t` shrink to fit `room` canvas units.
+/// Lets `t` shrink to fit a box `room` canvas units wide (a longer language).
 ui::Text* fit(ui::Text* t, float room) {
-  auto* f = t->object()->add<FitLabel>();
-  f->size = t->font_size;
-  f->room = room;
+  t->shrink_to_fit = true;
+  if (auto* r = t->get_component<ui::UIRect>()) r->set_size({room, r->height()});
   return t;
 }
 
