@@ -395,10 +395,11 @@ TEST_F(Rules, TextsFollowTheLanguage) {
   tap("BallonMouse");
   EXPECT_EQ(panel_text(), mission(6, 0) + "11/12");
   EXPECT_EQ(eng::engine().find("GroupTitle")->get<eng::ui::Text>()->text, "МИССИИ");
-  MyLangSystem::langNum = 1;
-  run(3);
+  // The menu's English button relabels the shop at once, tabs and list alike.
+  eng::engine().find_object_of_type<MyLangSystem>()->SwitchToEng();
+  run(2);
   EXPECT_EQ(eng::engine().find("GroupTitle")->get<eng::ui::Text>()->text, "MISSION");
-  EXPECT_EQ(eng::engine().find("BalloonsTabBut")->find_child("Text")->get<eng::ui::Text>()->text,
+  EXPECT_EQ(eng::engine().find("BalloonsTab")->find_child("Text")->get<eng::ui::Text>()->text,
             "Balloons");
 }
 

@@ -1,11 +1,11 @@
-// A small menu with the real shop and notice, built as the menu builds them, and a finger
-// that taps what a player would tap: display balloons at their place on screen, buttons by
-// name.
+// The menu with its shop and notice, and a finger that taps what a player would tap:
+// display balloons at their place on screen, buttons by name.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -15,15 +15,36 @@
 #include "engine/render/shape.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "game/scenes/kit/ads_manager.h"
-#include "game/scenes/kit/cameras.h"
-#include "game/scenes/menu/shop_panel.h"
+#include "game/menu/MenuUI.h"
+#include "game/scenes/scenes.h"
 #include "game/shop/BallonsManager.h"
+#include "game/shop/SnapScrollingShopInstuments.h"
+#include "game/shop/SnapScrollingShopLocations.h"
 #include "game/shop/UnlockedInfromation.h"
-#include "game/state/menu_start.h"
 #include "game/state/reset_app.h"
+
+/// The shop's parts as a player's test finds them in the menu.
+struct ShopParts {
+  BallonsManager* balloons = nullptr;
+  eng::Object* get_coins_button = nullptr;
+  eng::ui::Text* coins_text = nullptr;
+  SnapScrollingShopInstuments* tools_list = nullptr;
+  eng::ui::ScrollView* tools_view = nullptr;
+  std::vector<eng::Object*> tool_slots;
+  SnapScrollingShopLocations* locations_list = nullptr;
+  eng::ui::ScrollView* locations_view = nullptr;
+  std::vector<eng::Object*> location_items;
+
+  /// Shows tab 0 tools, 1 balloons, 2 locations, as its tab button does.
+  void choose_tab(int i) const {
+    const char* tabs[3] = {"ToolsTab", "BalloonsTab", "LocationsTab"};
+    ASSERT_TRUE(eng::input().click_object(tabs[i]));
+    eng::engine().frame(1.0 / 45);
+  }
+};
 
 class ShopScene : public ::testing::Test {
  public:
@@ -32,27 +53,48 @@ class ShopScene : public ::testing::Test {
   void SetUp() override { game::reset_app(); }
   void TearDown() override { game::reset_app(); }
 
-  /// Builds the menu with the shop open on its balloons tab (saved keys set before this are
-  /// what the menu start reads), the pending notices read and closed unless `keep_notices`.
+  /// Opens the menu (saved keys set before this are what its start reads), the pending
+  /// notices read and closed unless `keep_notices`, then the shop on its balloons tab.
   void open(bool shop_shown = true, const char* ads = "instant", bool keep_notices = false) {
     eng::run_config().ads_mode = ads;
-    {
-      eng::Engine::BuildScope scope;
-      game::load_menu_start_values();
-      game::kit::make_cameras({});
-      game::kit::ensure_ads_manager();
-      eng::ui::Canvas* canvas = eng::ui::make_canvas("Canvas");
-      shop_button = eng::ui::make_button(canvas->object(), "ShopBut", "Shop",
-                                         {{0, 300}, {400, 150}, {0.5f, 0}}, {1, 0.6f, 0.2f, 1})
-                        ->object();
-      frame = eng::ui::make_panel(canvas->object(), "ShopFrame", {0, 0, 0, 0.5f})->object();
-      shop = game::menu::build_shop_panel(frame);
-      notice_frame = eng::ui::make_panel(canvas->object(), "unlockPan", {0, 0, 0, 0.5f})->object();
-      notices = game::menu::build_unlock_notice(notice_frame, shop, shop_button);
-      frame->set_active(shop_shown);
-    }
+    game::register_scenes();
+    eng::engine().load_scene_now(eng::engine().scenes.index_of("Menu"));
     run(2);
     for (int i = 0; i < 13 && !keep_notices && shown("GotIt"); ++i) click("GotIt");
+    MenuUI* menu = eng::engine().find_object_of_type<MenuUI>();
+    ASSERT_NE(menu, nullptr);
+    frame = menu->shopPanel.get();
+    notice_frame = menu->unlockPan.get();
+    shop_button = eng::engine().find("Shop");
+    notices = eng::engine().find_object_of_type<UnlockedInfromation>();
+    if (shop_shown) {
+      click("Shop");
+      run(20);  // the card has popped in: balloons stand where they stay
+    }
+    find_parts();
+  }
+
+  /// The shop's parts, found by their names under the shop panel.
+  void find_parts() {
+    shop = {};
+    shop.balloons = frame->get_in_children<BallonsManager>(true);
+    shop.get_coins_button = frame->find_child("Card/ShopGetCoinsBut");
+    if (eng::Object* c = frame->find_child("Card/ShopCoins/Count"))
+      shop.coins_text = c->get<eng::ui::Text>();
+    for (eng::ui::ScrollView* v : frame->get_all_in_children<eng::ui::ScrollView>(true)) {
+      eng::Object* content = v->content ? v->content->object() : nullptr;
+      if (!content) continue;
+      if (auto* t = content->get<SnapScrollingShopInstuments>()) {
+        shop.tools_list = t;
+        shop.tools_view = v;
+        for (const eng::ObjectRef& r : t->instuments) shop.tool_slots.push_back(r.get());
+      }
+      if (auto* l = content->get<SnapScrollingShopLocations>()) {
+        shop.locations_list = l;
+        shop.locations_view = v;
+        for (const eng::ObjectRef& r : l->Locations) shop.location_items.push_back(r.get());
+      }
+    }
   }
 
   static void run(int frames) {
@@ -115,7 +157,7 @@ class ShopScene : public ::testing::Test {
   static int saved(const std::string& key) { return eng::store().get_int(key, 0); }
   eng::Color tint(int k) { return balloon(k)->get<eng::ShapeRenderer>()->tint; }
 
-  game::menu::ShopPanel shop;
+  ShopParts shop;
   UnlockedInfromation* notices = nullptr;
   eng::Object* frame = nullptr;
   eng::Object* notice_frame = nullptr;

@@ -33,12 +33,12 @@ TEST_F(Notices, ABestScoreOf80ShowsFourNoticesHighestFirstOncePerBalloon) {
   EXPECT_TRUE(shown("NewThingsBadge"));
   // The notices of 30, 75, 55 and 45 points, one per press.
   for (int k : {4, 3, 2, 1}) {
-    ASSERT_TRUE(shown("unlockPan")) << k;
+    ASSERT_TRUE(shown("UnlockPanel")) << k;
     EXPECT_EQ(notice_text(), unlocked(1, k - 1));
     click("GotIt");
     EXPECT_EQ(saved("isNewInformation[" + std::to_string(k) + "]"), 1);
   }
-  EXPECT_FALSE(shown("unlockPan"));
+  EXPECT_FALSE(shown("UnlockPanel"));
   EXPECT_EQ(saved("isNewInformation[5]"), 0);
 
   // The next visit shows none; the badges stay while the balloons wait in the shop.
@@ -47,7 +47,7 @@ TEST_F(Notices, ABestScoreOf80ShowsFourNoticesHighestFirstOncePerBalloon) {
   for (int k = 1; k <= 4; ++k)
     eng::store().set_int("isNewInformation[" + std::to_string(k) + "]", 1);
   open(false, "instant", true);
-  EXPECT_FALSE(shown("unlockPan"));
+  EXPECT_FALSE(shown("UnlockPanel"));
   EXPECT_EQ(UnlockedInfromation::newThings, 4);
   EXPECT_TRUE(shown("NewThingsBadge"));
   frame->set_active(true);
@@ -68,7 +68,7 @@ TEST_F(Notices, ABestScoreOf80ShowsFourNoticesHighestFirstOncePerBalloon) {
 TEST_F(Notices, AClaimBeforeTheNoticeLowersTheCountersButLeavesTheNoticePending) {
   eng::store().set_int("YSFCountTotal", 30);
   open(false, "instant", true);
-  EXPECT_TRUE(shown("unlockPan"));
+  EXPECT_TRUE(shown("UnlockPanel"));
   EXPECT_EQ(UnlockedInfromation::newThings, 1);
   m().tap_object("BallonLight");
   EXPECT_EQ(saved("bought[12]"), 1);
@@ -81,7 +81,7 @@ TEST_F(Notices, AClaimBeforeTheNoticeLowersTheCountersButLeavesTheNoticePending)
   eng::store().set_int("YSFCountTotal", 30);
   eng::store().set_int("bought[12]", 1);
   open(false, "instant", true);
-  EXPECT_TRUE(shown("unlockPan"));
+  EXPECT_TRUE(shown("UnlockPanel"));
   EXPECT_EQ(notice_text(), unlocked(MyLangSystem::langNum, 11));
   EXPECT_EQ(UnlockedInfromation::newThings, 0);
   EXPECT_FALSE(shown("NewThingsBadge"));
@@ -111,7 +111,7 @@ TEST_F(Notices, EachGoalMakesItsNoticePendingAtItsBoundaryOnly) {
       eng::store().set_int("langNum", 1);
       open(false, "instant", true);
       const bool due = v >= g.need;
-      EXPECT_EQ(shown("unlockPan"), due) << v;
+      EXPECT_EQ(shown("UnlockPanel"), due) << v;
       EXPECT_EQ(UnlockedInfromation::newThings, due ? 1 : 0);
       EXPECT_EQ(shown("NewThingsBadge"), due);
       if (due) {
@@ -129,11 +129,11 @@ TEST_F(Notices, ATextInAnotherLanguageAcknowledgesNothingAndComesBackInTheNewOne
   MyLangSystem::langNum = 0;  // switched while the notice was open
   click("GotIt");
   EXPECT_EQ(saved("isNewInformation[13]"), 0);
-  EXPECT_TRUE(shown("unlockPan"));
+  EXPECT_TRUE(shown("UnlockPanel"));
   EXPECT_EQ(notice_text(), unlocked(0, 12));
   click("GotIt");
   EXPECT_EQ(saved("isNewInformation[13]"), 1);
-  EXPECT_FALSE(shown("unlockPan"));
+  EXPECT_FALSE(shown("UnlockPanel"));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class ShopRunner : public ::testing::Test {
 TEST_F(ShopRunner, AVisitClaimsBall3AndTheRunFliesItAlsoAfterARestart) {
   const Visit r = play("Menu", 240,
                        "2 click GotIt\n4 click GotIt\n6 click GotIt\n"
-                       "8 click ShopBut\n12 click Ball3\n14 click ShopClose\n16 click ArcadeBut\n",
+                       "8 click Shop\n12 click Ball3\n14 click ShopClose\n16 click Arcade\n",
                        "--set-pref int maxScore 60");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -84,7 +84,7 @@ TEST_F(ShopRunner, AVisitClaimsBall3AndTheRunFliesItAlsoAfterARestart) {
 }
 
 TEST_F(ShopRunner, ABalloonNotYetAvailableStaysLockedWhateverTheScriptTaps) {
-  std::string script = "2 click GotIt\n4 click GotIt\n8 click ShopBut\n";
+  std::string script = "2 click GotIt\n4 click GotIt\n8 click Shop\n";
   int f = 12;
   for (const char* name : {"Ball3", "BallonFlower", "BallonHeart", "Ball3"}) {
     script += std::to_string(f) + " click " + name + "\n";

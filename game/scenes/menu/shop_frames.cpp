@@ -12,6 +12,8 @@
 #include "game/menu/MenuUI.h"
 #include "game/scenes/kit/widgets.h"
 #include "game/scenes/menu/menu_scene.h"
+#include "game/scenes/menu/shop_panel.h"
+#include "game/shop/BallonsManager.h"
 
 namespace game::menu {
 
@@ -51,6 +53,7 @@ Object* build_shop_panel(const Parts& p) {
                                  Color::rgba8(200, 140, 255));
   p.lang->MoreButtonsTexts.push_back({2, title});
   close_button(card, "ShopClose", call(p.menu, &MenuUI::OpenPanel));
+  add_shop_header(card);
 
   Object* pages =
       ui::make_rect(card, "ShopPages", at({0.5f, 0}, {0, 30}, {940, 1240}, {0.5f, 0}))->object();
@@ -74,13 +77,27 @@ Object* build_shop_panel(const Parts& p) {
   return panel.root;
 }
 
-Object* build_balloons_page(const Parts&, Object* pages) { return page(pages, "BalloonsPage"); }
+Object* build_balloons_page(const Parts&, Object* pages) {
+  Object* pg = page(pages, "BalloonsPage");
+  // The shop points at its own get-coins button (the card's header) when coins are short.
+  fill_balloons_page(pg, pages->parent()->find_child("ShopGetCoinsBut"));
+  return pg;
+}
 
-Object* build_tools_page(const Parts&, Object* pages) { return page(pages, "ToolsPage"); }
+Object* build_tools_page(const Parts&, Object* pages) {
+  Object* pg = page(pages, "ToolsPage");
+  ShopPanel parts;
+  fill_tools_page(pg, parts);
+  // The tools shop attaches InstrumentManager here, wired to `parts`.
+  return pg;
+}
 
 Object* build_locations_panel(const Parts& p, Object* pages) {
   Object* loc = page(pages, "LocPan");
   p.menu->LocPan = loc;
+  ShopPanel parts;
+  fill_locations_page(loc, parts);
+  // The locations shop attaches LocationsManager here, wired to `parts`.
   return loc;
 }
 
@@ -94,8 +111,16 @@ Object* build_unlock_notice(const Parts& p) {
   ui::Text* text = card_text(card, "informText", "",
                              at({0.5f, 1}, {0, -150}, {760, 330}, {0.5f, 1}), kFontBody, kInk);
   text->wrap = true;
-  ui::make_rect(card, "NoticeButtons", at({0.5f, 0}, {0, 40}, {760, 160}, {0.5f, 0}));
+  Object* buttons =
+      ui::make_rect(card, "NoticeButtons", at({0.5f, 0}, {0, 40}, {760, 160}, {0.5f, 0}))->object();
   p.menu->unlockPan = panel.root;
+  // The balloon shop and the shop's tab and button, built before this panel.
+  Object* shop = p.menu->shopPanel.get();
+  Object* canvas = p.canvas->object();
+  fill_unlock_notice(panel.root, card, text, buttons,
+                     shop ? shop->get_in_children<BallonsManager>(true) : nullptr,
+                     shop ? shop->find_child("Card/ShopTabs/BalloonsTab") : nullptr,
+                     canvas->find_child("ModesArea/Shop"));
   return panel.root;
 }
 

@@ -176,13 +176,6 @@ class NoticeBalloon : public eng::Behaviour<NoticeBalloon> {
   float turn = 0;
 };
 
-/// Lets `t` shrink to fit a box `room` canvas units wide (a longer language).
-ui::Text* fit(ui::Text* t, float room) {
-  t->shrink_to_fit = true;
-  if (auto* r = t->get_component<ui::UIRect>()) r->set_size({room, r->height()});
-  return t;
-}
-
 ShopLabels* g_labels = nullptr;  // the labels of the panel being built
 
 ui::Text* bind_text(ui::Text* t, const std::string& (*text_of)(int), int index) {
@@ -254,14 +247,6 @@ ui::Image* tag(Object* parent, const std::string& name, const ui::Place& where) 
 
 // ---------------------------------------------------------------------------------------
 // Header and tabs
-
-const Color kTabOn = w::kOrange;
-const Color kTabOff = Color::rgba8(120, 150, 220);
-
-struct Tabs {
-  std::array<Object*, 3> panels{};
-  std::array<ui::Button*, 3> buttons{};
-};
 
 // ---------------------------------------------------------------------------------------
 // Balloons tab
@@ -711,157 +696,80 @@ Object* add_new_badge(Object* button, const char* name) {
   return b->object();
 }
 
-ShopPanel build_shop_panel(Object* frame, const ShopDef& def) {
-  eng::Engine::BuildScope scope;  // components wake with their references in place
-  ShopPanel out;
-  out.root = frame;
-  ui::Image* card = w::card(frame, "ShopCard", w::at({0.5f, 0.5f}, {0, 0}, {1010, 1700}));
-  card->raycast_target = true;  // presses on the card stay in the shop
-  Object* c = card->object();
-  c->add<eng::AudioSource>();  // the tabs' clicks
-  g_labels = c->add<ShopLabels>();
-
-  // Header: the title, the coins, the get-coins button and the close button.
-  bind_text(ink(c, "ShopTitle", "", w::at({0.5f, 1}, {0, -84}, {520, 110}), w::kFontTitle + 6),
-            LangsInMenu::Word, 2);
-  ui::Image* coins = tag(c, "ShopCoins", w::at({0, 1}, {40, -84}, {270, 100}, {0, 0.5f}));
-  w::deco(coins->object(), "Coin", w::at({0, 0.5f}, {52, 0}, {78, 78}), {1, 1, 1, 1})->sprite =
+ShopHeader add_shop_header(Object* card) {
+  eng::Engine::BuildScope scope;
+  LabelScope labels(card);
+  ShopHeader out;
+  // The coins, at the left end of the title band.
+  ui::Image* coins = tag(card, "ShopCoins", w::at({0, 1}, {34, -100}, {250, 96}, {0, 0.5f}));
+  w::deco(coins->object(), "Coin", w::at({0, 0.5f}, {50, 0}, {76, 76}), {1, 1, 1, 1})->sprite =
       w::coin_icon();
   out.coins_text = w::label(coins->object(), "Count", std::to_string(MoneyScript::intCristals),
-                            w::at({0.5f, 0.5f}, {36, 0}, {170, 90}), w::kFontBody);
+                            w::at({0.5f, 0.5f}, {34, 0}, {160, 90}), w::kFontBody);
+  out.coins_text->shrink_to_fit = true;
   out.coins_text->object()->add<ShopCoins>();
-  std::function<void()> close = def.on_close;
-  if (!close) {
-    eng::ObjectRef f = frame;
-    close = [f] {
-      if (Object* o = f.get()) o->set_active(false);
-    };
-  }
-  w::round_button(c, "ShopClose", w::at({1, 1}, {-84, -84}, {120, 120}), Color::rgba8(240, 90, 90),
-                  cross_icon(), close);
-  ui::Button* gc =
-      w::gradient_button(c, "ShopGetCoinsBut", "", w::at({0.5f, 1}, {0, -214}, {560, 110}),
-                         Color::rgba8(0, 219, 255), nullptr, w::kFontBody);
-  fit(bind_text(w::label_of(gc), LangsInMenu::Word, 7), 400);
-  w::label_of(gc)->object()->get<ui::UIRect>()->set_anchored_position({40, 0});
-  w::deco(gc->object(), "Video", w::at({0, 0.5f}, {64, 0}, {76, 60}), {1, 1, 1, 1})->sprite =
+  // 12 coins for a video, at the right end, where the shop points when coins are short.
+  ui::Image* body = ui::make_image(card, "ShopGetCoinsBut", w::at({1, 1}, {-200, -100}, {128, 96}),
+                                   Color::rgba8(0, 219, 255), ui::ImageShape::RoundedRect);
+  body->corner_radius = 48;
+  body->outline_color = Color{0.0f, 0.2f, 0.35f, 0.35f};
+  body->outline_width = 6;
+  Object* gc = body->object();
+  w::deco(gc, "Video", w::at({0.5f, 0.5f}, {-18, 0}, {64, 52}), {1, 1, 1, 1})->sprite =
       w::video_icon();
-  w::pulse(gc->object(), "pulse", 0.08f, 0.8f);  // played while the shop urges coins
-  auto* ads = gc->object()->add<AdsUICtrl>();
-  ads->GetCoinsForVideoBut = gc->object();
-  gc->on_click.push_back(w::call(ads, &AdsUICtrl::GetCoinsForVideo));
-  out.get_coins_button = gc->object();
-
-  // The tabs, in the order of InstrumentManager.Panels: tools, balloons, locations; on
-  // screen the balloons come first.
-  const char* names[3] = {"ToolsTab", "BalloonsTab", "LocationsTab"};
-  const char* buttons[3] = {"ToolsTabBut", "BalloonsTabBut", "LocationsTabBut"};
-  const int words[3] = {4, 5, 6};
-  const float xs[3] = {0, -318, 318};
-  for (int i = 0; i < 3; ++i) {
-    out.tabs[static_cast<size_t>(i)] =
-        ui::make_rect(c, names[i], w::at({0.5f, 0}, {0, 40}, {960, 1240}, {0.5f, 0}))->object();
-  }
-  eng::ObjectRef audio_obj = c;
-  std::array<eng::ObjectRef, 3> tab_refs{out.tabs[0], out.tabs[1], out.tabs[2]};
-  std::array<eng::Ref<ui::Button>, 3> button_refs;
-  for (int i = 0; i < 3; ++i) {
-    ui::Button* b = w::pill_button(c, buttons[i], "", w::at({0.5f, 1}, {xs[i], -350}, {300, 112}),
-                                   kTabOff, nullptr, w::kFontButton - 8);
-    fit(bind_text(w::label_of(b), LangsInMenu::Word, words[i]), 270);
-    out.tab_buttons[static_cast<size_t>(i)] = b;
-    button_refs[static_cast<size_t>(i)] = b;
-  }
-  out.choose_tab = [tab_refs, button_refs, audio_obj](int num) {
-    for (size_t i = 0; i < 3; ++i) {
-      if (Object* t = tab_refs[i].get()) t->set_active(static_cast<int>(i) == num);
-      if (ui::Button* b = button_refs[i].get())
-        if (auto* img = b->get_component<ui::Image>())
-          img->color = static_cast<int>(i) == num ? kTabOn : kTabOff;
-    }
-    if (Object* a = audio_obj.get())
-      if (auto* s = a->get<eng::AudioSource>()) s->play_one_shot(eng::clips().get("click"));
-  };
-  for (int i = 0; i < 3; ++i) {
-    auto choose = out.choose_tab;
-    out.tab_buttons[static_cast<size_t>(i)]->on_click.push_back([choose, i] { choose(i); });
-  }
-  out.balloons_badge = add_new_badge(out.tab_buttons[1]->object(), "NewBalloonsBadge");
-
-  out.balloons = fill_balloons_page(out.tabs[1], gc->object());
-  fill_tools_page(out.tabs[0], out);
-  fill_locations_page(out.tabs[2], out);
-  g_labels = nullptr;
-
-  // The balloons first, without the click the buttons make.
-  for (size_t i = 0; i < 3; ++i) {
-    out.tabs[i]->set_active(i == 1);
-    if (auto* img = out.tab_buttons[i]->get_component<ui::Image>())
-      img->color = i == 1 ? kTabOn : kTabOff;
-  }
+  w::deco(gc, "Coin", w::at({0.5f, 0.5f}, {30, -14}, {44, 44}), {1, 1, 1, 1})->sprite =
+      w::coin_icon();
+  w::pulse(gc, "pulse", 0.1f, 0.8f);  // played while the shop urges coins
+  auto* ads = gc->add<AdsUICtrl>();
+  ads->GetCoinsForVideoBut = gc;
+  gc->add<ui::Button>()->on_click.push_back(w::call(ads, &AdsUICtrl::GetCoinsForVideo));
+  out.get_coins_button = gc;
   return out;
 }
 
 // ---------------------------------------------------------------------------------------
 // The notice
 
-UnlockedInfromation* build_unlock_notice(Object* frame, const ShopPanel& shop,
-                                         Object* shop_button) {
+UnlockedInfromation* fill_unlock_notice(Object* panel, Object* card, ui::Text* informText,
+                                        Object* buttons, BallonsManager* shop, Object* balloons_tab,
+                                        Object* shop_button) {
   eng::Engine::BuildScope scope;
-  ui::Image* card = w::card(frame, "NoticeCard", w::at({0.5f, 0.5f}, {0, 40}, {860, 820}));
-  card->raycast_target = true;
-  Object* c = card->object();
-  w::ribbon(c, w::at({0.5f, 1}, {0, -12}, {836, 150}, {0.5f, 1}), Color::rgba8(70, 200, 110),
-            Color::rgba8(150, 235, 150), 68);
-  // A burst of light behind the new balloon.
-  ui::Image* glow = w::deco(c, "Glow", w::at({0.5f, 1}, {0, -40}, {300, 300}, {0.5f, 1}),
-                            Color::rgba8(255, 236, 150, 200), ui::ImageShape::Circle);
-  glow->gradient = true;
-  glow->gradient_top = Color{1, 1, 1, 0.9f};
-  w::pulse(glow->object(), "pulse", 0.06f, 1.6f)->play_automatically = true;
-  // The balloon itself, on a white badge.
-  ui::Image* badge = w::deco(c, "Badge", w::at({0.5f, 1}, {0, -90}, {200, 200}, {0.5f, 1}),
-                             Color{1, 1, 1, 1}, ui::ImageShape::Circle);
-  badge->outline_color = w::kGold;
-  badge->outline_width = 8;
-  Object* world = eng::engine().create_object("NoticeModels");
-  Object* holder = follower(world, "NoticeBalloonSlot", badge->object()->get<ui::UIRect>());
-  auto* pick = c->add<NoticeBalloon>();
-  for (int k = keys::kFirstNotice; k <= keys::kLastNotice; ++k) {
-    Object* b = eng::engine().create_object(art::kBalloonNames[k], holder);
-    b->set_local_scale({64, 64, 64});
-    b->set_local_position({0, 6, 0});
-    auto* r = kit::renderer(b, kit::kOrderBalloon);
-    art::draw_balloon(*r, k);
-    r->layer = kNoticeModelsLayer;
-    r->tint = kBalloons[static_cast<size_t>(k)].owned;
-    b->set_active(false);
-    pick->models.push_back(b);
+  // The balloon itself, over the card's badge.
+  Object* badge = card->find_child("NoticeBadge");
+  if (Object* icon = badge ? badge->find_child("Icon") : nullptr) icon->set_active(false);
+  auto* pick = card->add<NoticeBalloon>();
+  pick->text = informText;
+  if (badge) {
+    Object* world = eng::engine().create_object("NoticeModels");
+    Object* holder = follower(world, "NoticeBalloonSlot", badge->get<ui::UIRect>());
+    for (int k = keys::kFirstNotice; k <= keys::kLastNotice; ++k) {
+      Object* b = eng::engine().create_object(art::kBalloonNames[k], holder);
+      b->set_local_scale({62, 62, 62});
+      b->set_local_position({0, 6, 0});
+      auto* r = kit::renderer(b, kit::kOrderBalloon);
+      art::draw_balloon(*r, k);
+      r->layer = kNoticeModelsLayer;
+      r->tint = kBalloons[static_cast<size_t>(k)].owned;
+      b->set_active(false);
+      pick->models.push_back(b);
+    }
+    ui::Image* view = w::deco(badge, "View", ui::Place::fill(), {0, 0, 0, 0});
+    auto* models = view->object()->add<ui::WorldView>();
+    models->layer = kNoticeModelsLayer;
+    models->root = world;
+    models->clip_to_rect = false;
   }
-  ui::Image* view = w::deco(badge->object(), "View", ui::Place::fill(), {0, 0, 0, 0});
-  auto* models = view->object()->add<ui::WorldView>();
-  models->layer = kNoticeModelsLayer;
-  models->root = world;
-  models->clip_to_rect = false;
-  ui::Text* text =
-      ink(c, "informText", "", w::at({0.5f, 0.5f}, {0, -60}, {760, 300}), w::kFontBody);
-  text->wrap = true;
-  pick->text = text;
-  // The notices live on the frame's parent, which stays on: the badges follow the counters
+  // The notices live on the panel's parent, which stays on: the badges follow the counters
   // while the notice is closed.
-  Object* host = frame->parent() ? frame->parent() : frame;
+  Object* host = panel->parent() ? panel->parent() : panel;
   auto* info = host->add<UnlockedInfromation>();
-  info->ballonsManager = shop.balloons;
-  info->informText = text;
-  info->UnlockedInformationPanel = frame;
-  info->hasNewBallImg = shop.balloons_badge;
+  info->ballonsManager = shop;
+  info->informText = informText;
+  info->UnlockedInformationPanel = panel;
+  if (balloons_tab) info->hasNewBallImg = add_new_badge(balloons_tab, "NewBalloonsBadge");
   if (shop_button) info->shopHasnew = add_new_badge(shop_button, "NewThingsBadge");
-  w::round_button(c, "GotIt", w::at({0.5f, 0}, {0, 130}, {180, 180}), w::kGreen, check_icon(),
-                  w::call(info, &UnlockedInfromation::GotIt));
-  auto* pop = c->add<eng::Animation>();
-  w::pop(pop, "show", 0.6f, 1.06f, 0.18f, 0.32f);
-  pop->play_automatically = true;  // pops in each time a notice opens
-  frame->set_active(false);
+  w::round_button(buttons ? buttons : card, "GotIt", w::at({0.5f, 0.5f}, {0, 0}, {160, 160}),
+                  w::kGreen, check_icon(), w::call(info, &UnlockedInfromation::GotIt));
   return info;
 }
 
