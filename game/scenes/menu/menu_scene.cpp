@@ -342,6 +342,10 @@ void build_menu_scene() {
   menu->settingsPanel = settings->object();
   settings->bgSource = tune;
   settings->ClickSounds.push_back(click);
+  // The balloon shop's sounds follow the sound volume too.
+  if (Object* shop = menu->shopPanel.get())
+    if (auto* balloons = shop->get_in_children<BallonsManager>(true))
+      settings->ClickSounds.push_back(balloons->get_component<eng::AudioSource>());
   build_reset_panel(p);
   build_unlock_notice(p);
   build_control_hint(p);
