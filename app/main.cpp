@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     std::fputs(app::usage(), stdout);
     return 0;
   }
+  if (o.check_levels) return app::check_levels(o);
   return o.headless ? app::run_headless(o) : app::run_window(o);
 }

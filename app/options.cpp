@@ -77,7 +77,9 @@ const char* usage() {
          "               [--screen WxH] [--data-dir DIR] [--set-pref int|float|string KEY "
          "VALUE]...\n"
          "               [--input FILE] [--dump FILE] [--screenshot FRAME:FILE]...\n"
-         "               [--ads ready|none|instant] [--device-lang CODE]\n";
+         "               [--ads ready|none|instant] [--device-lang CODE] [--level N]\n"
+         "               [--levels-dir DIR]\n"
+         "       updraft --check-levels [--levels-dir DIR]\n";
 }
 
 bool parse_options(int argc, char** argv, Options& o, std::string& err) {
@@ -202,6 +204,17 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
               " (expected a code like ru or en_US)";
         return false;
       }
+    } else if (a == "--level") {
+      if (!need(i, 1, a)) return false;
+      if (!to_long(argv[++i], o.level) || o.level < 0 || o.level > 1000) {
+        err = "bad value for --level: " + quoted(argv[i]) + " (expected a level, from 0)";
+        return false;
+      }
+    } else if (a == "--check-levels") {
+      o.check_levels = true;
+    } else if (a == "--levels-dir") {
+      if (!need(i, 1, a)) return false;
+      o.levels_dir = argv[++i];
     } else {
       err = "unknown flag " + quoted(a);
       return false;

@@ -49,6 +49,9 @@ struct Options {
   std::string present = "surface";  // window: surface | texture | gpu
   bool stats = false;               // window: frame figures on exit
   std::string device_lang;          // the device language to pretend ("ru", "en_US"); empty: ask
+  long level = -1;                  // --level N: LevelSystem.LevelNum before the scene starts
+  bool check_levels = false;        // --check-levels: check every level file and exit
+  std::string levels_dir;           // --levels-dir DIR: read the levels from DIR
 };
 
 /// Parses argv. On a bad flag or value returns false with a message naming it.

@@ -27,6 +27,8 @@
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
+#include "game/levels/LevelSystem.h"
+#include "game/scenes/levels/level_files.h"
 #include "game/scenes/scenes.h"
 #include "game/state/menu_start.h"
 #include "game/state/shared_values.h"
@@ -180,6 +182,8 @@ bool start_game(const Options& o, std::string& err) {
   eng::run_config().headless = o.headless;
   eng::run_config().ads_mode = o.ads;
   if (!o.device_lang.empty()) eng::set_device_language(o.device_lang);
+  if (!o.levels_dir.empty()) game::levels::set_levels_dir_override(o.levels_dir);
+  if (o.level >= 0) LevelSystem::LevelNum = static_cast<int>(o.level);
   game::register_scenes();
   const int scene = resolve_scene(o.scene);
   if (scene < 0) {
@@ -329,6 +333,11 @@ int run_window(const Options& o) {
   e.reset();
   win.close();
   return 0;
+}
+
+int check_levels(const Options& o) {
+  if (!o.levels_dir.empty()) game::levels::set_levels_dir_override(o.levels_dir);
+  return game::levels::check_levels(game::levels::levels_dir(), stdout, stderr);
 }
 
 }  // namespace app

@@ -15,4 +15,7 @@ int run_headless(const Options& o);
 /// Runs the game in a desktop window. Returns the process exit code.
 int run_window(const Options& o);
 
+/// --check-levels: checks every level file, 0 when all pass, 1 at the first refused.
+int check_levels(const Options& o);
+
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/scenes/consent/consent_scene.h"
 #include "game/scenes/endless/endless_scene.h"
+#include "game/scenes/levels/levels_scene.h"
 #include "game/scenes/menu/menu_scene.h"
 #include "game/scenes/preloader/preloader_scene.h"
 #include "game/scenes/startup/startup_scene.h"
@@ -15,12 +16,12 @@ namespace {
 void build_empty_scene() {}
 }  // namespace
 
-bool levels_mode_ready() { return false; }
+bool levels_mode_ready() { return true; }
 
 void register_scenes() {
   eng::SceneManager& scenes = eng::engine().scenes;
   scenes.add_scene(0, "Startup", build_startup_scene);
-  scenes.add_scene(1, "Levels", build_empty_scene);
+  scenes.add_scene(1, "Levels", build_levels_scene);
   scenes.add_scene(2, "Endless", build_endless_scene);
   scenes.add_scene(3, "Preloader", build_preloader_scene);
   scenes.add_scene(4, "Consent", build_consent_scene);

@@ -9,6 +9,7 @@
 #include "game/endless/BallContact.h"
 #include "game/endless/GameContinue.h"
 #include "game/lang/MyLangSystem.h"
+#include "game/levels/LMContinueGame.h"
 #include "game/menu/MoneyScript.h"
 #include "game/shop/BallonsManager.h"
 #include "game/shop/InstrumentManager.h"
@@ -74,8 +75,11 @@ const Reward kRewards[] = {
        if (eng::Object* panel = eng::engine().find("LosePanel"))
          if (auto* gc = panel->get<GameContinue>()) gc->ContinueGame();
      }},
-    // The levels-mode screen continues the level itself when it shows the video.
-    {"ContinueGameInLevels", [](AddsManagerr&) {}},
+    {"ContinueGameInLevels",
+     [](AddsManagerr&) {
+       if (eng::Object* panel = eng::engine().find("LosePanel"))
+         if (auto* cg = panel->get<LMContinueGame>()) cg->ContinueGame();
+     }},
     {"CollectX2Coins",
      [](AddsManagerr& m) {
        add_coins(BallContact::CoinsInOneGame);

@@ -601,4 +601,99 @@ ui::SpriteRef game_name_picture() {
     for (int pass = 0; pass < 4; ++pass) draw(pass);
   });
 }
+
+ui::SpriteRef endless_icon() {
+  return ui::make_sprite("endless", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.5f;
+    // A small fireball low at the right, the balloon above it at the left.
+    p.fill_circle({c.x + r * 0.42f, c.y - r * 0.45f}, r * 0.3f,
+                  ui::tint(Color::rgba8(255, 140, 40), t));
+    p.fill_circle({c.x + r * 0.42f, c.y - r * 0.47f}, r * 0.16f,
+                  ui::tint(Color::rgba8(255, 236, 150), t));
+    p.line({c.x - r * 0.2f, c.y - r * 0.05f}, {c.x - r * 0.1f, c.y - r * 0.7f}, r * 0.06f,
+           ui::tint(kInk, t));
+    p.fill_ellipse({c.x - r * 0.2f, c.y + r * 0.38f}, {r * 0.44f, r * 0.52f}, ui::tint(kInk, t));
+    p.fill_ellipse({c.x - r * 0.2f, c.y + r * 0.38f}, {r * 0.37f, r * 0.45f},
+                   eng::Paint::vertical(b, ui::tint(Color::rgba8(240, 60, 90), t),
+                                        ui::tint(Color::rgba8(255, 130, 140), t)));
+    p.fill_ellipse({c.x - r * 0.34f, c.y + r * 0.55f}, {r * 0.08f, r * 0.14f},
+                   ui::tint(Color{1, 1, 1, 0.7f}, t), -25);
+  });
+}
+
+ui::SpriteRef add_tool_icon() {
+  return ui::make_sprite("add tool", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c{b.center().x - std::min(b.w, b.h) * 0.06f,
+                 b.center().y + std::min(b.w, b.h) * 0.04f};
+    const float r = std::min(b.w, b.h) * 0.5f;
+    const Color w = ui::tint(Color{1, 1, 1, 1}, t);
+    // A fan face: a ring and three blades, and wind lines blowing out to the right.
+    p.fill_ring(c, r * 0.5f, r * 0.1f, w);
+    for (int i = 0; i < 3; ++i) {
+      const float a = (30.0f + 120.0f * static_cast<float>(i)) * eng::kDeg2Rad;
+      p.fill_ellipse({c.x + std::cos(a) * r * 0.22f, c.y + std::sin(a) * r * 0.22f},
+                     {r * 0.2f, r * 0.1f}, w, 30.0f + 120.0f * static_cast<float>(i));
+    }
+    p.fill_circle(c, r * 0.08f, w);
+    // The plus, on a gold disc at the lower right.
+    const Vec2 q{b.center().x + r * 0.52f, b.center().y - r * 0.5f};
+    p.fill_circle(q, r * 0.34f, ui::tint(kGold, t));
+    p.fill_rounded_rect(Rect::centered(q, {r * 0.42f, r * 0.12f}), r * 0.05f, ui::tint(kInk, t));
+    p.fill_rounded_rect(Rect::centered(q, {r * 0.12f, r * 0.42f}), r * 0.05f, ui::tint(kInk, t));
+  });
+}
+
+ui::SpriteRef rotate_icon(bool clockwise) {
+  return ui::make_sprite(
+      clockwise ? "rotate cw" : "rotate ccw", [clockwise](Painter& p, const Rect& b, Color t) {
+        const Vec2 c = b.center();
+        const float r = std::min(b.w, b.h) * 0.34f;
+        const Color ink = ui::tint(Color::rgba8(60, 110, 230), t);
+        p.fill_arc(c, r, r * 0.3f, clockwise ? 140 : -140, clockwise ? 400 : 40, ink,
+                   eng::LineCap::Round);
+        // The head at the arc's leading end, pointing along the turn.
+        const float end = (clockwise ? 140.0f : 40.0f) * eng::kDeg2Rad;
+        const Vec2 tip{c.x + std::cos(end) * r, c.y + std::sin(end) * r};
+        const Vec2 along =
+            clockwise ? Vec2{std::sin(end), -std::cos(end)} : Vec2{-std::sin(end), std::cos(end)};
+        const Vec2 out{std::cos(end), std::sin(end)};
+        p.fill_polygon({{tip.x + out.x * r * 0.36f, tip.y + out.y * r * 0.36f},
+                        {tip.x + along.x * r * 0.5f, tip.y + along.y * r * 0.5f},
+                        {tip.x - out.x * r * 0.36f, tip.y - out.y * r * 0.36f}},
+                       ink);
+      });
+}
+
+ui::SpriteRef bin_icon() {
+  return ui::make_sprite("bin", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.4f;
+    const Color red = ui::tint(Color::rgba8(235, 70, 80), t);
+    p.fill_rounded_rect(Rect::centered({c.x, c.y + r * 0.62f}, {r * 1.3f, r * 0.2f}), r * 0.08f,
+                        red);
+    p.fill_rounded_rect(Rect::centered({c.x, c.y + r * 0.8f}, {r * 0.46f, r * 0.18f}), r * 0.07f,
+                        red);
+    p.fill_polygon({{c.x - r * 0.52f, c.y + r * 0.42f},
+                    {c.x + r * 0.52f, c.y + r * 0.42f},
+                    {c.x + r * 0.4f, c.y - r * 0.85f},
+                    {c.x - r * 0.4f, c.y - r * 0.85f}},
+                   red);
+    for (float sx : {-0.2f, 0.0f, 0.2f})
+      p.fill_rounded_rect(Rect::centered({c.x + sx * r, c.y - r * 0.2f}, {r * 0.1f, r * 0.8f}),
+                          r * 0.05f, ui::tint(Color{1, 1, 1, 0.85f}, t));
+  });
+}
+
+ui::SpriteRef tick_icon() {
+  return ui::make_sprite("tick", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.4f;
+    p.polyline({{c.x - r * 0.7f, c.y},
+                {c.x - r * 0.2f, c.y - r * 0.5f},
+                {c.x + r * 0.75f, c.y + r * 0.6f}},
+               r * 0.28f, ui::tint(Color::rgba8(40, 170, 90), t));
+  });
+}
+
 }  // namespace game::widgets

@@ -308,5 +308,15 @@ eng::ui::SpriteRef flag_en_icon();
 /// below a fan that follows it.
 eng::ui::SpriteRef scheme_finger_icon();
 eng::ui::SpriteRef scheme_anywhere_icon();
+/// Endless mode: a balloon rising past a fireball.
+eng::ui::SpriteRef endless_icon();
+/// Adding a tool: a fan with a plus.
+eng::ui::SpriteRef add_tool_icon();
+/// A curved arrow turning counter-clockwise, or clockwise.
+eng::ui::SpriteRef rotate_icon(bool clockwise);
+/// A red bin on white: delete.
+eng::ui::SpriteRef bin_icon();
+/// A green tick on white: confirm.
+eng::ui::SpriteRef tick_icon();
 
 }  // namespace game::widgets

@@ -1,0 +1,53 @@
+#include "game/levels/LevelsManager.h"
+
+#include "engine/anim/animation.h"
+#include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/scenes/levels/level_files.h"
+
+void LevelsManager::newLevelCheck() {
+  NewLevel = {};
+  for (int n = 0; n < keys::kLevelCount; ++n)
+    NewLevel[static_cast<size_t>(n)] = eng::store().get_int(keys::NewLevel(n));
+}
+
+void LevelsManager::load_unlocked() {
+  // The key is tested rather than read with a default: absent means one level.
+  UnlockedLevels = eng::store().has_key(keys::UnlockedLevels)
+                       ? eng::store().get_int(keys::UnlockedLevels)
+                       : keys::UnlockedLevels.absent;
+}
+
+void LevelsManager::start() {
+  newLevelCheck();
+  load_unlocked();
+  show_unlocked();
+}
+
+void LevelsManager::show_unlocked() {
+  for (size_t i = 0; i < LevelsImgs.size(); ++i) {
+    eng::ui::Image* img = LevelsImgs[i].get();
+    if (!img) continue;
+    eng::Object* b = img->object();
+    const int n = static_cast<int>(i);
+    // A level whose file was refused keeps its lock and takes no press; the others play.
+    if (!game::levels::level_available(n)) {
+      img->color = kUnavailableTint;
+      if (auto* button = b->get<eng::ui::Button>()) button->interactable = false;
+      continue;
+    }
+    if (n >= UnlockedLevels) continue;  // keeps the locked look of the scene
+    auto* anim = b->get<eng::Animation>();
+    if (anim) {
+      anim->play();
+      anim->play_automatically = true;
+    }
+    if (n == 0) continue;  // always playable, in its own colour
+    img->color = kUnlockedTint;
+    const int count = b->child_count();
+    for (int c = 0; c <= count - 3; ++c)
+      if (eng::Object* ch = b->child(c)) ch->set_active(true);
+    if (eng::Object* lock = b->child(count - 2)) lock->set_active(false);
+  }
+}

@@ -1,0 +1,331 @@
+// Sections: where | checking | reading | templates | the command
+#include "game/scenes/levels/level_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "engine/core/engine.h"
+#include "engine/platform/paths.h"
+#include "game/levels/LevelBounds.h"
+#include "game/scenes/levels/level_prefabs.h"
+#include "game/state/saved_keys.h"
+
+namespace game::levels {
+
+using nlohmann::json;
+
+namespace {
+constexpr const char* kListFile = "levels.json";
+}
+
+// ---------------------------------------------------------------------------------------
+// Where
+
+namespace {
+std::string g_dir_override;
+}
+
+void set_levels_dir_override(const std::string& dir) {
+  g_dir_override = dir;
+  reload_level_set();
+}
+
+std::string levels_dir() {
+  if (!g_dir_override.empty()) return g_dir_override;
+  if (const char* env = std::getenv("UPDRAFT_LEVELS_DIR"); env && *env) return env;
+  std::vector<std::string> candidates;
+  const std::string exe = eng::executable_dir();
+  if (!exe.empty()) {
+    candidates.push_back(exe + "data/levels");
+    candidates.push_back(exe + "../share/updraft/levels");
+  }
+  candidates.push_back("/data/levels");
+  candidates.push_back(std::string(UPDRAFT_SOURCE_DIR) + "/game/levels/data");
+  for (const std::string& dir : candidates)
+    if (eng::file_exists(dir + "/" + kListFile)) return dir;
+  return candidates.back();
+}
+
+// ---------------------------------------------------------------------------------------
+// Checking
+
+namespace {
+
+kit::PrefabError problem(std::string field, std::string what) {
+  kit::PrefabError e;
+  e.field = std::move(field);
+  e.problem = std::move(what);
+  return e;
+}
+
+const json* member(const json& j, const char* name) {
+  auto it = j.find(name);
+  return it == j.end() ? nullptr : &*it;
+}
+
+std::optional<kit::PrefabError> check_version(const json& root) {
+  const json* v = member(root, "version");
+  if (!v) return problem("version", "is missing");
+  if (!v->is_number_integer() &&
+      !(v->is_number() && v->get<double>() == static_cast<int>(v->get<double>())))
+    return problem("version", "must be a whole number");
+  const int n = static_cast<int>(v->get<double>());
+  if (n != kLevelFormatVersion)
+    return problem("version", "is " + std::to_string(n) + "; this game reads version " +
+                                  std::to_string(kLevelFormatVersion));
+  return std::nullopt;
+}
+
+bool is_pair(const json& p) {
+  return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+}
+
+}  // namespace
+
+std::optional<kit::PrefabError> check_level(const json& level) {
+  register_level_prefabs();
+  if (!level.is_object()) return problem("", "must be a JSON object {…}");
+  if (auto e = check_version(level)) return e;
+  static const std::set<std::string> kKnown = {"version", "title",       "bounds",
+                                               "start",   "checkpoints", "objects"};
+  for (auto it = level.begin(); it != level.end(); ++it)
+    if (!kKnown.count(it.key()))
+      return problem(it.key(),
+                     "is not a field of a level (fields: version, title, bounds, "
+                     "start, checkpoints, objects)");
+  if (const json* t = member(level, "title"); t && !t->is_string())
+    return problem("title", "must be a string");
+
+  const json* bounds = member(level, "bounds");
+  if (!bounds) return problem("bounds", "is missing");
+  if (!bounds->is_object())
+    return problem("bounds", "must be {\"left\": …, \"right\": …, \"down\": …, \"up\": …}");
+  for (const char* side : {"left", "right", "down", "up"}) {
+    const json* v = member(*bounds, side);
+    if (!v) return problem(std::string("bounds.") + side, "is missing");
+    if (!v->is_number()) return problem(std::string("bounds.") + side, "must be a number");
+  }
+  for (auto it = bounds->begin(); it != bounds->end(); ++it)
+    if (it.key() != "left" && it.key() != "right" && it.key() != "down" && it.key() != "up")
+      return problem("bounds." + it.key(), "is not a side (left, right, down, up)");
+  if ((*bounds)["left"].get<double>() > (*bounds)["right"].get<double>())
+    return problem("bounds", "has left beyond right");
+  if ((*bounds)["down"].get<double>() > (*bounds)["up"].get<double>())
+    return problem("bounds", "has down above up");
+
+  const json* start = member(level, "start");
+  if (!start) return problem("start", "is missing");
+  if (!is_pair(*start)) return problem("start", "must be a pair of numbers [x, y]");
+
+  const json* objects = member(level, "objects");
+  if (!objects) return problem("objects", "is missing");
+  if (!objects->is_array()) return problem("objects", "must be a list of objects [{…}, …]");
+  int finishes = 0, stars = 0;
+  std::map<std::string, int> checkpoints;  // name -> object index
+  for (size_t i = 0; i < objects->size(); ++i) {
+    const json& o = (*objects)[i];
+    if (auto e = kit::prefabs().check(o)) {
+      e->object = static_cast<int>(i);
+      return e;
+    }
+    const std::string type = o["type"].get<std::string>();
+    if (type == "Finish") finishes++;
+    if (type == "Star") stars++;
+    if (type == "Checkpoint") {
+      kit::PrefabError e;
+      e.object = static_cast<int>(i);
+      e.type = type;
+      e.field = "name";
+      const json* name = member(o, "name");
+      if (!name || name->get<std::string>().empty()) {
+        e.problem = "is missing: the checkpoint list names checkpoints by it";
+        return e;
+      }
+      if (!checkpoints.emplace(name->get<std::string>(), static_cast<int>(i)).second) {
+        e.problem = "\"" + name->get<std::string>() + "\" is taken by another checkpoint";
+        return e;
+      }
+    }
+  }
+  if (finishes == 0) return problem("objects", "has no Finish: nothing to win the level by");
+  if (stars > kMaxStars)
+    return problem("objects", "has " + std::to_string(stars) + " stars; a level holds at most " +
+                                  std::to_string(kMaxStars));
+
+  std::set<std::string> listed;
+  if (const json* list = member(level, "checkpoints")) {
+    if (!list->is_array()) return problem("checkpoints", "must be a list of checkpoint names");
+    for (const json& n : *list) {
+      if (!n.is_string()) return problem("checkpoints", "must be a list of checkpoint names");
+      const std::string name = n.get<std::string>();
+      if (!checkpoints.count(name))
+        return problem("checkpoints",
+                       "names \"" + name + "\", which is no Checkpoint of this level");
+      if (!listed.insert(name).second)
+        return problem("checkpoints", "names \"" + name + "\" twice");
+    }
+  }
+  // A checkpoint passed but missing from the list would send a continue nowhere.
+  for (const auto& [name, index] : checkpoints)
+    if (!listed.count(name)) {
+      kit::PrefabError e = problem("checkpoints", "lacks \"" + name +
+                                                      "\": every Checkpoint must be listed, in "
+                                                      "the order the balloon reaches them");
+      e.object = index;
+      e.type = "Checkpoint";
+      return e;
+    }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+LevelFile read_one(const std::string& dir, const std::string& file) {
+  LevelFile lf;
+  lf.file = file;
+  std::string text;
+  if (!eng::read_text_file(dir + "/" + file, &text)) {
+    lf.error = file + ": cannot be read (looked in " + dir + ")";
+    return lf;
+  }
+  kit::PrefabError err;
+  std::optional<json> j = kit::parse_level_json(text, file, &err);
+  if (!j) {
+    lf.error = err.message();
+    return lf;
+  }
+  if (std::optional<kit::PrefabError> e = check_level(*j)) {
+    e->file = file;
+    lf.error = e->message();
+    return lf;
+  }
+  lf.ok = true;
+  lf.data = std::move(*j);
+  return lf;
+}
+
+}  // namespace
+
+LevelSet read_levels(const std::string& dir) {
+  LevelSet set;
+  set.dir = dir;
+  std::string text;
+  if (!eng::read_text_file(dir + "/" + kListFile, &text)) {
+    set.error = std::string(kListFile) + ": cannot be read (looked in " + dir + ")";
+    return set;
+  }
+  kit::PrefabError err;
+  std::optional<json> list = kit::parse_level_json(text, kListFile, &err);
+  if (!list) {
+    set.error = err.message();
+    return set;
+  }
+  auto refuse = [&](kit::PrefabError e) {
+    e.file = kListFile;
+    set.error = e.message();
+    return set;
+  };
+  if (!list->is_object()) return refuse(problem("", "must be a JSON object {…}"));
+  if (auto e = check_version(*list)) return refuse(*e);
+  const json* files = member(*list, "levels");
+  if (!files) return refuse(problem("levels", "is missing"));
+  if (!files->is_array() || files->empty())
+    return refuse(problem("levels", "must be a list of level file names"));
+  if (files->size() > static_cast<size_t>(keys::kLevelCount))
+    return refuse(problem("levels", "lists " + std::to_string(files->size()) +
+                                        " levels; the level list has room for " +
+                                        std::to_string(keys::kLevelCount)));
+  for (auto it = list->begin(); it != list->end(); ++it)
+    if (it.key() != "version" && it.key() != "levels")
+      return refuse(problem(it.key(), "is not a field of the list (fields: version, levels)"));
+  std::set<std::string> seen;
+  for (const json& f : *files) {
+    if (!f.is_string() || f.get<std::string>().empty())
+      return refuse(problem("levels", "must be a list of level file names"));
+    if (!seen.insert(f.get<std::string>()).second)
+      return refuse(problem("levels", "lists \"" + f.get<std::string>() + "\" twice"));
+  }
+  for (const json& f : *files) set.levels.push_back(read_one(dir, f.get<std::string>()));
+  return set;
+}
+
+namespace {
+std::unique_ptr<LevelSet> g_set;
+}
+
+const LevelSet& level_set() {
+  if (!g_set) {
+    g_set = std::make_unique<LevelSet>(read_levels(levels_dir()));
+    if (!g_set->error.empty()) std::fprintf(stderr, "updraft: levels: %s\n", g_set->error.c_str());
+    for (const LevelFile& f : g_set->levels)
+      if (!f.ok) std::fprintf(stderr, "updraft: level refused: %s\n", f.error.c_str());
+  }
+  return *g_set;
+}
+
+void reload_level_set() { g_set.reset(); }
+
+int level_count() { return static_cast<int>(level_set().levels.size()); }
+
+bool level_available(int n) {
+  const LevelSet& s = level_set();
+  return n >= 0 && n < static_cast<int>(s.levels.size()) && s.levels[static_cast<size_t>(n)].ok;
+}
+
+// ---------------------------------------------------------------------------------------
+// Templates
+
+eng::Object* make_level_template(const json& level, const std::string& name,
+                                 std::shared_ptr<eng::Material> walls) {
+  register_level_prefabs();
+  eng::Object* root = eng::engine().create_template(name);
+  root->tag = "Level";
+  auto* bounds = root->add<LevelBounds>();
+  const json& b = level["bounds"];
+  bounds->leftLimit = b["left"].get<float>();
+  bounds->rightLimit = b["right"].get<float>();
+  bounds->downLimit = b["down"].get<float>();
+  bounds->upLimit = b["up"].get<float>();
+  bounds->start = {level["start"][0].get<float>(), level["start"][1].get<float>(), 0};
+  std::map<std::string, eng::ObjectRef> checkpoints;
+  const kit::PrefabContext ctx(root, std::move(walls));
+  for (const json& o : level["objects"]) {
+    eng::Object* made = kit::prefabs().make(o, ctx);
+    if (!made) continue;  // checked already; a refusal here would be a fault of ours
+    const std::string type = o["type"].get<std::string>();
+    if (type == "Checkpoint") checkpoints[made->name] = made;
+    if (type == "Finish" && !bounds->finish) bounds->finish = made;
+  }
+  if (const json* list = member(level, "checkpoints"))
+    for (const json& n : *list) bounds->Checkpoints.push_back(checkpoints[n.get<std::string>()]);
+  return root;
+}
+
+// ---------------------------------------------------------------------------------------
+// The command
+
+int check_levels(const std::string& dir, std::FILE* out, std::FILE* err) {
+  const LevelSet set = read_levels(dir);
+  if (!set.error.empty()) {
+    std::fprintf(err, "updraft: levels in %s: %s\n", dir.c_str(), set.error.c_str());
+    return 1;
+  }
+  for (size_t i = 0; i < set.levels.size(); ++i) {
+    const LevelFile& f = set.levels[i];
+    if (!f.ok) {
+      std::fprintf(err, "updraft: level %zu refused: %s\n", i + 1, f.error.c_str());
+      return 1;
+    }
+    std::fprintf(out, "level %zu: %s ok\n", i + 1, f.file.c_str());
+  }
+  std::fprintf(out, "%zu levels in %s: all pass\n", set.levels.size(), dir.c_str());
+  return 0;
+}
+
+}  // namespace game::levels
