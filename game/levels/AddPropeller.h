@@ -48,7 +48,7 @@ class AddPropeller : public eng::Behaviour<AddPropeller> {
   eng::Ref<eng::ui::Text> WindForceValueText;  ///< the slider's child 3
   /// No freshly added tool is being placed: drags pan the view. True when the level scene
   /// starts.
-  static inline bool showLevel = true;
+  static inline bool showLevel = false;
 
   eng::Ref<LMGameUI> gameUI;  ///< found on the main camera at start
 

@@ -31,7 +31,7 @@ class LMBallContact : public eng::Behaviour<LMBallContact> {
  public:
   eng::Ref<eng::ui::Text> checkpointText;  ///< the banner, levels text 3 "CHECKPOINT"
   /// Checkpoints passed minus one. -1 when the level scene starts.
-  static inline int lastCheckPointNum = -1;
+  static inline int lastCheckPointNum = 0;
 
  private:
   bool wasFinished = false;

@@ -264,13 +264,10 @@ TEST_F(EndlessRunScreen, RestartReloadsTheRunAndModeSwitchOpensTheNeighbour) {
   EXPECT_EQ(Score::score, 0);
   EXPECT_EQ(Score::maxScore, 3);
 
-  // The mode button stays hidden while levels mode has no contents; the operation itself
-  // opens the neighbouring scene.
+  // The pause panel's mode button opens the neighbouring scene, levels mode.
   click("Pause");
-  EXPECT_EQ(eng::engine().find("Mode"), nullptr);
-  GameUI* gui = eng::engine().find_object_of_type<GameUI>();
-  ASSERT_NE(gui, nullptr);
-  gui->LoadMode(-1);
+  ASSERT_NE(eng::engine().find("Mode"), nullptr);
+  click("Mode");
   run(1);
   EXPECT_EQ(eng::engine().scenes.active_index(), 1) << "endless (2) to levels (1)";
 }

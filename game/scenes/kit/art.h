@@ -140,8 +140,9 @@ void draw_bird_piece(eng::ShapeRenderer& r, int piece);
 // Levels mode.
 /// A gold star about 1.6 across with a soft glow.
 void draw_star(eng::ShapeRenderer& r);
-/// A checkpoint's pole, 2.6 tall on a small base, centred.
-void draw_checkpoint_pole(eng::ShapeRenderer& r);
+/// A checkpoint's pole, 2.6 tall on a small base, centred, over a dashed line `width`
+/// across at its foot.
+void draw_checkpoint_pole(eng::ShapeRenderer& r, float width);
 /// A checkpoint's flag, flying toward +x from its pivot at the pole's top.
 void draw_checkpoint_flag(eng::ShapeRenderer& r);
 /// The girl at the finish, arms up, about 2.6 tall, with a warm glow behind her.
@@ -150,8 +151,10 @@ void draw_girl(eng::ShapeRenderer& r);
 void draw_goal_zone(eng::ShapeRenderer& r, Vec2 size);
 /// A wind trap's column of `size`, chevrons along its up axis.
 void draw_wind_trap(eng::ShapeRenderer& r, Vec2 size);
-/// A soft cloud about 4.6 across, white at `alpha`.
+/// Cloud streaks about 4.6 across, white at `alpha`.
 void draw_cloud(eng::ShapeRenderer& r, float alpha);
+/// A weathervane's pole, 1.1 tall above its foot at the origin, with a ball on top.
+void draw_vane_pole(eng::ShapeRenderer& r);
 /// A painted arrow pointing toward +x, about 1.7 long.
 void draw_sign_arrow(eng::ShapeRenderer& r);
 

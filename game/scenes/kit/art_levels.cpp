@@ -47,9 +47,16 @@ void draw_star(eng::ShapeRenderer& r) {
   s.detail(ellipse({0.2f, 0.12f}, Color{1, 1, 1, 0.85f}, {-0.16f, 0.22f}, 30));
 }
 
-void draw_checkpoint_pole(eng::ShapeRenderer& r) {
+void draw_checkpoint_pole(eng::ShapeRenderer& r, float width) {
+  // A dashed line across the way at the pole's foot: pass it and the flag goes up.
+  const int dashes = std::max(2, static_cast<int>(width / 0.7f));
+  const float step = width / static_cast<float>(dashes);
+  for (int i = 0; i < dashes; ++i) {
+    const float x = -width * 0.5f + step * (static_cast<float>(i) + 0.5f);
+    r.add(box({step * 0.55f, 0.14f}, 0.07f, rgb(255, 255, 255, 120), {x, -1.25f}));
+  }
   Sketch s(r, rgb(40, 50, 80));
-  s.body(box({1.1f, 0.34f}, 0.17f, rgb(120, 130, 160), {0, -1.25f}));
+  s.body(ellipse({0.9f, 0.3f}, rgb(120, 130, 160), {0, -1.25f}));
   lit(s.body(box({0.16f, 2.6f}, 0.08f, rgb(240, 244, 255), {0, 0})), 0.2f);
   lit(s.body(circle(0.34f, rgb(255, 206, 60), {0, 1.35f})), 0.35f);
 }
@@ -101,13 +108,18 @@ void draw_girl(eng::ShapeRenderer& r) {
 }
 
 void draw_goal_zone(eng::ShapeRenderer& r, Vec2 size) {
-  const float corner = std::min(0.6f, std::min(size.x, size.y) * 0.5f);
-  ShapePart& glow = r.add(box(size, corner, rgb(255, 240, 170, 34)));
+  // Warm light rising from the floor of the zone and fading out upward.
+  const float corner = std::min(0.8f, std::min(size.x, size.y) * 0.5f);
+  ShapePart& glow = r.add(box(size, corner, rgb(255, 236, 160, 40)));
   glow.gradient = true;
-  glow.color2 = rgb(255, 250, 220, 8);
-  ShapePart& rim = r.add(box(size, corner, Color{0, 0, 0, 0}));
-  rim.outline_color = rgb(255, 236, 150, 70);
-  rim.outline_width = 0.08f;
+  glow.color2 = rgb(255, 248, 215, 0);
+  glow.gradient_angle = 90;
+}
+
+void draw_vane_pole(eng::ShapeRenderer& r) {
+  Sketch s(r, rgb(40, 50, 80));
+  s.body(box({0.1f, 1.1f}, 0.05f, rgb(235, 240, 250), {0, 0.55f}));
+  lit(s.body(circle(0.2f, rgb(255, 206, 60), {0, 1.12f})), 0.3f);
 }
 
 void draw_wind_trap(eng::ShapeRenderer& r, Vec2 size) {
@@ -123,16 +135,17 @@ void draw_wind_trap(eng::ShapeRenderer& r, Vec2 size) {
 }
 
 void draw_cloud(eng::ShapeRenderer& r, float alpha) {
+  // Soft streaks of cloud, as in the endless skies: rounded bars that never overlap, so the
+  // translucent white stays even.
   const Color c{1, 1, 1, alpha};
-  r.add(box({4.6f, 1.3f}, 0.65f, c, {0, -0.3f}));
-  r.add(circle(1.8f, c, {-1.2f, 0.1f}));
-  r.add(circle(2.4f, c, {0.2f, 0.45f}));
-  r.add(circle(1.6f, c, {1.45f, 0.05f}));
+  r.add(box({4.6f, 0.7f}, 0.35f, c, {0, 0}));
+  r.add(box({2.6f, 0.5f}, 0.25f, c, {-0.6f, 0.85f}));
+  r.add(box({1.8f, 0.45f}, 0.22f, c.with_alpha(alpha * 0.8f), {1.2f, -0.8f}));
 }
 
 void draw_sign_arrow(eng::ShapeRenderer& r) {
   // Painted on the level, pointing toward +x.
-  const Color c{1, 1, 1, 0.42f};
+  const Color c{1, 1, 1, 0.5f};
   r.add(box({1.5f, 0.5f}, 0.25f, c, {-0.45f, 0}));
   r.add(poly({{0.2f, 0.75f}, {1.2f, 0}, {0.2f, -0.75f}}, c));
 }

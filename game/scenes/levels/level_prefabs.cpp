@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/animation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/particles.h"
 #include "game/levels/CheckpointScript.h"
@@ -26,10 +27,14 @@ Object* make_star(const Values&, const PrefabContext& ctx) {
   Object* star = kit::prefab_root(ctx.parent, "Star");
   star->tag = "Star";
   kit::add_collider<eng::CircleCollider>(star, true)->set_radius(0.75f);
-  // The picture turns like a coin; the trigger stays a circle.
+  // The picture twinkles; the trigger stays as it is.
   Object* picture = kit::child(star, "Picture");
   art::draw_star(*kit::renderer(picture, kit::kOrderHazard + 3));
-  picture->add<LevelStartScript>();
+  auto* twinkle = picture->add<eng::Animation>();
+  twinkle->add_clip("twinkle", 1.6f, eng::WrapMode::Loop)
+      .scale({{0, {1, 1, 1}}, {0.8f, {1.12f, 1.12f, 1}, eng::Ease::InOut}, {1.6f, {1, 1, 1}, eng::Ease::InOut}})
+      .rotation({{0, {0, 0, -6}}, {0.8f, {0, 0, 6}, eng::Ease::InOut}, {1.6f, {0, 0, -6}, eng::Ease::InOut}});
+  twinkle->play_automatically = true;
   return star;
 }
 
@@ -39,7 +44,7 @@ Object* make_checkpoint(const Values& v, const PrefabContext& ctx) {
   kit::add_collider<eng::BoxCollider>(cp, true)->set_size(
       {v.number("width"), v.number("height"), 1});
   cp->add<CheckpointScript>();
-  art::draw_checkpoint_pole(*kit::renderer(cp, kit::kOrderHazard - 2));
+  art::draw_checkpoint_pole(*kit::renderer(cp, kit::kOrderHazard - 2), v.number("width"));
   // Child 0 the flag, hanging down the pole until the balloon passes; child 1 the way it
   // flies once passed.
   Object* flag = kit::child(cp, "Flag", {0.08f, 1.25f, 0});
@@ -96,6 +101,20 @@ Object* make_cloud(const Values& v, const PrefabContext& ctx) {
   return c;
 }
 
+Object* make_vane(const Values& v, const PrefabContext& ctx) {
+  Object* vane = kit::prefab_root(ctx.parent, "Vane");
+  const float k = v.number("size");
+  Object* pole = kit::child(vane, "Pole", {0, 0, 0.5f});
+  pole->set_local_scale({k, k, k});
+  art::draw_vane_pole(*kit::renderer(pole, kit::kOrderWall + 1));
+  // The arrow on top turns about its own up axis, as a weathervane in the wind.
+  Object* arrow = kit::child(pole, "Arrow", {0, 1.1f, 0});
+  art::draw_sign_arrow(*kit::renderer(arrow, kit::kOrderWall + 2));
+  arrow->set_local_scale({0.6f, 0.6f, 0.6f});
+  arrow->add<LevelStartScript>();
+  return vane;
+}
+
 Object* make_arrow(const Values& v, const PrefabContext& ctx) {
   Object* a = kit::prefab_root(ctx.parent, "Arrow");
   Object* paint = kit::child(a, "Paint", {0, 0, 0.5f});
@@ -144,6 +163,11 @@ void register_level_prefabs() {
           {"alpha", K::Number, false, 0.22, 0, 1, "how much it shows"}},
          make_cloud,
          {{"type", "Cloud"}, {"x", -3}, {"y", 15}, {"size", 1.5}}});
+  c.add({"Vane",
+         "A weathervane turning on its pole, standing on a wall.",
+         {{"size", K::Number, false, 1, 0.2, 10, "scale"}},
+         make_vane,
+         {{"type", "Vane"}, {"x", -4}, {"y", 8}}});
   c.add({"Arrow",
          "A hint painted on the level, pointing along +x (turn it with rotation).",
          {{"size", K::Number, false, 1, 0.2, 10, "scale"}},

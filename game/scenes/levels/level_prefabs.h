@@ -1,5 +1,5 @@
 // The prefab types only levels mode places, added to the kit's catalogue: Star, Checkpoint,
-// Finish, WindTrap and the decorations Cloud and Arrow.
+// Finish, WindTrap and the decorations Cloud, Vane and Arrow.
 #pragma once
 
 namespace game::levels {

@@ -147,8 +147,8 @@ LevelScreen build_level_screen(ui::Canvas* canvas, LMGameUI* game_ui) {
       edit_button(bar, "Set", 38, tick_icon(), call(editor, &AddPropeller::SettingOkay));
   ui::Button* del =
       edit_button(bar, "Delete", 173, bin_icon(), call(editor, &AddPropeller::instrumDelete));
-  hold_to_turn(rot_l, editor, 1);
-  hold_to_turn(rot_r, editor, -1);
+  hold_to_turn(rot_l, editor, -1);  // +1 turns a tool clockwise on screen
+  hold_to_turn(rot_r, editor, 1);
   for (ui::Button* b : {del, set, rot_l, rot_r})
     editor->buts.push_back(b->get_component<ui::Image>());
   ui::Text* set_label = small_caption(set->object(), "SetText", "Set");

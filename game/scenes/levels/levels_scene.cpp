@@ -5,12 +5,14 @@
 // Sections: tuning | effects | tools | the scene
 #include "game/scenes/levels/levels_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/particles.h"
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
@@ -144,6 +146,25 @@ Object* selection_marker() {
 // ---------------------------------------------------------------------------------------
 // Tools
 
+// A placed tool shows how far its wind reaches: a pale band over its wind zone, fading
+// toward the far end, so that the player can aim it.
+void wind_area(Object* tool) {
+  const Object* zone = tool->child(0);
+  const auto* box = zone ? zone->get<eng::BoxCollider>() : nullptr;
+  if (!box) return;
+  // The zone faces back at the tool: its centre lies this far along the tool's axis.
+  const float mid = zone->local_position().z - box->center().z;
+  const eng::Vec2 size{box->size().z, box->size().y};
+  Object* area = kit::child(tool, "WindArea");
+  area->set_local_rotation(eng::Quat::from_euler(0, -90, 0));  // its x axis along the wind
+  auto* r = kit::renderer(area, kit::kOrderWall + 2);
+  eng::ShapePart& band = r->add(art::box(size, std::min(size.y * 0.5f, 1.2f),
+                                         rgb(235, 248, 255, 44), {mid, 0}));
+  band.gradient = true;
+  band.color2 = rgb(235, 248, 255, 0);
+  band.gradient_angle = 0;
+}
+
 // One placeable copy per tool of the shop: blowing from the moment it is placed, tapped to
 // be selected, pulsing while it is.
 std::vector<eng::ObjectRef> tool_templates() {
@@ -154,6 +175,7 @@ std::vector<eng::ObjectRef> tool_templates() {
     t->set_active(true);
     t->child(0)->set_active(true);
     t->child(2)->set_active(true);
+    wind_area(t);
     auto* sel = t->add<instumentsOffOn>();
     sel->startScale = t->child(1)->local_scale();
     const Vec3 s = sel->startScale;
