@@ -10,13 +10,16 @@
 #include "engine/ui/text.h"
 #include "game/endless/Score.h"
 #include "game/lang/ArcadeLangSystem.h"
+#include "game/levels/LevelSystem.h"
+#include "game/levels/LevelsManager.h"
 #include "game/menu/SceneLoader.h"
 #include "game/shop/LocationsManager.h"
 #include "game/state/saved_keys.h"
 
 namespace {
 constexpr float kPauseFactor = 1000000.0f;
-}
+constexpr int kLevelsScene = 1;
+}  // namespace
 
 GameUI::GameUI()
     : WallColors{eng::Color::rgba8(255, 255, 255, 255), eng::Color::rgba8(214, 62, 79, 255),
@@ -100,5 +103,9 @@ void GameUI::Restart() {
 
 void GameUI::LoadMode(int dir) {
   click();
-  eng::engine().scenes.load(eng::engine().scenes.active_index() + dir);
+  const int target = eng::engine().scenes.active_index() + dir;
+  // The menu opens only unlocked levels, but its level buttons choose a level even when it
+  // is locked; the way into levels mode from here must not open one.
+  if (target == kLevelsScene) LevelSystem::LevelNum = LevelsManager::playable_level(LevelSystem::LevelNum);
+  eng::engine().scenes.load(target);
 }

@@ -1,5 +1,7 @@
 #include "game/levels/LevelsManager.h"
 
+#include <algorithm>
+
 #include "engine/anim/animation.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
@@ -17,6 +19,12 @@ void LevelsManager::load_unlocked() {
   UnlockedLevels = eng::store().has_key(keys::UnlockedLevels)
                        ? eng::store().get_int(keys::UnlockedLevels)
                        : keys::UnlockedLevels.absent;
+}
+
+int LevelsManager::playable_level(int n) {
+  n = std::min(n, std::min(UnlockedLevels, game::levels::level_count()) - 1);
+  while (n > 0 && !game::levels::level_available(n)) --n;
+  return std::max(n, 0);
 }
 
 void LevelsManager::start() {

@@ -33,6 +33,9 @@ class LevelsManager : public eng::Behaviour<LevelsManager> {
   static void newLevelCheck();
   /// UnlockedLevels from "UnlockedLevels", 1 when the key is absent.
   static void load_unlocked();
+  /// Level `n` if it can be played now (unlocked, its file accepted), else the highest one
+  /// below it that can; 0 when none can.
+  static int playable_level(int n);
 
  private:
   void show_unlocked();

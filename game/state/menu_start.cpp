@@ -3,6 +3,7 @@
 #include "engine/store/store.h"
 #include "game/lang/MyLangSystem.h"
 #include "game/levels/LevelsManager.h"
+#include "game/levels/StarsManager.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/MoneyScript.h"
 #include "game/menu/SettingsScript.h"
@@ -15,9 +16,9 @@ void load_menu_start_values() {
   MenuUI::LoadChoices();
   SettingsScript::sensitivityRatio = keys::load(keys::sensitivityRatio);
   MyLangSystem::ChooseLang();
-  LevelsManager::UnlockedLevels = eng::store().has_key(keys::UnlockedLevels.name)
-                                      ? keys::load(keys::UnlockedLevels)
-                                      : keys::UnlockedLevels.absent;
+  LevelsManager::load_unlocked();
+  LevelsManager::newLevelCheck();
+  StarsManager::LevelsStarsCountCheck(keys::kLevelCount);
 }
 
 }  // namespace game
