@@ -98,6 +98,14 @@ class LevelsTest : public ::testing::Test {
   static bool shown(const eng::Object* o) { return o && o->active_in_hierarchy(); }
   static bool shown(const char* name) { return eng::engine().find(name) != nullptr; }
   static eng::Object* named(const char* name) { return eng::engine().find(name); }
+  /// The object of that name whether it is switched on or not (first found).
+  static eng::Object* any_named(const std::string& name) {
+    eng::Object* found = nullptr;
+    eng::engine().for_each_object([&](eng::Object* o) {
+      if (!found && o->name == name) found = o;
+    });
+    return found;
+  }
   static eng::Object* selection() { return editor()->selection(); }
   /// Every placed tool in the level, in the order they were made.
   static std::vector<eng::Object*> tools() { return eng::engine().find_all_with_tag("Propeller"); }
