@@ -111,7 +111,7 @@ TEST_F(LevelFlight, AStarACheckpointAndTheFinishCountOnceEach) {
 
   const eng::Vec3 c1 = bounds()->Checkpoints[0]->position();
   for (int i = 0; i < 3; ++i) {
-    put_ball(c1 + eng::Vec3{0, -2.5f, 0});
+    put_ball(c1 + eng::Vec3{6, 0, 0});  // clear of the trigger and of everything else
     run(2);
     put_ball(c1);
     run(2);
