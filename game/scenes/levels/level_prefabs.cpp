@@ -32,8 +32,12 @@ Object* make_star(const Values&, const PrefabContext& ctx) {
   art::draw_star(*kit::renderer(picture, kit::kOrderHazard + 3));
   auto* twinkle = picture->add<eng::Animation>();
   twinkle->add_clip("twinkle", 1.6f, eng::WrapMode::Loop)
-      .scale({{0, {1, 1, 1}}, {0.8f, {1.12f, 1.12f, 1}, eng::Ease::InOut}, {1.6f, {1, 1, 1}, eng::Ease::InOut}})
-      .rotation({{0, {0, 0, -6}}, {0.8f, {0, 0, 6}, eng::Ease::InOut}, {1.6f, {0, 0, -6}, eng::Ease::InOut}});
+      .scale({{0, {1, 1, 1}},
+              {0.8f, {1.12f, 1.12f, 1}, eng::Ease::InOut},
+              {1.6f, {1, 1, 1}, eng::Ease::InOut}})
+      .rotation({{0, {0, 0, -6}},
+                 {0.8f, {0, 0, 6}, eng::Ease::InOut},
+                 {1.6f, {0, 0, -6}, eng::Ease::InOut}});
   twinkle->play_automatically = true;
   return star;
 }

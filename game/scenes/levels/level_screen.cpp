@@ -31,13 +31,13 @@ const Color kAddColour = Color::rgba8(156, 183, 0);
 // A white round edit button with its picture; the editor greys it while nothing is selected.
 ui::Button* edit_button(Object* parent, const std::string& name, float x, ui::SpriteRef icon,
                         std::function<void()> on_click) {
-  return round_button(parent, name, at({0.5f, 0}, {x, 150}, {124, 124}), Color{1, 1, 1, 1},
+  return round_button(parent, name, at({0.5f, 0}, {x, 150}, {116, 116}), Color{1, 1, 1, 1},
                       std::move(icon), std::move(on_click));
 }
 
+// Small enough that "УСТАНОВИТЬ" and "УДАЛИТЬ" fit side by side under their buttons.
 ui::Text* small_caption(Object* button, const std::string& name, const std::string& text) {
-  ui::Text* t = label(button, name, text, at({0.5f, 0}, {0, -34}, {220, 50}), 36);
-  return t;
+  return label(button, name, text, at({0.5f, 0}, {0, -28}, {190, 40}), 22);
 }
 
 // A rotate button turns the selection while it is held.
@@ -130,7 +130,7 @@ LevelScreen build_level_screen(ui::Canvas* canvas, LMGameUI* game_ui) {
   shade->color = Color{0.04f, 0.06f, 0.2f, 0.38f};
 
   // The add-tool button: only its picture, so that a drag from it reaches the panel.
-  ui::Image* add = ui::make_image(bar, "AddPropeller", at({0, 0}, {140, 150}, {210, 210}),
+  ui::Image* add = ui::make_image(bar, "AddPropeller", at({0, 0}, {128, 150}, {200, 200}),
                                   kAddColour, ui::ImageShape::Circle);
   add->outline_color = Color::rgba8(90, 110, 0);
   add->outline_width = 8;
@@ -141,12 +141,12 @@ LevelScreen build_level_screen(ui::Canvas* canvas, LMGameUI* game_ui) {
   editor->addPropImg = add;
 
   // The edit buttons, the delete button first in the editor's list.
-  ui::Button* rot_l = edit_button(bar, "RotateLeft", -232, rotate_icon(false), {});
-  ui::Button* rot_r = edit_button(bar, "RotateRight", -97, rotate_icon(true), {});
+  ui::Button* rot_l = edit_button(bar, "RotateLeft", -250, rotate_icon(false), {});
+  ui::Button* rot_r = edit_button(bar, "RotateRight", -130, rotate_icon(true), {});
   ui::Button* set =
-      edit_button(bar, "Set", 38, tick_icon(), call(editor, &AddPropeller::SettingOkay));
+      edit_button(bar, "Set", 15, tick_icon(), call(editor, &AddPropeller::SettingOkay));
   ui::Button* del =
-      edit_button(bar, "Delete", 173, bin_icon(), call(editor, &AddPropeller::instrumDelete));
+      edit_button(bar, "Delete", 195, bin_icon(), call(editor, &AddPropeller::instrumDelete));
   hold_to_turn(rot_l, editor, -1);  // +1 turns a tool clockwise on screen
   hold_to_turn(rot_r, editor, 1);
   for (ui::Button* b : {del, set, rot_l, rot_r})
@@ -155,8 +155,9 @@ LevelScreen build_level_screen(ui::Canvas* canvas, LMGameUI* game_ui) {
   ui::Text* del_label = small_caption(del->object(), "DeleteText", "destroy");
 
   // GO!
-  ui::Button* go = gradient_button(bar, "Go", "GO!", at({1, 0}, {-160, 150}, {270, 160}), kGreen,
-                                   call(editor, &AddPropeller::startToFly), 72);
+  // Wide enough for "СТАРТ!" too.
+  ui::Button* go = gradient_button(bar, "Go", "GO!", at({1, 0}, {-138, 150}, {240, 150}), kGreen,
+                                   call(editor, &AddPropeller::startToFly), 56);
   pulse(go->object(), "goAnim", 0.04f, 1.0f)->play_automatically = true;
 
   // The force slider: 0 to 5, a new tool at 1 (20%); its child 3 is the percent label.

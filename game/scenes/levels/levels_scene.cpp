@@ -158,8 +158,8 @@ void wind_area(Object* tool) {
   Object* area = kit::child(tool, "WindArea");
   area->set_local_rotation(eng::Quat::from_euler(0, -90, 0));  // its x axis along the wind
   auto* r = kit::renderer(area, kit::kOrderWall + 2);
-  eng::ShapePart& band = r->add(art::box(size, std::min(size.y * 0.5f, 1.2f),
-                                         rgb(235, 248, 255, 44), {mid, 0}));
+  eng::ShapePart& band =
+      r->add(art::box(size, std::min(size.y * 0.5f, 1.2f), rgb(235, 248, 255, 44), {mid, 0}));
   band.gradient = true;
   band.color2 = rgb(235, 248, 255, 0);
   band.gradient_angle = 0;

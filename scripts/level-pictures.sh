@@ -1,0 +1,34 @@
+#!/bin/sh
+# Writes the levels-mode pictures of docs/ from the recorded solutions, in both languages:
+# a level being arranged, a level in flight, the win panel with its stars and the lose panel
+# with the continue offer. Run after a build (cmake --build --preset default).
+set -eu
+cd "$(dirname "$0")/.."
+bin=build/default/updraft
+sol=tests/game/level_solutions
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# The solutions are written for 1080 x 1920; the pictures are 540 x 960, half of every point.
+half() { sed 's/#.*//' "$1" | awk 'NF { if ($2=="press"||$2=="drag"||$2=="tap") { $3/=2; $4/=2 } print }'; }
+half "$sol/level03.txt" > "$tmp/l3.txt"
+half "$sol/level01.txt" > "$tmp/l1.txt"
+awk '$1 < 100' "$tmp/l3.txt" > "$tmp/arrange.txt"        # the second fan still selected
+awk '$1 <= 9' "$tmp/l3.txt" > "$tmp/lose.txt"            # only the first fan: the fireball
+echo "12 click Go" >> "$tmp/lose.txt"
+
+shot() {  # name level script frame lang
+  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$bin" --headless --scene Levels --level "$2" \
+    --screen 540x960 --seed 5 --frames $(($4 + 1)) --data-dir "$tmp/data-$1-$5" \
+    --set-pref int langNum "$5" --set-pref int UnlockedLevels 3 --input "$3" \
+    --screenshot "$4:docs/$1.png"
+}
+for lang in 1 0; do
+  tag=en
+  [ "$lang" = 0 ] && tag=ru
+  shot "levels-arrange-$tag" 2 "$tmp/arrange.txt" 98 "$lang"
+  shot "levels-flight-$tag" 2 "$tmp/l3.txt" 200 "$lang"
+  shot "levels-win-$tag" 0 "$tmp/l1.txt" 410 "$lang"
+  shot "levels-lose-$tag" 2 "$tmp/lose.txt" 320 "$lang"
+done
+echo "pictures written to docs/levels-*.png"
