@@ -106,6 +106,7 @@ void GameUI::LoadMode(int dir) {
   const int target = eng::engine().scenes.active_index() + dir;
   // The menu opens only unlocked levels, but its level buttons choose a level even when it
   // is locked; the way into levels mode from here must not open one.
-  if (target == kLevelsScene) LevelSystem::LevelNum = LevelsManager::playable_level(LevelSystem::LevelNum);
+  if (target == kLevelsScene)
+    LevelSystem::LevelNum = LevelsManager::playable_level(LevelSystem::LevelNum);
   eng::engine().scenes.load(target);
 }
