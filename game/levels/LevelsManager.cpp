@@ -40,7 +40,8 @@ void LevelsManager::show_unlocked() {
     eng::Object* b = img->object();
     const int n = static_cast<int>(i);
     // A level whose file was refused keeps its lock and takes no press; the others play.
-    if (!game::levels::level_available(n)) {
+    // Buttons past the list are levels still to come: locked, as a win never reaches them.
+    if (n < game::levels::level_count() && !game::levels::level_available(n)) {
       img->color = kUnavailableTint;
       if (auto* button = b->get<eng::ui::Button>()) button->interactable = false;
       continue;
