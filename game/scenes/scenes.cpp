@@ -10,14 +10,6 @@
 
 namespace game {
 
-namespace {
-// Scenes whose contents land later are empty rooms with their names, so loads by index or
-// name already work everywhere.
-void build_empty_scene() {}
-}  // namespace
-
-bool levels_mode_ready() { return true; }
-
 void register_scenes() {
   eng::SceneManager& scenes = eng::engine().scenes;
   scenes.add_scene(0, "Startup", build_startup_scene);

@@ -1,5 +1,5 @@
 // Every scene of the game with its build index and name. Each scene's builder lives in its
-// own folder beside this file (startup/, consent/, menu/, preloader/, endless/); the
+// own folder beside this file (startup/, consent/, menu/, preloader/, levels/, endless/); the
 // prefabs, the interface kit and the art they share are in kit/.
 #pragma once
 
@@ -8,9 +8,5 @@ namespace game {
 /// Adds the six scenes to the engine's scene manager: 0 "Startup", 1 "Levels", 2 "Endless",
 /// 3 "Preloader", 4 "Consent", 5 "Menu". Call once before the first load.
 void register_scenes();
-
-/// Whether the levels-mode scene has its contents yet (the run screen's mode button hides
-/// until it has).
-bool levels_mode_ready();
 
 }  // namespace game

@@ -13,7 +13,6 @@
 #include "game/endless/GameUI.h"
 #include "game/scenes/kit/build.h"
 #include "game/scenes/kit/widgets.h"
-#include "game/scenes/scenes.h"
 
 namespace game::endless {
 
@@ -163,8 +162,6 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   deco(mode_img->object(), "Icon", ui::Place::fill(16), {1, 1, 1, 1})->sprite = levels_icon();
   // Endless (2) to Levels (1).
   mode_img->object()->add<ui::Button>()->on_click.push_back(call(game_ui, &GameUI::LoadMode, -1));
-  // Levels mode has no contents yet; a player must not land in an empty scene.
-  mode_img->object()->set_active(levels_mode_ready());
   rs.pausePanel = pause.root;
 
   game_ui->pausePanel = pause.root;
