@@ -4,11 +4,11 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
-#include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "game/lang/LangsInMenu.h"
 #include "game/lang/MyLangSystem.h"
 #include "game/levels/LevelsManager.h"
+#include "game/levels/StarsManager.h"
 #include "game/menu/MenuUI.h"
 #include "game/scenes/kit/widgets.h"
 #include "game/scenes/menu/menu_scene.h"
@@ -82,25 +82,6 @@ Object* level_button(const Parts& p, Object* grid, int n, ui::Image** out) {
   return o;
 }
 
-// Until the levels mode attaches its managers: "UnlockedLevels" read as they read it (1
-// when absent), and those levels shown open.
-class LevelListStandIn : public eng::Behaviour<LevelListStandIn> {
- public:
-  std::array<eng::Ref<ui::Image>, keys::kLevelCount> buttons;
-  void start() override {
-    LevelsManager::UnlockedLevels =
-        eng::store().has_key(keys::UnlockedLevels.name) ? keys::load(keys::UnlockedLevels) : 1;
-    for (int i = 1; i < LevelsManager::UnlockedLevels && i < keys::kLevelCount; ++i) {
-      ui::Image* b = buttons[static_cast<size_t>(i)].get();
-      if (!b) continue;
-      b->color = kLevelOpen;
-      Object* o = b->object();
-      for (int c = 0; c <= o->child_count() - 3; ++c) o->child(c)->set_active(true);
-      o->child(o->child_count() - 2)->set_active(false);
-    }
-  }
-};
-
 }  // namespace
 
 LevelList build_level_list(const Parts& p) {
@@ -129,8 +110,14 @@ LevelList build_level_list(const Parts& p) {
 }
 
 void attach_level_managers(const LevelList& list) {
-  auto* stand_in = list.managers->add<LevelListStandIn>();
-  for (size_t i = 0; i < list.buttons.size(); ++i) stand_in->buttons[i] = list.buttons[i];
+  // The unlock state first, then the stars drawn for the levels it opened.
+  auto* levels = list.managers->add<LevelsManager>();
+  auto* stars = list.managers->add<StarsManager>();
+  stars->starCondition = {star_slot_icon(), star_icon()};
+  for (ui::Image* b : list.buttons) {
+    levels->LevelsImgs.push_back(b);
+    stars->LevelsImgs.push_back(b);
+  }
 }
 
 }  // namespace game::menu

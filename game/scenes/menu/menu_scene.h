@@ -60,8 +60,9 @@ struct LevelList {
 LevelList build_level_list(const Parts& p);
 
 /// The one place where the levels mode attaches LevelsManager and StarsManager to the level
-/// list (on list.managers), with LevelsImgs = list.buttons. Until it does, a stand-in reads
-/// "UnlockedLevels" as they will (1 when absent) and shows those levels open.
+/// list (on list.managers), with LevelsImgs = list.buttons: at every menu start they load
+/// the unlock state, the opened-marks and the saved stars, open the unlocked buttons, draw
+/// their stars and badges, and keep a level whose file was refused locked and deaf.
 void attach_level_managers(const LevelList& list);
 
 // ---- frames other parts fill --------------------------------------------------------------
