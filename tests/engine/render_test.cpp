@@ -812,7 +812,7 @@ class RenderSignature : public RenderFrame {
     cam_ = ortho_camera();
     ball_ = shape_at("Ball", {-2, 3, 0});
     ball_->circle(3, kRed);
-    presentation().add_overlay(0, [this](Painter& p) {
+    overlay_ = presentation().add_overlay(0, [this](Painter& p) {
       p.push_opacity(overlay_alpha_);
       p.push_clip(clip_);
       p.fill_rounded_rect({20, 20, 160, 50}, 10, kBlue);
@@ -820,6 +820,11 @@ class RenderSignature : public RenderFrame {
       p.pop_clip();
       p.pop_opacity();
     });
+  }
+  // Overlays outlive a reset; this one draws from the fixture, which the next test does not have.
+  void TearDown() override {
+    presentation().remove_overlay(overlay_);
+    RenderFrame::TearDown();
   }
   // Runs frames until the shapes were made into images and the drawing settled.
   uint64_t settle() {
@@ -838,6 +843,7 @@ class RenderSignature : public RenderFrame {
   float overlay_alpha_ = 1;
   Rect clip_{0, 0, 200, 300};
   std::string label_ = "Score 1";
+  int overlay_ = 0;
 };
 
 TEST_F(RenderSignature, ChangesExactlyWhenWhatIsDrawnChanges) {
