@@ -78,7 +78,7 @@ const char* usage() {
          "VALUE]...\n"
          "               [--input FILE] [--dump FILE] [--screenshot FRAME:FILE]...\n"
          "               [--ads ready|none|instant] [--device-lang CODE] [--level N]\n"
-         "               [--levels-dir DIR]\n"
+         "               [--levels-dir DIR] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
          "       updraft --check-levels [--levels-dir DIR]\n";
 }
 
@@ -215,6 +215,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
     } else if (a == "--levels-dir") {
       if (!need(i, 1, a)) return false;
       o.levels_dir = argv[++i];
+    } else if (a == "--now") {
+      if (!need(i, 1, a)) return false;
+      o.now = eng::parse_date_time(argv[++i]);
+      if (!o.now) {
+        err = "bad value for --now: " + quoted(argv[i]) +
+              " (expected local time as \"YYYY-MM-DD HH:MM:SS\")";
+        return false;
+      }
     } else {
       err = "unknown flag " + quoted(a);
       return false;

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/platform/local_time.h"
 
 namespace app {
 
@@ -52,6 +55,8 @@ struct Options {
   long level = -1;                  // --level N: LevelSystem.LevelNum before the scene starts
   bool check_levels = false;        // --check-levels: check every level file and exit
   std::string levels_dir;           // --levels-dir DIR: read the levels from DIR
+  /// --now: the local date and time the run starts at (the device's clock when unset).
+  std::optional<eng::LocalDateTime> now;
 };
 
 /// Parses argv. On a bad flag or value returns false with a message naming it.

@@ -184,6 +184,7 @@ bool start_game(const Options& o, std::string& err) {
   if (!o.device_lang.empty()) eng::set_device_language(o.device_lang);
   if (!o.levels_dir.empty()) game::levels::set_levels_dir_override(o.levels_dir);
   if (o.level >= 0) LevelSystem::LevelNum = static_cast<int>(o.level);
+  eng::run_config().now = o.now;
   game::register_scenes();
   const int scene = resolve_scene(o.scene);
   if (scene < 0) {
@@ -255,6 +256,8 @@ int run_headless(const Options& o) {
                    eng::excerpt(s.path, 120).c_str(), last);
       rc = 1;
     }
+  // The run ends as the app closing: what saves itself on quit is in the dump.
+  e.send_application_quit();
   if (!o.dump_file.empty()) {
     // Saved strings and names are not always UTF-8: such bytes become U+FFFD, never an abort.
     const std::string text =
@@ -330,6 +333,7 @@ int run_window(const Options& o) {
                                                     : "on the window's surface");
     std::fflush(stdout);
   }
+  e.send_application_quit();  // also when the game itself asked to quit (its exit button)
   e.reset();
   win.close();
   return 0;

@@ -723,6 +723,8 @@ void Engine::send_application_pause(bool paused) {
 }
 
 void Engine::send_application_quit() {
+  if (quit_sent_) return;  // the window's close and the loop's end both say it
+  quit_sent_ = true;
   for (size_t i = 0; i < list_.size(); ++i)
     if (Component* c = list_[i]; c && c->live_) c->on_application_quit();
   quit_requested_ = true;
@@ -748,6 +750,7 @@ void Engine::reset() {
   scenes.async_.reset();
   time = Time{};
   quit_requested_ = false;
+  quit_sent_ = false;
 }
 
 }  // namespace eng

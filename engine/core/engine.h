@@ -113,6 +113,7 @@ class Engine {
   Subsystem* subsystem(SubsystemSlot slot) const { return subsystems_[static_cast<size_t>(slot)]; }
   /// Sends application pause (true) or resume (false) to every live component.
   void send_application_pause(bool paused);
+  /// Sends application quit to every live component, once until reset(), and asks to quit.
   void send_application_quit();
   /// Replaces the running scene right now (outside a frame only: runner start-up, tests).
   void load_scene_now(int index);
@@ -161,6 +162,7 @@ class Engine {
   int build_depth_ = 0;
   bool list_dirty_ = false;
   bool quit_requested_ = false;
+  bool quit_sent_ = false;
 };
 
 /// The one engine of the process.

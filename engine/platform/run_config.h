@@ -1,7 +1,10 @@
 // How this process was started, for services that behave differently under the runner.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "engine/platform/local_time.h"
 
 namespace eng {
 
@@ -13,6 +16,9 @@ struct RunConfig {
   /// The device language the runner or a test pretends ("ru", "en_US"); empty asks the
   /// platform (engine/platform/device.h).
   std::string device_language;
+  /// The local date and time at the start of the run (the runner's --now); the device's
+  /// clock when unset. It advances with the run's frames (eng::local_now()).
+  std::optional<LocalDateTime> now;
 };
 
 inline RunConfig& run_config() {

@@ -1,9 +1,64 @@
-// The timed gift, every 8 hours.
-// For now only the values it shares with other components.
+// The timed gift's timer, every 8 hours. It lives on one object made the first time the
+// menu starts and kept across scene changes, so it counts on during runs of both modes; it
+// saves itself when the app is paused or closed, and at its next start-up subtracts the time
+// the device's clock has moved on since.
+//
+// The clock can lie (set back, set forward and back, a saved date in the future, a damaged
+// saved text). Time away counts from the latest moment already counted ("LastSession" never
+// moves back, except at a take, which starts the next wait at the clock's own time): no
+// stretch of the clock is counted twice, so no gift is paid early twice; time played always
+// counts and a wait never exceeds 8 hours, so no gift is blocked for ever.
 #pragma once
 
-class PresentTimeSystem {
+#include <cstdint>
+#include <string>
+
+#include "engine/core/object.h"
+
+class PresentTimeSystem : public eng::Behaviour<PresentTimeSystem> {
  public:
-  /// 1 when the gift can be collected. Set back at each new wait.
+  /// One whole wait, seconds.
+  static constexpr double kWait = 8 * 3600;
+
+  /// The countdown as two-digit texts, for the gift button. Filled at start-up.
+  std::string hour, minute, second;
+  /// 1 when the gift can be collected, else 0. Set back at each new wait.
   static inline int giftReady = 0;
+
+  /// Start-up, once per run of the app: loads the saved state and subtracts the time away.
+  /// Done when the object is made, so the menu shows the countdown on its first frame.
+  void awake() override;
+  /// Counts the frame time down while the gift is not ready.
+  void update(float dt) override;
+  /// Sent to the background (paused): the time and the state are saved; returning changes
+  /// nothing.
+  void on_application_pause(bool paused) override;
+  void on_application_quit() override;
+
+  /// A new 8-hour wait from now, saved.
+  void resetTimer();
+  /// Saves the countdown ("hours", "minutes", "seconds") and "timer".
+  void saveTime();
+  /// Time away since the saved "LastSession" into `ts` (0 when none can be counted), then
+  /// stamps "LastSession".
+  void checkTime();
+
+  /// Seconds left until the gift is ready (readiness follows this alone).
+  double time_left() const { return timer; }
+  /// Seconds away subtracted at start-up.
+  int64_t time_away() const { return ts; }
+  /// "HH:MM:SS" of the countdown.
+  std::string countdown() const { return hour + ":" + minute + ":" + second; }
+
+ private:
+  /// The countdown shown, derived from `timer`, so it always tells the time really left.
+  void show_time();
+  /// Writes "LastSession" as the later of the saved time and now (or now, with `restart`).
+  void stamp(bool restart = false);
+
+  float hours = 0, minutes = 0, seconds = 0;
+  /// Counted in double: 1/45 s steps lost in a float's rounding near 28 800 would make an
+  /// 8-hour wait run minutes long.
+  double timer = 0;
+  int64_t ts = 0;
 };

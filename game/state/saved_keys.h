@@ -121,12 +121,12 @@ inline constexpr FloatKey timer{"timer", 0.f, 0.f, 8 * 3600.f};
 inline constexpr FloatKey hours{"hours", 0.f, 0.f, 8.f};
 inline constexpr FloatKey minutes{"minutes", 0.f, 0.f, 60.f};
 inline constexpr FloatKey seconds{"seconds", 0.f, 0.f, 60.f};
-/// Local date and time of the gift timer's last start-up, pause or quit. Absent: no
-/// elapsed time is counted.
+/// Local date and time up to which the gift timer has counted the time away: its last
+/// start-up, pause, quit or take, and never earlier than a time it has already counted.
+/// Absent or unreadable: no elapsed time is counted. Written and read in one fixed form,
+/// "YYYY-MM-DD HH:MM:SS" (eng::format_date_time, eng::parse_date_time), not the device's
+/// culture: a changed phone language must not make the saved text unreadable.
 inline constexpr StringKey LastSession{"LastSession", ""};
-/// One fixed pattern for writing and parsing LastSession (strftime/strptime style). Not the
-/// device's culture: a changed phone language must not make the saved text unreadable.
-inline constexpr const char* LastSessionPattern = "%Y-%m-%d %H:%M:%S";
 
 // ---- counts and balances ----
 

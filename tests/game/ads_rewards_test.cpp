@@ -23,6 +23,7 @@
 #include "game/shop/BallonsManager.h"
 #include "game/shop/InstrumentManager.h"
 #include "game/shop/LocationsManager.h"
+#include "game/shop/PresentTimeSystem.h"
 #include "game/shop/PresentUI.h"
 #include "game/state/reset_app.h"
 #include "game/state/shared_values.h"
@@ -126,7 +127,9 @@ TEST_F(AdsRewards, EachNamePaysItsOwnEffectAndNothingElse) {
       {"ContinueGameInArcade", {}},
       {"ContinueGameInLevels", {}},
       {"CollectX2Coins", {{"MoneyScript.intCristals", 12}, {"key intCristals", 12}}},
-      {"CollectX2Gift", {{"MoneyScript.intCristals", 25}, {"key intCristals", 25}}},
+      // The doubled gift, while the gift is ready: 20 coins and the next wait.
+      {"CollectX2Gift",
+       {{"MoneyScript.intCristals", 25}, {"key intCristals", 25}, {"key giftReady", 0}}},
       // Exact names only.
       {"getcoinsinballoons", {}},
       {"GetCoinsInBalloons ", {}},
@@ -142,7 +145,13 @@ TEST_F(AdsRewards, EachNamePaysItsOwnEffectAndNothingElse) {
     eng::Object* cam = eng::engine().create_object("Main Camera");
     cam->tag = "MainCamera";
     cam->add<eng::Camera>();
-    cam->add<PresentUI>();
+    auto* gift = cam->add<PresentUI>();
+    eng::Object* timer = eng::engine().create_template("PresTimeSystem");
+    timer->add<PresentTimeSystem>();
+    gift->PresTimeSystem = timer;
+    run(1);
+    PresentTimeSystem::giftReady = 1;
+    eng::store().set_int("giftReady", 1);
     const auto before = snapshot();
     watch(c.name);
     EXPECT_EQ(changes(before), c.expected);

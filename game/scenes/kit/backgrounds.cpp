@@ -8,8 +8,10 @@
 // Sections: helpers | tiles per location | far objects | fish | backgrounds
 #include "game/scenes/kit/backgrounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -232,84 +234,101 @@ const TileArt kTileArt[kLocationCount] = {sky_tile,        sunset_tile, night_ti
 // ---------------------------------------------------------------------------------------
 // Far objects: so far away that they stay where they are on screen (parallax 1).
 
-void far_object(Object* root, int loc) {
+// The far object's art, and where it stands in its background.
+Vec3 draw_far(ShapeRenderer& r, int loc) {
   // High on the left, clear of the score and the buttons.
-  Object* o = child(root, "Far", {-5, 21, -0.3f});
-  o->add<ObjectsParalla>()->paralaxSpeed = 1;
-  auto* r = renderer(o, kOrderFar);
+  Vec3 at{-5, 21, -0.3f};
   switch (loc) {
     case 0:
-      r->add(circle(7, rgb(255, 250, 200, 60)));
-      r->add(circle(4.6f, rgb(255, 240, 150, 110)));
-      lit(r->add(circle(3.2f, rgb(255, 226, 80))), 0.2f);
+      r.add(circle(7, rgb(255, 250, 200, 60)));
+      r.add(circle(4.6f, rgb(255, 240, 150, 110)));
+      lit(r.add(circle(3.2f, rgb(255, 226, 80))), 0.2f);
       break;
     case 1:
-      r->add(circle(9, rgb(255, 230, 160, 50)));
-      r->add(circle(6, rgb(255, 200, 120, 90)));
-      lit(r->add(circle(4.4f, rgb(255, 150, 80))), 0.25f);
+      r.add(circle(9, rgb(255, 230, 160, 50)));
+      r.add(circle(6, rgb(255, 200, 120, 90)));
+      lit(r.add(circle(4.4f, rgb(255, 150, 80))), 0.25f);
       break;
     case 2:
-      r->add(circle(6.5f, rgb(230, 230, 255, 40)));
-      lit(r->add(circle(3.6f, rgb(240, 240, 225))), 0.15f);
-      r->add(circle(0.9f, rgb(200, 200, 200), {-0.6f, 0.5f}));
-      r->add(circle(0.6f, rgb(205, 205, 205), {0.8f, -0.4f}));
-      r->add(circle(0.4f, rgb(210, 210, 205), {0.1f, -1.1f}));
+      r.add(circle(6.5f, rgb(230, 230, 255, 40)));
+      lit(r.add(circle(3.6f, rgb(240, 240, 225))), 0.15f);
+      r.add(circle(0.9f, rgb(200, 200, 200), {-0.6f, 0.5f}));
+      r.add(circle(0.6f, rgb(205, 205, 205), {0.8f, -0.4f}));
+      r.add(circle(0.4f, rgb(210, 210, 205), {0.1f, -1.1f}));
       break;
     case 3:
       // The bright surface far above.
-      o->set_local_position({0, 30, -0.3f});
-      r->add(ellipse({30, 6}, rgb(200, 255, 255, 50)));
-      r->add(ellipse({20, 3}, rgb(230, 255, 255, 70)));
+      at = {0, 30, -0.3f};
+      r.add(ellipse({30, 6}, rgb(200, 255, 255, 50)));
+      r.add(ellipse({20, 3}, rgb(230, 255, 255, 70)));
       break;
     case 4:
-      o->set_local_position({-4, 24, -0.3f});
-      r->add(circle(9, rgb(255, 255, 210, 50)));
-      r->add(circle(5, rgb(255, 255, 220, 80)));
+      at = {-4, 24, -0.3f};
+      r.add(circle(9, rgb(255, 255, 210, 50)));
+      r.add(circle(5, rgb(255, 255, 220, 80)));
       break;
     default: {
-      ShapePart& p = r->add(circle(4.5f, rgb(255, 150, 90)));
+      ShapePart& p = r.add(circle(4.5f, rgb(255, 150, 90)));
       p.gradient = true;
       p.color2 = rgb(255, 220, 140);
       p.gradient_angle = 70;
-      r->add(ring(7.2f, 0.5f, rgb(255, 220, 255, 150)));
+      r.add(ring(7.2f, 0.5f, rgb(255, 220, 255, 150)));
       break;
     }
   }
+  return at;
+}
+
+void far_object(Object* root, int loc) {
+  Object* o = child(root, "Far");
+  o->add<ObjectsParalla>()->paralaxSpeed = 1;
+  o->set_local_position(draw_far(*renderer(o, kOrderFar), loc));
 }
 
 // ---------------------------------------------------------------------------------------
 // Fish
 
+// Fish `i` of a school (0 … 2), facing -x.
+void draw_fish(ShapeRenderer& r, int i) {
+  const Color tones[3] = {rgb(255, 170, 60), rgb(255, 230, 90), rgb(255, 120, 140)};
+  Sketch sk(r, rgb(60, 50, 80, 160), 0.05f);
+  sk.body(poly({{0.5f, 0}, {1.05f, 0.4f}, {1.05f, -0.4f}}, darker(tones[i], 0.1f)));
+  lit(sk.body(ellipse({1.2f, 0.7f}, tones[i])), 0.3f);
+  sk.detail(circle(0.18f, Color{1, 1, 1, 1}, {-0.3f, 0.08f}));
+  sk.detail(circle(0.09f, rgb(30, 30, 50), {-0.33f, 0.08f}));
+  sk.detail(arc(0.5f, 0.05f, 100, 260, darker(tones[i], 0.25f), {0.05f, 0}));
+}
+
+// Where the school's fish swim, relative to the first.
+const Vec2 kSchool[3] = {{0, 0}, {2.4f, -2.0f}, {3.4f, 1.6f}};
+
 // A small school swimming toward -x. Drawn behind the play column (local z 3).
 Object* make_fish() {
   Object* f = eng::engine().create_template("Fish");
   f->add<fishMove>()->fishMoveSpeed = 3;
-  const Color tones[3] = {rgb(255, 170, 60), rgb(255, 230, 90), rgb(255, 120, 140)};
-  const Vec2 spots[3] = {{0, 0}, {2.4f, -2.0f}, {3.4f, 1.6f}};
+  const Vec2* spots = kSchool;
   for (int i = 0; i < 3; ++i) {
     Object* one = child(f, "FishBody" + std::to_string(i), {spots[i].x, spots[i].y, 3});
     const float s = i == 0 ? 1.6f : 1.2f;
     one->set_local_scale({s, s, s});
-    auto* r = renderer(one, kOrderFish);
-    Sketch sk(*r, rgb(60, 50, 80, 160), 0.05f);
-    sk.body(poly({{0.5f, 0}, {1.05f, 0.4f}, {1.05f, -0.4f}}, darker(tones[i], 0.1f)));
-    lit(sk.body(ellipse({1.2f, 0.7f}, tones[i])), 0.3f);
-    sk.detail(circle(0.18f, Color{1, 1, 1, 1}, {-0.3f, 0.08f}));
-    sk.detail(circle(0.09f, rgb(30, 30, 50), {-0.33f, 0.08f}));
-    sk.detail(arc(0.5f, 0.05f, 100, 260, darker(tones[i], 0.25f), {0.05f, 0}));
+    draw_fish(*renderer(one, kOrderFish), i);
   }
   return f;
 }
 
 // Shafts of light slanting down from the surface.
+constexpr int kRays = 5;
+Vec3 ray_place(int i) { return {-8 + 4.2f * static_cast<float>(i), 14, -0.2f}; }
+void draw_ray(ShapeRenderer& r, int i) {
+  r.add(poly({{-0.6f, 14}, {0.6f, 14}, {3.5f, -16}, {1.2f, -16}},
+             rgb(220, 255, 255, 26 + 6 * (i % 2))));
+}
+
 void light_rays(Object* root) {
-  for (int i = 0; i < 5; ++i) {
-    Object* ray =
-        child(root, "Ray" + std::to_string(i), {-8 + 4.2f * static_cast<float>(i), 14, -0.2f});
+  for (int i = 0; i < kRays; ++i) {
+    Object* ray = child(root, "Ray" + std::to_string(i), ray_place(i));
     ray->add<ObjectsParalla>()->paralaxSpeed = 1;
-    auto* r = renderer(ray, kOrderFar);
-    r->add(poly({{-0.6f, 14}, {0.6f, 14}, {3.5f, -16}, {1.2f, -16}},
-                rgb(220, 255, 255, 26 + 6 * (i % 2))));
+    draw_ray(*renderer(ray, kOrderFar), i);
   }
 }
 
@@ -352,6 +371,95 @@ Object* place_location_background(int loc) {
   // The height the endless run screen gives the copy, so its lower edge meets the screen's.
   return eng::engine().instantiate(make_location_background(loc),
                                    {0, -100 * a / 40.01751f - 1.55f, 5}, eng::Quat::identity());
+}
+
+// ---------------------------------------------------------------------------------------
+// Previews
+
+namespace {
+
+// Everything a preview draws, in background units, back to front.
+struct PreviewArt {
+  std::vector<ShapePart> tile;  // the first tile, centred on the origin
+  std::vector<ShapePart> far;   // the far object, at far_at
+  Vec2 far_at;
+  std::vector<std::vector<ShapePart>> rays;  // the underwater light rays, at ray_at
+  std::vector<Vec2> ray_at;
+  std::vector<ShapePart> fish[3];
+  std::vector<ShapePart> wall[2];  // left and right, in the wall material
+};
+
+std::vector<ShapePart> parts_of(void (*draw)(ShapeRenderer&, int), int arg) {
+  ShapeRenderer r;  // a loose renderer, never in a scene: only its parts are kept
+  draw(r, arg);
+  return std::move(r.parts);
+}
+
+std::shared_ptr<const PreviewArt> preview_art(int loc) {
+  auto a = std::make_shared<PreviewArt>();
+  {
+    ShapeRenderer r;
+    Scatter rnd(static_cast<uint32_t>(loc * 16));  // the first tile's own scatter
+    kTileArt[loc](r, rnd);
+    a->tile = std::move(r.parts);
+  }
+  if (loc == 3) {
+    for (int i = 0; i < kRays; ++i) {
+      a->rays.push_back(parts_of(draw_ray, i));
+      a->ray_at.push_back({ray_place(i).x, ray_place(i).y});
+    }
+    for (int i = 0; i < 3; ++i) a->fish[i] = parts_of(draw_fish, i);
+  } else {
+    ShapeRenderer r;
+    const Vec3 at = draw_far(r, loc);
+    a->far = std::move(r.parts);
+    a->far_at = {at.x, at.y};
+  }
+  for (int side = 0; side < 2; ++side)
+    a->wall[side] =
+        parts_of([](ShapeRenderer& r, int left) { art::draw_wall_segment(r, 60, left); }, 1 - side);
+  return a;
+}
+
+// Width of the preview in background units: the width a run shows of its background.
+constexpr float kPreviewWidth = 22.4f;
+
+}  // namespace
+
+eng::ui::SpriteRef location_preview(int loc, Color wall) {
+  if (loc < 0 || loc >= kLocationCount) loc = 0;
+  std::shared_ptr<const PreviewArt> art = preview_art(loc);
+  auto wall_material = std::make_shared<eng::Material>(wall);
+  return eng::ui::make_sprite(
+      "location" + std::to_string(loc),
+      [art, wall_material, loc](eng::Painter& p, const eng::Rect& box, Color tint) {
+        const float k = box.w / kPreviewWidth;  // painter units per background unit
+        const float half_h = box.h * 0.5f / k;
+        // The window a run opens on: the lower middle of the first tile, its far object
+        // brought in under the top edge as the run's first screen shows it.
+        const Vec2 centre{box.center().x, box.center().y};
+        const float window_y = 4;  // background y at the window's centre
+        auto at = [&](Vec2 q) { return Vec2{centre.x + q.x * k, centre.y + (q.y - window_y) * k}; };
+        p.push_clip(box);
+        eng::draw_parts(p, art->tile, nullptr, at({0, 0}), k, tint);
+        for (size_t i = 0; i < art->rays.size(); ++i)
+          eng::draw_parts(p, art->rays[i], nullptr, at({art->ray_at[i].x, art->ray_at[i].y - 4}), k,
+                          tint);
+        if (!art->far.empty()) {
+          const float y = std::min(art->far_at.y - 8, window_y + half_h - 4.5f);
+          eng::draw_parts(p, art->far, nullptr, at({art->far_at.x, y}), k, tint);
+        }
+        if (loc == 3)
+          for (int i = 0; i < 3; ++i)
+            eng::draw_parts(p, art->fish[i], nullptr, at(Vec2{3, 10} + kSchool[i] * 1.4f), k * 1.4f,
+                            tint);
+        // The side walls stand at the column's edges, a little inside the backdrop's view.
+        for (int side = 0; side < 2; ++side) {
+          const float x = (side == 0 ? -1.0f : 1.0f) * (kPreviewWidth * 0.5f - 0.25f);
+          eng::draw_parts(p, art->wall[side], wall_material.get(), at({x, window_y}), k, tint);
+        }
+        p.pop_clip();
+      });
 }
 
 std::vector<Object*> make_location_backgrounds() {

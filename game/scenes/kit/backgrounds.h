@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
 
 namespace game::kit {
 
@@ -20,6 +21,11 @@ eng::Object* make_location_background(int loc);
 /// A live copy of location `loc`'s background placed for a main camera at height 0, as the
 /// endless run places it (the menu, the consent question and the preloader stand on it).
 eng::Object* place_location_background(int loc);
+
+/// A picture of location `loc` for the shop, from the same art as its background: the view a
+/// run opens on (the first tile, the far object or, underwater, the light rays and fish)
+/// between side walls of colour `wall`. Fills the image's box, tinted by its colour.
+eng::ui::SpriteRef location_preview(int loc, eng::Color wall);
 
 /// All six, index = location.
 std::vector<eng::Object*> make_location_backgrounds();
