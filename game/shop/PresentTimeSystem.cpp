@@ -35,6 +35,9 @@ void PresentTimeSystem::awake() {
   // 4, 5. What is left: never more than a whole wait, less the time away.
   timer = std::min(static_cast<double>(saved), kWait) - static_cast<double>(ts);
   show_time();
+  // Saved with the new "LastSession": an app killed before it can save again must not
+  // count the same time away twice, nor lose it.
+  saveTime();
   // 6.
   if (timer < 0 && giftReady != 1) {
     giftReady = 1;

@@ -52,7 +52,7 @@ void PresentUI::show_ready() {
   if (eng::Animation* a = pulse_of(t)) a->play();
 }
 
-void PresentUI::update(float) {
+void PresentUI::late_update(float) {
   // 1. The double button lights up once a video is there.
   if (eng::ads().is_loaded(eng::AdType::RewardedVideo))
     if (eng::ui::Image* img = CollectX2Img.get()) {

@@ -28,7 +28,8 @@ class PresentUI : public eng::Behaviour<PresentUI> {
   eng::ObjectRef CoinsPart;
 
   void start() override;
-  void update(float dt) override;
+  /// The per-frame step, after the timer has counted this frame.
+  void late_update(float dt) override;
 
   /// The gift button: opens the panel when the gift is ready, else nothing.
   void GetGift();

@@ -59,6 +59,10 @@ TEST(RunnerFlags, BadFlagsAndValuesExitWithTwoNamingThem) {
       {"--input", "--input"},
       {"--headless --device-lang", "--device-lang"},
       {"--headless --device-lang ''", "--device-lang"},
+      {"--headless --now tomorrow", "--now"},
+      {"--headless --now '2026-13-01 10:00:00'", "2026-13-01"},
+      {"--headless --now '2026-12-24T10:00:00'", "YYYY-MM-DD HH:MM:SS"},
+      {"--headless --now", "--now"},
       {"--headless --scene NoSuchScene --data-dir " + d.string(), "NoSuchScene"},
       // Values the key's kind cannot hold are refused, never stored changed.
       {"--headless --set-pref int intCristals 99999999999", "99999999999"},

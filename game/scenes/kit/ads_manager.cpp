@@ -8,12 +8,9 @@
 
 namespace game::kit {
 
-namespace {
-
-// A shower of gold coins thrown up and falling back, with the coin sound.
-eng::Object* make_coins_particle() {
+eng::Object* make_coins_particle(bool keep) {
   eng::Object* t = eng::engine().create_template("CoinsParticle");
-  eng::engine().dont_destroy_on_load(t);
+  if (keep) eng::engine().dont_destroy_on_load(t);
   auto* em = t->add<eng::ParticleEmitter>();
   em->looping = false;
   em->duration = 1;
@@ -38,11 +35,9 @@ eng::Object* make_coins_particle() {
   return t;
 }
 
-}  // namespace
-
 eng::Object* make_ads_manager_template() {
   eng::Object* t = eng::engine().create_template("AdsManager");
-  t->add<AddsManagerr>()->CoinsParticle = make_coins_particle();
+  t->add<AddsManagerr>()->CoinsParticle = make_coins_particle(true);
   return t;
 }
 

@@ -1,0 +1,111 @@
+#include "game/scenes/menu/gift_ui.h"
+
+#include <algorithm>
+
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
+#include "game/lang/LangsInMenu.h"
+#include "game/scenes/kit/ads_manager.h"
+#include "game/scenes/kit/widgets.h"
+#include "game/scenes/menu/shop_marks.h"
+#include "game/shop/PresentTimeSystem.h"
+#include "game/shop/PresentUI.h"
+
+namespace game::menu {
+
+using eng::Color;
+using eng::Object;
+using eng::Vec2;
+namespace ui = eng::ui;
+namespace w = game::widgets;
+
+namespace {
+
+constexpr int kYouGet10 = 11, kCollect = 12, kCollectX2 = 13;  // ButtonsTextsInMenu
+
+// The double button before any video is ready: a muted gold that says "not yet".
+const Color kX2Waiting = Color::rgba8(176, 164, 140);
+
+Vec2 size_of(Object* o) {
+  const auto* r = o ? o->get<ui::UIRect>() : nullptr;
+  return r ? r->size() : Vec2{260, 260};
+}
+
+ui::Text* word(GiftUI& g, Object* parent, const char* name, int entry, const ui::Place& where,
+               float size, Color color) {
+  ui::Text* t = w::label(parent, name, LangsInMenu::Word(entry),
+                         where, size, color);
+  g.words.push_back({entry, t});
+  return t;
+}
+
+}  // namespace
+
+Object* make_gift_timer_template() {
+  Object* t = eng::engine().create_template("PresTimeSystem");
+  t->add<PresentTimeSystem>();
+  return t;
+}
+
+GiftUI build_gift(const GiftParts& p) {
+  GiftUI g;
+  auto* present = p.camera->add<PresentUI>();
+  g.present = present;
+
+  // The button fills its frame: the gift box over the countdown. Its pulse is the countdown's
+  // parent's animation, played once the gift is ready.
+  const Vec2 s = size_of(p.frame);
+  g.button = w::gradient_button(p.frame, "GiftButton", "", ui::Place::fill(), w::kOrange,
+                                w::call(present, &PresentUI::GetGift));
+  if (Object* empty = g.button->object()->find_child("Text")) empty->set_active(false);
+  auto* face = g.button->object()->get<ui::Image>();
+  face->corner_radius = std::min(s.x, s.y) * 0.28f;
+  w::pulse(g.button->object(), "giftReady", 0.12f, 0.8f);
+  w::deco(g.button->object(), "Icon",
+          w::at({0.5f, 1}, {0, -s.y * 0.06f}, {s.y * 0.56f, s.y * 0.56f}, {0.5f, 1}), {1, 1, 1, 1})
+      ->sprite = w::gift_icon();
+  g.countdown = w::label(g.button->object(), "GiftTime", "",
+                         w::at({0.5f, 0}, {0, s.y * 0.2f}, {s.x - 16, s.y * 0.3f}),
+                         std::min(s.y * 0.2f, s.x * 0.16f));
+
+  // The panel: a gold ribbon with what the gift is, the box, and the two ways to take it.
+  w::Panel panel = w::panel(p.canvas->object(), "GiftPanel", {{820, 940}});
+  g.panel = panel.root;
+  Object* card = panel.card->object();
+  w::ribbon(card, w::at({0.5f, 1}, {0, -40}, {700, 150}, {0.5f, 1}), Color::rgba8(255, 170, 40),
+            Color::rgba8(255, 220, 90), 60);
+  word(g, card, "GiftTitle", kYouGet10, w::at({0.5f, 1}, {0, -115}, {680, 120}), w::kFontTitle,
+       {1, 1, 1, 1});
+  w::deco(card, "GiftBox", w::at({0.5f, 0.5f}, {0, 90}, {300, 300}), {1, 1, 1, 1})->sprite =
+      w::gift_icon();
+  w::deco(card, "GiftCoin", w::at({0.5f, 0.5f}, {-70, -110}, {96, 96}), {1, 1, 1, 1})->sprite =
+      w::coin_icon();
+  w::label(card, "GiftCoins", "+10", w::at({0.5f, 0.5f}, {50, -110}, {200, 100}), w::kFontTitle,
+           w::kGold);
+
+  g.collect = w::gradient_button(card, "CollectGift", "", w::at({0.5f, 0}, {0, 290}, {560, 130}),
+                                 w::kGreen, w::call(present, &PresentUI::Collect));
+  g.words.push_back({kCollect, w::label_of(g.collect)});
+  w::label_of(g.collect)->text = LangsInMenu::Word(kCollect);
+
+  g.collect_x2 =
+      w::gradient_button(card, "CollectGiftX2", "", w::at({0.5f, 0}, {40, 130}, {560, 130}),
+                         kX2Waiting, w::call(present, &PresentUI::CollectX2Button));
+  g.words.push_back({kCollectX2, w::label_of(g.collect_x2)});
+  w::label_of(g.collect_x2)->text = LangsInMenu::Word(kCollectX2);
+  auto* x2 = g.collect_x2->object()->get<ui::Image>();
+  x2->gradient = false;  // one colour, so the ready gold reads at once
+  w::pulse(g.collect_x2->object(), "x2Ready", 0.06f, 1.0f);
+  w::deco(g.collect_x2->object(), "Video", w::at({0, 0.5f}, {-50, 0}, {110, 90}), {1, 1, 1, 1})
+      ->sprite = w::video_icon();
+
+  present->PresTimeSystem = make_gift_timer_template();
+  present->timeText = g.countdown;
+  present->giftPanel = g.panel;
+  present->CollectX2Img = x2;
+  present->CoinsPart = kit::make_coins_particle();
+  return g;
+}
+
+}  // namespace game::menu
