@@ -91,6 +91,7 @@ void Painter::begin(SDL_Renderer* r, int width, int height, TextSystem* text, SD
   xf_ = Affine{1, 0, 0, -1, 0, static_cast<float>(height)};
   xf_stack_.clear();
   clip_stack_.clear();
+  own_clips_.clear();
   opacity_stack_.clear();
   opacity_ = 1;
   texture_ = nullptr;
@@ -133,6 +134,7 @@ void Painter::end() {
   flush();
   if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
   clip_stack_.clear();
+  own_clips_.clear();
 }
 
 void Painter::set_texture(SDL_Texture* t) {
@@ -193,6 +195,7 @@ void Painter::push_clip(const Rect& r) {
   }
   ClipBox b{static_cast<int>(std::floor(x0 + 0.5f)), static_cast<int>(std::floor(y0 + 0.5f)),
             static_cast<int>(std::floor(x1 + 0.5f)), static_cast<int>(std::floor(y1 + 0.5f))};
+  own_clips_.push_back(b);
   ClipBox outer = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
   b.x0 = std::max(b.x0, outer.x0);
   b.y0 = std::max(b.y0, outer.y0);
@@ -209,6 +212,7 @@ void Painter::pop_clip() {
   if (clip_stack_.empty()) return;
   flush();
   clip_stack_.pop_back();
+  own_clips_.pop_back();
   apply_clip();
 }
 
@@ -409,8 +413,20 @@ void Painter::path_fill(const detail::ColorField& f) {
     sign_clip();
   }
   if (recording_ && !raster_->empty()) {
-    // Into the image's own canvas, whole: clips apply when the image is shown.
-    raster_->set_clip(rx0_, ry0_, rx0_ + rw_, ry0_ + rh_);
+    // Into the image's own canvas: the clips around it apply when the image is shown; those
+    // its own drawing pushed are part of the look.
+    int x0 = rx0_, y0 = ry0_, x1 = rx0_ + rw_, y1 = ry0_ + rh_;
+    for (size_t i = record_clip_depth_; i < own_clips_.size(); ++i) {
+      x0 = std::max(x0, own_clips_[i].x0);
+      y0 = std::max(y0, own_clips_[i].y0);
+      x1 = std::min(x1, own_clips_[i].x1);
+      y1 = std::min(y1, own_clips_[i].y1);
+    }
+    if (x1 <= x0 || y1 <= y0) {
+      raster_->begin();  // wholly clipped away
+      return;
+    }
+    raster_->set_clip(x0, y0, x1, y1);
     raster_->fill(detail::PixelTarget{record_px_.data(), rw_, rx0_, ry0_, rw_, rh_}, f, opacity_);
     return;
   }
@@ -854,6 +870,7 @@ bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool
   record_anchor_ = a;
   recording_ = true;
   record_broken_ = false;
+  record_clip_depth_ = own_clips_.size();
   return false;
 }
 

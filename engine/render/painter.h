@@ -283,6 +283,10 @@ class Painter {
   Affine xf_;
   std::vector<Affine> xf_stack_;
   std::vector<ClipBox> clip_stack_;
+  // The clips as pushed, before meeting the ones around them: an image being recorded keeps
+  // the clips its own drawing pushes, never those it is shown within.
+  std::vector<ClipBox> own_clips_;
+  size_t record_clip_depth_ = 0;
   std::vector<float> opacity_stack_;
   float opacity_ = 1;
   SDL_Texture* texture_ = nullptr;

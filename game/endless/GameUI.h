@@ -43,6 +43,8 @@ class GameUI : public eng::Behaviour<GameUI> {
 
   /// The background copy made for the chosen location.
   eng::Object* background() const { return background_.get(); }
+  /// The side walls' colour of each location (the shop's previews show them too).
+  const std::array<eng::Color, 6>& wall_colors() const { return WallColors; }
 
  private:
   void scale_pause_animations(float factor);

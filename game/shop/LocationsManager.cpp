@@ -64,8 +64,9 @@ void LocationsManager::show_picture(int k) {
   if (owned(k)) {
     if (auto* img = pic->get<eng::ui::Image>()) img->color = {1, 1, 1, 1};
     if (eng::Object* lock = pic->child(0)) lock->set_active(false);
-  } else if (auto* img = pic->get<eng::ui::Image>()) {
-    img->color = eng::Color::rgba8(20, 20, 20, 255);
+  } else {
+    if (auto* img = pic->get<eng::ui::Image>()) img->color = eng::Color::rgba8(20, 20, 20, 255);
+    if (eng::Object* lock = pic->child(0)) lock->set_active(true);
   }
 }
 

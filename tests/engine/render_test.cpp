@@ -802,6 +802,59 @@ TEST_F(RenderPrepared, RendererTargetsDrawImagesAsTextures) {
   SDL_FreeSurface(b);
 }
 
+TEST_F(RenderPrepared, ClipsAPictureSetsItselfStayInItsImageThoseAroundItDoNot) {
+  // A picture that clips its own drawing to its box (a window onto a larger scene), drawn
+  // inside an outer clip that changes: made once, then shown from the image.
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* ra = SDL_CreateSoftwareRenderer(a);
+  SDL_Renderer* rb = SDL_CreateSoftwareRenderer(b);
+  const Rect box{50, 100, 100, 100};
+  auto picture = [&](Painter& p) {
+    p.push_clip(box);
+    p.fill_circle(box.center(), 90, kRed);  // far larger than the box
+    p.pop_clip();
+  };
+  Painter direct, prepared;
+  for (int frame = 0; frame < 3; ++frame) {
+    // The outer clip: the whole target, then only the box's lower half.
+    const Rect outer = frame < 2 ? Rect{0, 0, 200, 300} : Rect{0, 0, 200, 150};
+    for (SDL_Renderer* r : {ra, rb}) {
+      SDL_SetRenderDrawColor(r, 40, 60, 90, 255);
+      SDL_RenderClear(r);
+    }
+    direct.begin(ra, 200, 300, nullptr, a);
+    direct.push_clip(outer);
+    picture(direct);
+    direct.pop_clip();
+    direct.end();
+    prepared.begin(rb, 200, 300, nullptr, b);
+    prepared.push_clip(outer);
+    if (!prepared.begin_prepared(7, {box.x, box.y}, {0, 50, 200, 200})) {
+      picture(prepared);
+      prepared.end_prepared();
+    }
+    prepared.pop_clip();
+    prepared.end();
+    EXPECT_EQ(prepared.prepared_drawn(), frame == 0 ? 0 : 1);
+    SDL_RenderFlush(ra);
+    SDL_RenderFlush(rb);
+    EXPECT_LE(worst_difference(a, b), 3) << "frame " << frame;
+    // Nothing of the circle outside the box (y down in the surface: box rows 100 … 199).
+    const auto* px = static_cast<const uint32_t*>(b->pixels);
+    EXPECT_EQ(px[(300 - 60) * b->pitch / 4 + 100] & 0xFFFFFF, 0x283C5Au) << "below the box";
+    EXPECT_EQ(px[(300 - 150) * b->pitch / 4 + 30] & 0xFFFFFF, 0x283C5Au) << "left of the box";
+    // Inside the box, in its upper half: the circle, unless the outer clip cuts it off.
+    const uint32_t red = static_cast<uint32_t>(kRed.r * 255 + 0.5f);
+    EXPECT_EQ((px[(300 - 180) * b->pitch / 4 + 100] >> 16) & 0xFF, frame < 2 ? red : 40u);
+    EXPECT_EQ((px[(300 - 120) * b->pitch / 4 + 100] >> 16) & 0xFF, red);
+  }
+  SDL_DestroyRenderer(ra);
+  SDL_DestroyRenderer(rb);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
 // ---------------------------------------------------------------------------------------
 // Frame signature: what decides that a window has nothing new to show
 
