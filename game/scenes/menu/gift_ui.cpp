@@ -69,35 +69,41 @@ GiftUI build_gift(const GiftParts& p) {
                          w::at({0.5f, 0}, {0, s.y * 0.2f}, {s.x - 16, s.y * 0.3f}),
                          std::min(s.y * 0.2f, s.x * 0.16f));
 
-  // The panel: a gold ribbon with what the gift is, the box, and the two ways to take it.
-  w::Panel panel = w::panel(p.canvas->object(), "GiftPanel", {{820, 940}});
+  // The panel, top to bottom: a gold ribbon with what the gift is, the box and its coins,
+  // then the two ways to take it.
+  w::Panel panel = w::panel(p.canvas->object(), "GiftPanel", {{820, 1000}});
   g.panel = panel.root;
   Object* card = panel.card->object();
   w::ribbon(card, w::at({0.5f, 1}, {0, -40}, {700, 150}, {0.5f, 1}), Color::rgba8(255, 170, 40),
             Color::rgba8(255, 220, 90), 60);
   word(g, card, "GiftTitle", kYouGet10, w::at({0.5f, 1}, {0, -115}, {680, 120}), w::kFontTitle,
        {1, 1, 1, 1});
-  w::deco(card, "GiftBox", w::at({0.5f, 0.5f}, {0, 90}, {300, 300}), {1, 1, 1, 1})->sprite =
+  w::deco(card, "GiftBox", w::at({0.5f, 1}, {0, -370}, {270, 270}), {1, 1, 1, 1})->sprite =
       w::gift_icon();
-  w::deco(card, "GiftCoin", w::at({0.5f, 0.5f}, {-70, -110}, {96, 96}), {1, 1, 1, 1})->sprite =
+  w::deco(card, "GiftCoin", w::at({0.5f, 0}, {-70, 430}, {96, 96}), {1, 1, 1, 1})->sprite =
       w::coin_icon();
-  w::label(card, "GiftCoins", "+10", w::at({0.5f, 0.5f}, {50, -110}, {200, 100}), w::kFontTitle,
-           w::kGold);
+  ui::Text* plus = w::label(card, "GiftCoins", "+10", w::at({0.5f, 0}, {50, 430}, {200, 100}),
+                            w::kFontTitle, Color::rgba8(235, 150, 20));
+  plus->shadow_color = {0, 0, 0, 0};
 
-  g.collect = w::gradient_button(card, "CollectGift", "", w::at({0.5f, 0}, {0, 290}, {560, 130}),
+  g.collect = w::gradient_button(card, "CollectGift", "", w::at({0.5f, 0}, {0, 290}, {600, 130}),
                                  w::kGreen, w::call(present, &PresentUI::Collect));
   g.words.push_back({kCollect, w::label_of(g.collect)});
   w::label_of(g.collect)->text = LangsInMenu::Word(kCollect);
 
   g.collect_x2 =
-      w::gradient_button(card, "CollectGiftX2", "", w::at({0.5f, 0}, {40, 130}, {560, 130}),
+      w::gradient_button(card, "CollectGiftX2", "", w::at({0.5f, 0}, {0, 130}, {600, 130}),
                          kX2Waiting, w::call(present, &PresentUI::CollectX2Button));
-  g.words.push_back({kCollectX2, w::label_of(g.collect_x2)});
-  w::label_of(g.collect_x2)->text = LangsInMenu::Word(kCollectX2);
+  ui::Text* x2_label = w::label_of(g.collect_x2);
+  g.words.push_back({kCollectX2, x2_label});
+  x2_label->text = LangsInMenu::Word(kCollectX2);
+  // The label moves right of the video mark at the button's left end.
+  x2_label->object()->set_local_position(x2_label->object()->local_position() +
+                                         eng::Vec3{45, 0, 0});
   auto* x2 = g.collect_x2->object()->get<ui::Image>();
   x2->gradient = false;  // one colour, so the ready gold reads at once
   w::pulse(g.collect_x2->object(), "x2Ready", 0.06f, 1.0f);
-  w::deco(g.collect_x2->object(), "Video", w::at({0, 0.5f}, {-50, 0}, {110, 90}), {1, 1, 1, 1})
+  w::deco(g.collect_x2->object(), "Video", w::at({0, 0.5f}, {80, 0}, {100, 80}), {1, 1, 1, 1})
       ->sprite = w::video_icon();
 
   present->PresTimeSystem = make_gift_timer_template();
