@@ -169,8 +169,9 @@ void InstrumentManager::update(float) {
     if (eng::Object* get = panel->child(0)) get->set_active(levels);
     set_text(panel, levels ? "" : LangsInMenu::Price(kUnlockFifthLevel));
   }
-  hide_prices();
-  if (panel) panel->set_active(true);
+  // Only the panel's own switch changes: a panel switched off and on again in one step
+  // would drop a finger pressing its button.
+  for (const eng::ObjectRef& r : Prices) show(r, r.get() == panel && panel);
 }
 
 // ---- buttons ------------------------------------------------------------------------------

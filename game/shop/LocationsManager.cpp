@@ -161,9 +161,9 @@ void LocationsManager::fixed_update(float) {
     else
       point_to_get_coins();
   }
-  // 4.
-  hide_prices();
-  if (panel) panel->set_active(true);
+  // 4. Only the panel's own switch changes: a panel switched off and on again in one step
+  // would drop a finger pressing its button.
+  for (const eng::ObjectRef& r : Prices) show(r, r.get() == panel && panel);
 }
 
 // ---- buttons ------------------------------------------------------------------------------

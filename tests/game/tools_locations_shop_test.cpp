@@ -507,6 +507,35 @@ TEST_F(ToolsAndLocations, ChoosingAnOwnedToolSavesItAtOnce) {
   EXPECT_TRUE(tool_view(s).chosen);
 }
 
+// A finger held on a button for a few frames, as a player presses it.
+void press(const char* name) {
+  Object* b = eng::engine().find(name);
+  ASSERT_NE(b, nullptr) << name;
+  const eng::Vec2 at = b->get<ui::UIRect>()->screen_center();
+  eng::input().push_press(0, at);
+  for (int i = 0; i < 6; ++i) eng::engine().frame(kDt);
+  eng::input().push_release(0, at);
+  eng::engine().frame(kDt);
+}
+
+TEST_F(ToolsAndLocations, AFingerHeldOnTheBuyButtonsBuys) {
+  Shop s = open([] {
+    keys::save(keys::intCristals, 300);
+    eng::store().set_int(keys::toolsAdsWatchCount(1), 5);
+  });
+  s.tools_list->selectedInstID = 2;
+  run(2);
+  press("BuyTool");
+  EXPECT_EQ(MoneyScript::intCristals, 210);
+  EXPECT_EQ(InstrumentManager::instrumentNum, 2);
+  s.tools->panelChoose(2);
+  s.locations_list->selectedLocID = 3;
+  run(3);
+  press("BuyLoc");
+  EXPECT_EQ(MoneyScript::intCristals, 90);
+  EXPECT_EQ(LocationsManager::locNum, 3);
+}
+
 // ---- locations ----------------------------------------------------------------------------
 
 struct LocView {
