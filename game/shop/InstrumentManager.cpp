@@ -206,7 +206,7 @@ void InstrumentManager::BuyTool() {
   colour_tool(k);
   // 5. The charge; the blower (and anything else) is free and the balance is not written.
   if (k == 1 || k == 2 || k == 4) {
-    MoneyScript::intCristals -= kPrices[k];
+    keys::raise(MoneyScript::intCristals, -kPrices[k]);
     keys::save(keys::intCristals, MoneyScript::intCristals);
   }
 }

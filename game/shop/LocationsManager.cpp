@@ -196,7 +196,7 @@ void LocationsManager::BuyLoc() {
   eng::store().set_int(keys::BoughtLoc(k), 1);
   show_picture(k);
   // 5.
-  MoneyScript::intCristals -= kPrices[k];
+  keys::raise(MoneyScript::intCristals, -kPrices[k]);
   keys::save(keys::intCristals, MoneyScript::intCristals);
 }
 

@@ -23,6 +23,7 @@
 #include "game/shop/BallonsManager.h"
 #include "game/shop/InstrumentManager.h"
 #include "game/shop/LocationsManager.h"
+#include "game/shop/PresentTimeSystem.h"
 #include "game/shop/PresentUI.h"
 #include "game/state/menu_start.h"
 #include "game/state/reset_app.h"
@@ -253,6 +254,7 @@ TEST(SavedCountersRewards, VideosAndTheGiftStopAtTheMaximum) {
     cam->tag = "MainCamera";
     cam->add<eng::Camera>();
     cam->add<PresentUI>();
+    PresentTimeSystem::giftReady = 1;  // a gift there to be doubled
     eng::engine().frame(1.0 / 45);
     AddsManagerr::RewardName = c.reward;
     ASSERT_TRUE(eng::ads().show(eng::AdType::RewardedVideo));
