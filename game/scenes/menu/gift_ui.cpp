@@ -36,6 +36,7 @@ ui::Text* word(GiftUI& g, Object* parent, const char* name, int entry, const ui:
                float size, Color color) {
   ui::Text* t = w::label(parent, name, LangsInMenu::Word(entry),
                          where, size, color);
+  t->shrink_to_fit = true;
   g.words.push_back({entry, t});
   return t;
 }
@@ -68,6 +69,7 @@ GiftUI build_gift(const GiftParts& p) {
   g.countdown = w::label(g.button->object(), "GiftTime", "",
                          w::at({0.5f, 0}, {0, s.y * 0.2f}, {s.x - 16, s.y * 0.3f}),
                          std::min(s.y * 0.2f, s.x * 0.16f));
+  g.countdown->shrink_to_fit = true;
 
   // The panel, top to bottom: a gold ribbon with what the gift is, the box and its coins,
   // then the two ways to take it.
@@ -88,6 +90,7 @@ GiftUI build_gift(const GiftParts& p) {
 
   g.collect = w::gradient_button(card, "CollectGift", "", w::at({0.5f, 0}, {0, 290}, {600, 130}),
                                  w::kGreen, w::call(present, &PresentUI::Collect));
+  w::label_of(g.collect)->shrink_to_fit = true;
   g.words.push_back({kCollect, w::label_of(g.collect)});
   w::label_of(g.collect)->text = LangsInMenu::Word(kCollect);
 
@@ -95,6 +98,7 @@ GiftUI build_gift(const GiftParts& p) {
       w::gradient_button(card, "CollectGiftX2", "", w::at({0.5f, 0}, {0, 130}, {600, 130}),
                          kX2Waiting, w::call(present, &PresentUI::CollectX2Button));
   ui::Text* x2_label = w::label_of(g.collect_x2);
+  x2_label->shrink_to_fit = true;
   g.words.push_back({kCollectX2, x2_label});
   x2_label->text = LangsInMenu::Word(kCollectX2);
   // The label moves right of the video mark at the button's left end.

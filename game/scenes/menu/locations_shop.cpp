@@ -32,6 +32,7 @@ const Color kMessage = Color::rgba8(230, 90, 60);
 
 ui::Text* labelled(std::vector<std::pair<int, ui::Text*>>& out, ui::Text* t, int entry) {
   t->text = LangsInMenu::text(LangsInMenu::PricesTexts, entry);
+  t->shrink_to_fit = true;  // a longer translation stays on its button
   out.push_back({entry, t});
   return t;
 }
@@ -42,6 +43,7 @@ ui::Text* icon_line(Object* parent, const char* name, const std::string& text, f
                          w::kFontTitle, w::kInk);
   t->shadow_color = {0, 0, 0, 0};
   t->halign = eng::HAlign::Left;
+  t->shrink_to_fit = true;
   w::deco(t->object(), "Icon", w::at({0, 0.5f}, {-50, 0}, {84, 84}), {1, 1, 1, 1})->sprite =
       std::move(icon);
   return t;
@@ -52,6 +54,7 @@ ui::Text* message(Object* parent) {
                          w::kFontBody, kMessage);
   m->shadow_color = {0, 0, 0, 0};
   m->wrap = true;
+  m->shrink_to_fit = true;
   m->object()->set_active(false);
   return m;
 }

@@ -34,6 +34,7 @@ std::string prices(int n) { return LangsInMenu::text(LangsInMenu::PricesTexts, n
 
 ui::Text* labelled(std::vector<std::pair<int, ui::Text*>>& out, ui::Text* t, int entry) {
   t->text = prices(entry);
+  t->shrink_to_fit = true;  // a longer translation stays on its button
   out.push_back({entry, t});
   return t;
 }
@@ -46,6 +47,7 @@ ui::Text* icon_line(Object* parent, const char* name, const std::string& text, f
                          w::kFontTitle, w::kInk);
   t->shadow_color = {0, 0, 0, 0};
   t->halign = eng::HAlign::Left;
+  t->shrink_to_fit = true;
   w::deco(t->object(), "Icon", w::at({0, 0.5f}, {-50, 0}, {84, 84}), {1, 1, 1, 1})->sprite =
       std::move(icon);
   return t;
@@ -56,6 +58,7 @@ ui::Text* message(Object* parent) {
                          w::kFontBody, kMessage);
   m->shadow_color = {0, 0, 0, 0};
   m->wrap = true;
+  m->shrink_to_fit = true;
   m->object()->set_active(false);
   return m;
 }
@@ -117,6 +120,7 @@ ToolsShop build_tools_shop(const ToolsShopParts& p) {
       need->font_size = w::kFontBody;
       need->color = kMessage;
       need->wrap = true;
+      need->shrink_to_fit = true;
       panel->set_active(false);
       continue;
     }
