@@ -20,8 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/menu/MoneyScript.h"
-#include "game/scenes/kit/ads_manager.h"
-#include "game/scenes/menu/gift_ui.h"
+#include "game/scenes/scenes.h"
 #include "game/shop/AddsManagerr.h"
 #include "game/shop/PresentTimeSystem.h"
 #include "game/shop/PresentUI.h"
@@ -40,7 +39,7 @@ class Gift : public ::testing::Test {
   void TearDown() override { game::reset_app(); }
 
   /// A new run of the app at local time `now` on the saved store as it stands, opening on
-  /// the menu's gift.
+  /// the menu.
   static void launch(const char* now, const char* ads = "none") {
     eng::RunConfig c;
     c.ads_mode = ads;
@@ -48,33 +47,13 @@ class Gift : public ::testing::Test {
     ASSERT_TRUE(c.now) << now;
     eng::reset_engine(c);
     reset_shared_values();
-    MoneyScript::intCristals = keys::load(keys::intCristals);
-    register_scenes();
-    eng::engine().load_scene_now(0);
+    keys::save(keys::result_gdpr, 1);  // the consent question was answered long ago
+    game::register_scenes();
+    eng::engine().load_scene_now(eng::engine().scenes.index_of("Menu"));
     run(1);
   }
   /// The app closes: what saves itself on quit does.
   static void close() { eng::engine().send_application_quit(); }
-
-  static void register_scenes() {
-    eng::SceneManager& s = eng::engine().scenes;
-    s.add_scene(0, "GiftMenu", build_menu);
-    s.add_scene(1, "ARun", [] { eng::engine().create_object("Run"); });
-  }
-  /// The menu as far as the gift goes: a camera, a canvas, the frame of the gift button.
-  static void build_menu() {
-    eng::Engine::BuildScope scope;
-    eng::Object* cam = eng::engine().create_object("Main Camera");
-    cam->tag = "MainCamera";
-    cam->add<eng::Camera>();
-    eng::ui::Canvas* canvas = eng::ui::make_canvas("Canvas");
-    eng::Object* frame =
-        eng::ui::make_rect(canvas->object(), "GiftFrame",
-                           {.pos = {-170, -300}, .size = {260, 260}, .anchor = {1, 1}})
-            ->object();
-    game::menu::build_gift({frame, canvas, cam});
-    game::kit::ensure_ads_manager();
-  }
 
   static void run(int frames) {
     for (int i = 0; i < frames; ++i) eng::engine().frame(kDt);
@@ -165,13 +144,16 @@ TEST_F(Gift, TheCountdownRunsOnDuringRunsOfTheModesAndTheTimerIsMadeOnce) {
   eng::Object* first = eng::engine().find("PresTimeSystem(Clone)");
   ASSERT_NE(first, nullptr);
   const double at_start = left();
-  // Off to a run for an hour and back, three times.
+  // Off to an endless run, then the levels mode for an hour, and back, three times.
   for (int i = 0; i < 3; ++i) {
-    eng::engine().scenes.load(1);
+    eng::engine().scenes.load("Endless");
+    run(45);
+    ASSERT_EQ(eng::engine().find("GiftButton"), nullptr);
+    ASSERT_NE(eng::engine().find("Score"), nullptr);
+    eng::engine().scenes.load("Levels");
     run(1);
-    ASSERT_EQ(eng::engine().find("GiftFrame"), nullptr);
-    play(kHour);
-    eng::engine().scenes.load(0);
+    play(kHour - 1);
+    eng::engine().scenes.load("Menu");
     run(2);
   }
   EXPECT_EQ(eng::engine().find("PresTimeSystem(Clone)"), first);

@@ -1,7 +1,5 @@
 #include "game/scenes/menu/gift_ui.h"
 
-#include <algorithm>
-
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
@@ -16,7 +14,6 @@ namespace game::menu {
 
 using eng::Color;
 using eng::Object;
-using eng::Vec2;
 namespace ui = eng::ui;
 namespace w = game::widgets;
 
@@ -27,15 +24,9 @@ constexpr int kYouGet10 = 11, kCollect = 12, kCollectX2 = 13;  // ButtonsTextsIn
 // The double button before any video is ready: a muted gold that says "not yet".
 const Color kX2Waiting = Color::rgba8(176, 164, 140);
 
-Vec2 size_of(Object* o) {
-  const auto* r = o ? o->get<ui::UIRect>() : nullptr;
-  return r ? r->size() : Vec2{260, 260};
-}
-
 ui::Text* word(GiftUI& g, Object* parent, const char* name, int entry, const ui::Place& where,
                float size, Color color) {
-  ui::Text* t = w::label(parent, name, LangsInMenu::Word(entry),
-                         where, size, color);
+  ui::Text* t = w::label(parent, name, LangsInMenu::Word(entry), where, size, color);
   t->shrink_to_fit = true;
   g.words.push_back({entry, t});
   return t;
@@ -54,22 +45,11 @@ GiftUI build_gift(const GiftParts& p) {
   auto* present = p.camera->add<PresentUI>();
   g.present = present;
 
-  // The button fills its frame: the gift box over the countdown. Its pulse is the countdown's
-  // parent's animation, played once the gift is ready.
-  const Vec2 s = size_of(p.frame);
-  g.button = w::gradient_button(p.frame, "GiftButton", "", ui::Place::fill(), w::kOrange,
-                                w::call(present, &PresentUI::GetGift));
-  if (Object* empty = g.button->object()->find_child("Text")) empty->set_active(false);
-  auto* face = g.button->object()->get<ui::Image>();
-  face->corner_radius = std::min(s.x, s.y) * 0.28f;
-  w::pulse(g.button->object(), "giftReady", 0.12f, 0.8f);
-  w::deco(g.button->object(), "Icon",
-          w::at({0.5f, 1}, {0, -s.y * 0.06f}, {s.y * 0.56f, s.y * 0.56f}, {0.5f, 1}), {1, 1, 1, 1})
-      ->sprite = w::gift_icon();
-  g.countdown = w::label(g.button->object(), "GiftTime", "",
-                         w::at({0.5f, 0}, {0, s.y * 0.2f}, {s.x - 16, s.y * 0.3f}),
-                         std::min(s.y * 0.2f, s.x * 0.16f));
-  g.countdown->shrink_to_fit = true;
+  // The button opens the panel; its countdown reads the timer, its pulse says "READY!".
+  g.button = p.button->get<ui::Button>();
+  if (g.button) g.button->on_click.push_back(w::call(present, &PresentUI::GetGift));
+  if (Object* t = p.button->find_child("GiftTime")) g.countdown = t->get<ui::Text>();
+  if (g.countdown) g.countdown->shrink_to_fit = true;
 
   // The panel, top to bottom: a gold ribbon with what the gift is, the box and its coins,
   // then the two ways to take it.

@@ -1,7 +1,8 @@
-// The menu's timed gift: the gift button with its countdown, filling the frame the menu
-// keeps for it, the gift panel over the whole menu, and PresentUI on the menu's camera.
+// The menu's timed gift: the gift button the menu makes (its countdown text "GiftTime" and
+// its pulse) brought to life, the gift panel over the whole menu, and PresentUI on the
+// menu's camera.
 //
-//   const GiftUI gift = build_gift({gift_frame, canvas, camera});
+//   const GiftUI gift = build_gift({gift_button, canvas, camera});
 //   for (auto [i, label] : gift.words) ...  // ButtonsTextsInMenu entry i
 #pragma once
 
@@ -20,14 +21,16 @@ class PresentUI;
 namespace game::menu {
 
 struct GiftParts {
-  eng::Object* frame = nullptr;       ///< filled with the gift button
+  /// The gift button: a Button with the countdown text child "GiftTime", itself carrying
+  /// the Animation that pulses once the gift is ready (its default clip).
+  eng::Object* button = nullptr;
   eng::ui::Canvas* canvas = nullptr;  ///< the gift panel covers it
   eng::Object* camera = nullptr;      ///< the menu's main camera: PresentUI goes here
 };
 
 struct GiftUI {
   PresentUI* present = nullptr;
-  eng::ui::Button* button = nullptr;      ///< "GiftButton": opens the panel when the gift is ready
+  eng::ui::Button* button = nullptr;      ///< opens the panel when the gift is ready
   eng::ui::Text* countdown = nullptr;     ///< "GiftTime", on the button, which pulses
   eng::Object* panel = nullptr;           ///< "GiftPanel", off until the gift is taken
   eng::ui::Button* collect = nullptr;     ///< "CollectGift": 10 coins

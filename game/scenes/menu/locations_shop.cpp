@@ -31,7 +31,7 @@ const Color kViolet = Color::rgba8(140, 90, 220);
 const Color kMessage = Color::rgba8(230, 90, 60);
 
 ui::Text* labelled(std::vector<std::pair<int, ui::Text*>>& out, ui::Text* t, int entry) {
-  t->text = LangsInMenu::text(LangsInMenu::PricesTexts, entry);
+  t->text = LangsInMenu::Price(entry);
   t->shrink_to_fit = true;  // a longer translation stays on its button
   out.push_back({entry, t});
   return t;

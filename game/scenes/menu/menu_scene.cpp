@@ -315,7 +315,7 @@ void build_menu_scene() {
   Object* root = canvas->object();
   auto* menu = root->add<MenuUI>();
   auto* click = kit::add_sound(root, "click");
-  const Parts p{canvas, safe_area(root)->object(), menu, lang};
+  const Parts p{canvas, safe_area(root)->object(), menu, lang, cams.main};
 
   menu->canvas = root;
   menu->bgMusic = music;

@@ -37,6 +37,8 @@ struct Parts {
   eng::Object* safe = nullptr;
   MenuUI* menu = nullptr;
   MyLangSystem* lang = nullptr;
+  /// The main camera, which carries the menu's managers (the gift's PresentUI).
+  eng::Object* camera = nullptr;
 };
 
 // ---- the level list ----------------------------------------------------------------------
@@ -81,8 +83,10 @@ eng::Object* build_locations_panel(const Parts& p, eng::Object* pages);
 /// The new-unlock notice ("UnlockPanel", MenuUI::unlockPan): a card with a star badge, an
 /// empty text "informText" and an empty row "NoticeButtons". Returns the panel (off).
 eng::Object* build_unlock_notice(const Parts& p);
-/// The gift button ("GiftButton") under the settings button, in the safe area, with an empty text
-/// "GiftTime" (the countdown) whose parent, the button, has the Animation clip "GiftPulse".
+/// The gift button ("GiftButton") under the settings button, in the safe area, with the
+/// countdown "GiftTime" (or "READY!") whose parent, the button, pulses (clip "GiftPulse") once
+/// the gift is ready; the gift panel ("GiftPanel": "CollectGift", "CollectGiftX2"); the
+/// PresentUI on the camera, which makes the one gift timer on the first menu start.
 eng::Object* build_gift_button(const Parts& p);
 
 // ---- the menu's own panels -------------------------------------------------------------------

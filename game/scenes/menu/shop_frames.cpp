@@ -11,6 +11,7 @@
 #include "game/lang/MyLangSystem.h"
 #include "game/menu/MenuUI.h"
 #include "game/scenes/kit/widgets.h"
+#include "game/scenes/menu/gift_ui.h"
 #include "game/scenes/menu/menu_scene.h"
 #include "game/scenes/menu/shop_panel.h"
 #include "game/shop/BallonsManager.h"
@@ -130,6 +131,8 @@ Object* build_gift_button(const Parts& p) {
   Object* o = gift->object();
   label(o, "GiftTime", "", at({0.5f, 0}, {0, -30}, {260, 60}), kFontSmall);
   pulse(o, "GiftPulse", 0.08f, 0.9f);
+  const GiftUI g = build_gift({o, p.canvas, p.camera});
+  for (auto [i, t] : g.words) p.lang->MoreButtonsTexts.push_back({i, t});
   return o;
 }
 

@@ -30,7 +30,7 @@ constexpr int kGetIt = 16, kSelect = 11;
 const Color kViolet = Color::rgba8(140, 90, 220);
 const Color kMessage = Color::rgba8(230, 90, 60);
 
-std::string prices(int n) { return LangsInMenu::text(LangsInMenu::PricesTexts, n); }
+std::string prices(int n) { return LangsInMenu::Price(n); }
 
 ui::Text* labelled(std::vector<std::pair<int, ui::Text*>>& out, ui::Text* t, int entry) {
   t->text = prices(entry);
