@@ -53,7 +53,10 @@ GiftUI build_gift(const GiftParts& p) {
 
   // The panel, top to bottom: a gold ribbon with what the gift is, the box and its coins,
   // then the two ways to take it.
-  w::Panel panel = w::panel(p.canvas->object(), "GiftPanel", {{820, 1000}});
+  // On a canvas of its own over the menu's, so it covers the whole menu whatever is made
+  // after the gift button.
+  ui::Canvas* over = ui::make_canvas("GiftCanvas", p.canvas->sort_order + 1);
+  w::Panel panel = w::panel(over->object(), "GiftPanel", {{820, 1000}});
   g.panel = panel.root;
   Object* card = panel.card->object();
   w::ribbon(card, w::at({0.5f, 1}, {0, -40}, {700, 150}, {0.5f, 1}), Color::rgba8(255, 170, 40),

@@ -24,7 +24,7 @@ struct GiftParts {
   /// The gift button: a Button with the countdown text child "GiftTime", itself carrying
   /// the Animation that pulses once the gift is ready (its default clip).
   eng::Object* button = nullptr;
-  eng::ui::Canvas* canvas = nullptr;  ///< the gift panel covers it
+  eng::ui::Canvas* canvas = nullptr;  ///< the menu's canvas: the gift panel covers it
   eng::Object* camera = nullptr;      ///< the menu's main camera: PresentUI goes here
 };
 

@@ -129,7 +129,11 @@ Object* build_gift_button(const Parts& p) {
   ui::Button* gift = round_button(p.safe, "GiftButton", at({1, 1}, {-80, -245}, {150, 150}),
                                   Color::rgba8(255, 120, 160), gift_icon(), {});
   Object* o = gift->object();
-  label(o, "GiftTime", "", at({0.5f, 0}, {0, -30}, {260, 60}), kFontSmall);
+  // The countdown on a dark pill left of the button, clear of the title below it.
+  ui::Image* back = deco(o, "GiftTimeBack", at({0, 0.5f}, {-150, 0}, {250, 76}),
+                         Color{0.06f, 0.08f, 0.22f, 0.45f});
+  back->corner_radius = 38;
+  label(o, "GiftTime", "", at({0, 0.5f}, {-150, 0}, {230, 70}), kFontSmall);
   pulse(o, "GiftPulse", 0.08f, 0.9f);
   const GiftUI g = build_gift({o, p.canvas, p.camera});
   for (auto [i, t] : g.words) p.lang->MoreButtonsTexts.push_back({i, t});
