@@ -136,7 +136,7 @@ Object* build_gift_button(const Parts& p) {
   label(o, "GiftTime", "", at({0, 0.5f}, {-150, 0}, {230, 70}), kFontSmall);
   pulse(o, "GiftPulse", 0.08f, 0.9f);
   const GiftUI g = build_gift({o, p.canvas, p.camera});
-  for (auto [i, t] : g.words) p.lang->MoreButtonsTexts.push_back({i, t});
+  for (auto [i, t] : g.words) MyLangSystem::put(p.lang->MenuButtonsTexts, i, t);
   return o;
 }
 
