@@ -254,6 +254,30 @@ TEST_F(Gift, TheDoubleIsTwentyCoinsAfterAFinishedVideoOnly) {
   EXPECT_EQ(MoneyScript::intCristals, 20);
 }
 
+TEST_F(Gift, ThePanelSpeaksTheMenusLanguageAndSwitchesWithIt) {
+  keys::save(keys::langNum, 1);
+  launch("2026-12-24 10:00:00");
+  auto text = [](const char* name) {
+    eng::Object* o = eng::engine().find(name);
+    if (o && !o->get<eng::ui::Text>()) o = o->find_child("Text");
+    return o ? o->get<eng::ui::Text>()->text : std::string("<none>");
+  };
+  panel()->set_active(true);
+  run(1);
+  EXPECT_EQ(text("GiftTitle"), "You Get 10");
+  EXPECT_EQ(text("CollectGift"), "Collect");
+  EXPECT_EQ(text("CollectGiftX2"), "CollectX2");
+  panel()->set_active(false);
+  click("Settings");
+  click("LanguageTab");
+  click("LangRus");
+  panel()->set_active(true);
+  run(1);
+  EXPECT_EQ(text("GiftTitle"), "Вы получили 10");
+  EXPECT_EQ(text("CollectGift"), "Забрать");
+  EXPECT_EQ(text("CollectGiftX2"), "УдвоитьХ2");
+}
+
 // The clock lies. Whatever it does, no stretch of it is counted twice (no gift paid early
 // twice) and the gift is never blocked for ever (play counts, and a wait is never longer
 // than 8 hours).
