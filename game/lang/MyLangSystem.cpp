@@ -56,6 +56,8 @@ void MyLangSystem::LoadLang() {
       t->text = LangsInMenu::Price(static_cast<int>(i));
   for (auto& [i, ref] : MoreButtonsTexts)
     if (eng::ui::Text* t = ref.get()) t->text = LangsInMenu::Word(i);
+  for (auto& [i, ref] : MorePricesTexts)
+    if (eng::ui::Text* t = ref.get()) t->text = LangsInMenu::Price(i);
   for (auto& [i, ref] : OwnTextLabels)
     if (eng::ui::Text* t = ref.get()) t->text = LangsInMenu::Own(i);
 }

@@ -28,6 +28,8 @@ class MyLangSystem : public eng::Behaviour<MyLangSystem> {
   std::vector<eng::Ref<eng::ui::Text>> MenuPricesTexts;
   /// Further labels showing a menu word (a panel's title repeating its button's word).
   std::vector<std::pair<int, eng::Ref<eng::ui::Text>>> MoreButtonsTexts;
+  /// Further labels showing a shop text (several tabs' labels share an entry).
+  std::vector<std::pair<int, eng::Ref<eng::ui::Text>>> MorePricesTexts;
   /// Labels showing one of our own texts (LangsInMenu::OwnTexts, OwnText indices).
   std::vector<std::pair<int, eng::Ref<eng::ui::Text>>> OwnTextLabels;
 

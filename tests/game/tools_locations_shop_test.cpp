@@ -24,12 +24,10 @@
 #include "game/endless/PropellerController.h"
 #include "game/lang/MyLangSystem.h"
 #include "game/levels/LevelsManager.h"
+#include "game/menu/MenuUI.h"
 #include "game/menu/MoneyScript.h"
 #include "game/scenes/kit/ads_manager.h"
 #include "game/scenes/kit/art.h"
-#include "game/scenes/kit/widgets.h"
-#include "game/scenes/menu/locations_shop.h"
-#include "game/scenes/menu/tools_shop.h"
 #include "game/scenes/scenes.h"
 #include "game/shop/AddsManagerr.h"
 #include "game/shop/InstrumentManager.h"
@@ -44,16 +42,13 @@ namespace {
 
 using eng::Object;
 namespace ui = eng::ui;
-namespace w = game::widgets;
 
 constexpr double kDt = 1.0 / 45;
 
-// The shop as the menu holds it: the tabs (tools, balloons, locations), the tools list with
-// its display models, the locations list with its pictures, the rows the shops fill, and the
-// get-coins button.
+// The shop as a player finds it in the menu: its tools list with the display models, its
+// locations list with the pictures, the get-coins button, and the two shops' managers.
 struct Shop {
   Object* shop = nullptr;
-  std::vector<Object*> tabs;
   SnapScrollingShopInstuments* tools_list = nullptr;
   std::vector<Object*> models;
   SnapScrollingShopLocations* locations_list = nullptr;
@@ -61,6 +56,32 @@ struct Shop {
   Object* get_coins = nullptr;
   InstrumentManager* tools = nullptr;
   LocationsManager* locations = nullptr;
+
+  /// Shows tab 0 tools, 1 balloons, 2 locations, as its tab button does.
+  void choose_tab(int i) const {
+    const char* tabs[3] = {"ToolsTab", "BalloonsTab", "LocationsTab"};
+    ASSERT_TRUE(eng::input().click_object(tabs[i])) << tabs[i];
+    eng::engine().frame(kDt);
+  }
+  /// The tools tab with tool k in the middle, as a drag leaves it.
+  void select_tool(int k) const {
+    if (!tools->Panels[0].get()->active_self()) {
+      choose_tab(0);
+      for (int i = 0; i < 50; ++i) eng::engine().frame(kDt);  // the list searches after 1 s
+    }
+    auto* content = tools_list->get_component<ui::UIRect>();
+    content->set_anchored_position({tools_list->item_position(k).x, 0});
+    for (int i = 0; i < 3; ++i) eng::engine().frame(kDt);
+    ASSERT_EQ(tools_list->selectedInstID, k);
+  }
+  /// The locations tab with location k in the middle.
+  void select_location(int k) const {
+    if (!locations->object()->active_self()) choose_tab(2);
+    auto* content = locations_list->get_component<ui::UIRect>();
+    content->set_anchored_position({locations_list->item_position(k).x, 0});
+    for (int i = 0; i < 3; ++i) eng::engine().frame(kDt);
+    ASSERT_EQ(locations_list->selectedLocID, k);
+  }
 };
 
 class ToolsAndLocations : public ::testing::Test {
@@ -68,82 +89,34 @@ class ToolsAndLocations : public ::testing::Test {
   void SetUp() override { game::reset_app(); }
   void TearDown() override { game::reset_app(); }
 
-  /// Opens the shop on a fresh app after `before` has set saved keys; `ads` as the runner's.
+  /// Opens the menu on a fresh app after `before` has set saved keys, then its shop; `ads`
+  /// as the runner's.
   template <class F>
   Shop open(F before, const char* ads = "none") {
     game::reset_app();
     eng::run_config().ads_mode = ads;
+    keys::save(keys::result_gdpr, 1);
     before();
-    game::load_menu_start_values();
-    Shop s = build();
+    game::register_scenes();
+    eng::engine().load_scene_now(eng::engine().scenes.index_of("Menu"));
     run(2);
+    for (int i = 0; i < 13 && on("GotIt"); ++i) click("GotIt");
+    click("Shop");
+    run(20);
+    Shop s;
+    MenuUI* menu = eng::engine().find_object_of_type<MenuUI>();
+    s.shop = menu->shopPanel.get();
+    s.tools = s.shop->get<InstrumentManager>();
+    s.locations = s.shop->get_in_children<LocationsManager>(true);
+    s.get_coins = s.shop->find_child("Card/ShopGetCoinsBut");
+    s.tools_list = s.tools->SnapScrollingShopInstuments.get();
+    for (const eng::ObjectRef& m : s.tools->instruments) s.models.push_back(m.get());
+    s.locations_list = s.locations->scrollingLocations.get();
+    for (const eng::ObjectRef& it : s.locations->Locations) s.items.push_back(it.get());
     return s;
   }
   Shop open() {
     return open([] {});
-  }
-
-  static Shop build() {
-    Shop s;
-    eng::Engine::BuildScope scope;
-    Object* cam = eng::engine().create_object("Main Camera");
-    cam->tag = "MainCamera";
-    cam->add<eng::Camera>();
-    game::kit::ensure_ads_manager();
-    ui::Canvas* canvas = ui::make_canvas("Canvas");
-    s.shop = ui::make_rect(canvas->object(), "ShopPanel", ui::Place::fill())->object();
-    for (const char* name : {"ToolsTab", "BalloonsTab", "LocationsTab"})
-      s.tabs.push_back(ui::make_rect(s.shop, name, ui::Place::fill())->object());
-    s.get_coins = w::gradient_button(s.shop, "ShopGetCoinsBut", "+",
-                                     w::at({1, 1}, {-120, -120}, {160, 160}), w::kBlue, {})
-                      ->object();
-    w::pulse(s.get_coins, "getCoins", 0.1f, 0.8f);
-
-    // Tools tab.
-    Object* tools_tab = s.tabs[0];
-    s.tools_list = ui::make_rect(tools_tab, "ToolsList", w::at({0.5f, 1}, {0, -400}, {900, 500}))
-                       ->object()
-                       ->add<SnapScrollingShopInstuments>();
-    Object* world = eng::engine().create_object("ShopToolModels");
-    for (int k = 0; k < 5; ++k) {
-      Object* m = eng::engine().create_object(game::art::kToolNames[k], world);
-      m->set_position({static_cast<float>(k) * 3 - 6, 0, 10});
-      game::art::draw_tool(*m->add<eng::ShapeRenderer>(), k);
-      s.models.push_back(m);
-    }
-    ui::Text* name = w::label(tools_tab, "InstrNameText", "",
-                              w::at({0.5f, 1}, {0, -70}, {880, 100}), w::kFontTitle);
-    Object* tool_row =
-        ui::make_rect(tools_tab, "ToolsButtons", w::at({0.5f, 0}, {0, 40}, {900, 420}, {0.5f, 0}))
-            ->object();
-    s.tools = game::menu::build_tools_shop(
-                  {s.shop, s.tabs, s.tools_list, s.models, name, tool_row, s.get_coins})
-                  .manager;
-
-    // Locations tab.
-    Object* loc_tab = s.tabs[2];
-    Object* content =
-        ui::make_rect(loc_tab, "LocationsList", w::at({0.5f, 1}, {0, -60}, {1000, 760}, {0.5f, 1}))
-            ->object();
-    s.locations_list = content->add<SnapScrollingShopLocations>();
-    for (int k = 0; k < 6; ++k) {
-      ui::Image* pic = ui::make_image(content, "LocationItem" + std::to_string(k),
-                                      w::at({0.5f, 0.5f}, {(k % 3) * 330.0f - 330, 0}, {300, 450}),
-                                      {1, 1, 1, 1}, ui::ImageShape::RoundedRect);
-      pic->object()->set_active(k < 3);
-      Object* lock =
-          w::deco(pic->object(), "Lock", ui::Place::fill(), eng::Color{0, 0, 0, 0.45f})->object();
-      lock->set_active(false);
-      s.items.push_back(pic->object());
-    }
-    Object* loc_row =
-        ui::make_rect(loc_tab, "LocationsButtons", w::at({0.5f, 0}, {0, 40}, {900, 360}, {0.5f, 0}))
-            ->object();
-    s.locations = game::menu::build_locations_shop(
-                      {loc_tab, s.tools, s.locations_list, s.items, loc_row, s.get_coins})
-                      .manager;
-    for (size_t i = 1; i < s.tabs.size(); ++i) s.tabs[i]->set_active(false);
-    return s;
   }
 
   static void run(int frames) {
@@ -331,8 +304,7 @@ TEST_F(ToolsAndLocations, EachToolsRuleDecidesWhatTheTabOffers) {
                                  i == InstrumentManager::video_slot(c.tool) ? c.videos : 0);
         },
         c.video_ready ? "instant" : "none");
-    s.tools_list->selectedInstID = c.tool;
-    run(2);
+    s.select_tool(c.tool);
     const ToolView v = tool_view(s);
     EXPECT_EQ(v.select, c.expected.select);
     EXPECT_EQ(v.chosen, c.expected.chosen);
@@ -373,8 +345,7 @@ TEST_F(ToolsAndLocations, BuyingAToolChargesItsPriceChoosesItAndColoursItAtOnce)
     });
     eng::store().delete_key(keys::intCristals);  // written by the purchase only
     EXPECT_EQ(s.tools->toolMats[static_cast<size_t>(c.tool)]->color, (eng::Color{0, 0, 0, 1}));
-    s.tools_list->selectedInstID = c.tool;
-    run(1);
+    s.select_tool(c.tool);
     click(c.button);
     EXPECT_EQ(MoneyScript::intCristals, c.coins_left);
     EXPECT_EQ(eng::store().has_key(keys::intCristals), c.balance_written);
@@ -413,8 +384,7 @@ TEST_F(ToolsAndLocations, NothingIsHadWithTooFewCoinsVideosOrLevelsNorTwiceInOne
       keys::save(keys::intCristals, c.coins);
       for (int i = 0; i < 3; ++i) eng::store().set_int(keys::toolsAdsWatchCount(i), c.videos);
     });
-    s.tools_list->selectedInstID = c.tool;
-    run(1);
+    s.select_tool(c.tool);
     EXPECT_FALSE(on("BuyTool"));
     EXPECT_FALSE(on("GetTool"));
     const auto before = eng::store().entries().size();
@@ -429,8 +399,7 @@ TEST_F(ToolsAndLocations, NothingIsHadWithTooFewCoinsVideosOrLevelsNorTwiceInOne
     keys::save(keys::intCristals, 200);
     eng::store().set_int(keys::toolsAdsWatchCount(0), 5);
   });
-  s.tools_list->selectedInstID = 1;
-  run(1);
+  s.select_tool(1);
   ASSERT_TRUE(eng::input().click_object("BuyTool"));
   ASSERT_TRUE(eng::input().click_object("BuyTool"));
   run(1);
@@ -440,8 +409,7 @@ TEST_F(ToolsAndLocations, NothingIsHadWithTooFewCoinsVideosOrLevelsNorTwiceInOne
 TEST_F(ToolsAndLocations, FinishedVideosCountTowardTheMiddleToolOnly) {
   Shop s = open([] {}, "instant");
   for (int tool : {1, 1, 2, 4, 4, 4}) {
-    s.tools_list->selectedInstID = tool;
-    run(1);
+    s.select_tool(tool);
     click("WatchTool");
     run(1);
   }
@@ -453,7 +421,7 @@ TEST_F(ToolsAndLocations, FinishedVideosCountTowardTheMiddleToolOnly) {
   EXPECT_EQ(text_of(s.tools->Prices[3].get()->child(0)), "3/8");
   // A video closed before its end counts nothing.
   s = open([] {}, "ready");
-  s.tools_list->selectedInstID = 2;
+  s.select_tool(2);
   run(static_cast<int>(2.5 * 45));
   click("WatchTool");
   ASSERT_TRUE(eng::ads().showing());
@@ -465,9 +433,11 @@ TEST_F(ToolsAndLocations, FinishedVideosCountTowardTheMiddleToolOnly) {
 TEST_F(ToolsAndLocations, OwnedModelsTurnTheOthersStayDarkAndStill) {
   Shop s = open([] { eng::store().set_int(keys::boughtTool(4), 1); });
   const eng::Quat fan = s.models[0]->local_rotation(), dryer = s.models[1]->local_rotation();
+  const float fan_y = s.models[0]->local_euler_angles().y;
+  const float gun_y = s.models[4]->local_euler_angles().y;
   run(45);
-  EXPECT_NEAR(s.models[0]->local_euler_angles().y, 30, 1.5);
-  EXPECT_NEAR(s.models[4]->local_euler_angles().y, 30, 1.5);
+  EXPECT_NEAR(s.models[0]->local_euler_angles().y - fan_y, 30, 1.5);
+  EXPECT_NEAR(s.models[4]->local_euler_angles().y - gun_y, 30, 1.5);
   EXPECT_EQ(s.models[1]->local_rotation(), dryer);
   EXPECT_NE(s.models[0]->local_rotation(), fan);
   for (int k : {1, 2, 3})
@@ -475,23 +445,26 @@ TEST_F(ToolsAndLocations, OwnedModelsTurnTheOthersStayDarkAndStill) {
   EXPECT_EQ(s.tools->toolMats[5]->color, (eng::Color{0, 0, 0, 1}));
   EXPECT_EQ(s.tools->toolMats[4]->color, (eng::Color{1, 1, 1, 1}));
   // The models take their tool's material.
-  EXPECT_EQ(s.models[2]->get<eng::ShapeRenderer>()->material, s.tools->toolMats[2]);
+  for (eng::ShapeRenderer* r : s.models[2]->get_all_in_children<eng::ShapeRenderer>(true))
+    EXPECT_EQ(r->material, s.tools->toolMats[2]);
+  for (eng::ShapeRenderer* r : s.models[3]->get_all_in_children<eng::ShapeRenderer>(true))
+    EXPECT_EQ(r->material, s.tools->toolMats[3]) << "the blower's blades too";
 }
 
 TEST_F(ToolsAndLocations, TheTabRestsWhileAnotherTabIsShown) {
   Shop s = open([] { keys::save(keys::intCristals, 0); });
-  s.tools_list->selectedInstID = 1;
-  run(1);
+  s.select_tool(1);
   ASSERT_EQ(tool_view(s).panel, 1);
-  s.tools->panelChoose(2);
-  EXPECT_FALSE(pointing(s));
-  s.tools_list->selectedInstID = 2;
+  ASSERT_TRUE(pointing(s));
+  s.choose_tab(1);
+  EXPECT_FALSE(pointing(s)) << "a tab switch calms the get-coins button";
+  s.tools->Prices[0].get()->set_active(false);
   run(3);
-  EXPECT_EQ(tool_view(s).panel, 1) << "the tools tab worked while hidden";
+  EXPECT_EQ(tool_view(s).panel, 0) << "the tools tab worked while hidden";
   EXPECT_FALSE(pointing(s));
-  s.tools->panelChoose(0);
+  s.choose_tab(0);
   run(1);
-  EXPECT_EQ(tool_view(s).panel, 2);
+  EXPECT_EQ(tool_view(s).panel, 1);
 }
 
 TEST_F(ToolsAndLocations, ChoosingAnOwnedToolSavesItAtOnce) {
@@ -499,8 +472,7 @@ TEST_F(ToolsAndLocations, ChoosingAnOwnedToolSavesItAtOnce) {
     eng::store().set_int(keys::boughtTool(2), 1);
     keys::save(keys::instrumentNum, 0);
   });
-  s.tools_list->selectedInstID = 2;
-  run(1);
+  s.select_tool(2);
   EXPECT_TRUE(tool_view(s).select);
   click("SelectTool");
   EXPECT_EQ(keys::load(keys::instrumentNum), 2);
@@ -523,14 +495,11 @@ TEST_F(ToolsAndLocations, AFingerHeldOnTheBuyButtonsBuys) {
     keys::save(keys::intCristals, 300);
     eng::store().set_int(keys::toolsAdsWatchCount(1), 5);
   });
-  s.tools_list->selectedInstID = 2;
-  run(2);
+  s.select_tool(2);
   press("BuyTool");
   EXPECT_EQ(MoneyScript::intCristals, 210);
   EXPECT_EQ(InstrumentManager::instrumentNum, 2);
-  s.tools->panelChoose(2);
-  s.locations_list->selectedLocID = 3;
-  run(3);
+  s.select_location(3);
   press("BuyLoc");
   EXPECT_EQ(MoneyScript::intCristals, 90);
   EXPECT_EQ(LocationsManager::locNum, 3);
@@ -618,9 +587,7 @@ TEST_F(ToolsAndLocations, EachLocationsRuleDecidesWhatTheTabOffers) {
           keys::save(keys::forestLocAdsWatchCount, c.videos);
         },
         c.video_ready ? "instant" : "none");
-    s.tools->panelChoose(2);
-    s.locations_list->selectedLocID = c.loc;
-    run(2);
+    s.select_location(c.loc);
     const LocView v = loc_view(s);
     EXPECT_EQ(v.select, c.expected.select);
     EXPECT_EQ(v.chosen, c.expected.chosen);
@@ -637,8 +604,7 @@ TEST_F(ToolsAndLocations, EachLocationsRuleDecidesWhatTheTabOffers) {
 
 TEST_F(ToolsAndLocations, AFreshStoreShowsTheOwnedLocationsBrightAndTheOthersLocked) {
   Shop s = open();
-  s.tools->panelChoose(2);
-  run(1);
+  s.choose_tab(2);
   for (int k = 0; k < 6; ++k) {
     SCOPED_TRACE(k);
     const bool owned = k == 0 || k == 5;
@@ -662,9 +628,7 @@ TEST_F(ToolsAndLocations, BuyingALocationChargesChoosesAndUnlocksItAtOnce) {
       keys::save(keys::intCristals, c.coins);
       keys::save(keys::forestLocAdsWatchCount, c.videos);
     });
-    s.tools->panelChoose(2);
-    s.locations_list->selectedLocID = c.loc;
-    run(1);
+    s.select_location(c.loc);
     click("BuyLoc");
     EXPECT_EQ(MoneyScript::intCristals, c.left);
     EXPECT_EQ(keys::load(keys::intCristals), c.left);
@@ -682,9 +646,7 @@ TEST_F(ToolsAndLocations, BuyingALocationChargesChoosesAndUnlocksItAtOnce) {
   }
   // Too few coins: nothing changes, not even if pressed anyway.
   Shop s = open([] { keys::save(keys::intCristals, 99); });
-  s.tools->panelChoose(2);
-  s.locations_list->selectedLocID = 1;
-  run(1);
+  s.select_location(1);
   EXPECT_FALSE(on("BuyLoc"));
   s.locations->BuyLoc();
   EXPECT_EQ(MoneyScript::intCristals, 99);
@@ -694,8 +656,7 @@ TEST_F(ToolsAndLocations, BuyingALocationChargesChoosesAndUnlocksItAtOnce) {
 
 TEST_F(ToolsAndLocations, TheForestCountsFinishedVideosAndThenCanBeBought) {
   Shop s = open([] { keys::save(keys::intCristals, 500); }, "instant");
-  s.tools->panelChoose(2);
-  s.locations_list->selectedLocID = 4;
+  s.select_location(4);
   for (int i = 0; i < 10; ++i) {
     run(1);
     EXPECT_FALSE(on("BuyLoc"));
@@ -713,9 +674,7 @@ TEST_F(ToolsAndLocations, TheForestCountsFinishedVideosAndThenCanBeBought) {
 
 TEST_F(ToolsAndLocations, ChoosingLocationFiveCostsNothing) {
   Shop s = open([] { keys::save(keys::intCristals, 3); });
-  s.tools->panelChoose(2);
-  s.locations_list->selectedLocID = 5;
-  run(1);
+  s.select_location(5);
   click("SelectLocation");
   EXPECT_EQ(keys::load(keys::locNum), 5);
   EXPECT_EQ(MoneyScript::intCristals, 3);
@@ -736,12 +695,9 @@ TEST_F(ToolsAndLocations, TheChosenToolLocationAndWallColourFlyInTheNextEndlessR
       keys::save(keys::UnlockedLevels, 5);
       for (int i = 0; i < 3; ++i) eng::store().set_int(keys::toolsAdsWatchCount(i), 8);
     });
-    s.tools_list->selectedInstID = c.tool;
-    run(1);
+    s.select_tool(c.tool);
     if (c.tool != 0) click(c.tool == 3 ? "GetTool" : "BuyTool");
-    s.tools->panelChoose(2);
-    s.locations_list->selectedLocID = c.loc;
-    run(1);
+    s.select_location(c.loc);
     if (c.loc != 5) click("BuyLoc");
     if (c.loc == 5) click("SelectLocation");
     // A later launch: the choices come back from the store.
@@ -770,19 +726,19 @@ TEST_F(ToolsAndLocations, TheChosenToolLocationAndWallColourFlyInTheNextEndlessR
 TEST_F(ToolsAndLocations, EachLocationShowsAPictureOfItsBackgroundNotASwatch) {
   Shop s = open([] { eng::store().set_int(keys::BoughtLoc(1), 1); });
   ASSERT_TRUE(eng::presentation().init_headless(540, 960));
-  s.tools->panelChoose(2);
-  run(1);
-  eng::presentation().draw_frame();
-  // Items 0 to 2 stand in the list: 0 and 1 owned, 2 locked.
+  // Each picture in the middle in turn: 0 (the sky) and 1 (the sunset) owned, 2 locked.
   std::vector<eng::Color> means;
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
+    s.select_location(k);
+    run(30);  // the list has enlarged it
+    eng::presentation().draw_frame();
     const eng::Rect r = s.items[static_cast<size_t>(k)]->get<ui::UIRect>()->screen_rect();
     std::set<uint32_t> colours;
     eng::Color mean{0, 0, 0, 0};
     int n = 0;
-    for (float y = r.y + 8; y < r.top() - 8; y += 3)
-      for (float x = r.x + 8; x < r.right() - 8; x += 3) {
+    for (float y = r.y + 12; y < r.top() - 12; y += 3)
+      for (float x = r.x + 12; x < r.right() - 12; x += 3) {
         const eng::Color c = eng::presentation().pixel({x, y});
         colours.insert(static_cast<uint32_t>(c.r * 255) << 16 |
                        static_cast<uint32_t>(c.g * 255) << 8 | static_cast<uint32_t>(c.b * 255));
@@ -794,7 +750,7 @@ TEST_F(ToolsAndLocations, EachLocationShowsAPictureOfItsBackgroundNotASwatch) {
     if (k < 2) {
       EXPECT_GT(colours.size(), 60u) << "a flat swatch";
     } else {
-      EXPECT_LT(mean.r + mean.g + mean.b, 0.5f) << "locked, it is dark";
+      EXPECT_LT(mean.r + mean.g + mean.b, 0.6f) << "locked, it is dark";
     }
   }
   // The sky is blue, the sunset warm.

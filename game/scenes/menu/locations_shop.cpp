@@ -73,9 +73,12 @@ LocationsShop build_locations_shop(const LocationsShopParts& p) {
   const GameUI run_screen;  // the walls' colours of the endless run screen, one per location
   for (size_t k = 0; k < p.items.size(); ++k) {
     m->Locations.push_back(p.items[k]);
-    if (auto* img = p.items[k] ? p.items[k]->get<ui::Image>() : nullptr)
+    if (auto* img = p.items[k] ? p.items[k]->get<ui::Image>() : nullptr) {
       img->sprite = kit::location_preview(
           static_cast<int>(k), run_screen.wall_colors()[k % run_screen.wall_colors().size()]);
+      img->color = {1, 1, 1, 1};  // the picture untinted; the shop darkens what is not owned
+      img->gradient = false;
+    }
   }
 
   Object* row = p.row;

@@ -346,6 +346,9 @@ void build_menu_scene() {
   if (Object* shop = menu->shopPanel.get())
     if (auto* balloons = shop->get_in_children<BallonsManager>(true))
       settings->ClickSounds.push_back(balloons->get_component<eng::AudioSource>());
+  // So do the tools shop's, which the locations page plays through.
+  if (Object* shop = menu->shopPanel.get())
+    if (auto* source = shop->get<eng::AudioSource>()) settings->ClickSounds.push_back(source);
   build_reset_panel(p);
   build_unlock_notice(p);
   build_control_hint(p);

@@ -12,9 +12,12 @@
 #include "game/menu/MenuUI.h"
 #include "game/scenes/kit/widgets.h"
 #include "game/scenes/menu/gift_ui.h"
+#include "game/scenes/menu/locations_shop.h"
 #include "game/scenes/menu/menu_scene.h"
 #include "game/scenes/menu/shop_panel.h"
+#include "game/scenes/menu/tools_shop.h"
 #include "game/shop/BallonsManager.h"
+#include "game/shop/InstrumentManager.h"
 
 namespace game::menu {
 
@@ -62,16 +65,25 @@ Object* build_shop_panel(const Parts& p) {
   switcher->pages = {build_balloons_page(p, pages), build_tools_page(p, pages),
                      build_locations_panel(p, pages)};
   switcher->Show(0);
+  // The tools shop switches the pages (its Panels: tools first, then balloons, locations)
+  // and clicks for them.
+  auto* tools = panel.root->get<InstrumentManager>();
+  if (tools)
+    for (int k : {1, 0, 2}) tools->Panels.push_back(switcher->pages[static_cast<size_t>(k)]);
 
   TabStrip* tabs = tab_strip(
       card, "ShopTabs", at({0.5f, 1}, {0, -230}, {900, 110}),
       {"BalloonsTab", "ToolsTab", "LocationsTab"},
       {LangsInMenu::Word(5), LangsInMenu::Word(4), LangsInMenu::Word(6)},
-      [ref = eng::Ref<ShopPages>(switcher)](int k) {
-        if (ShopPages* s = ref.get()) s->Show(k);
+      [ref = eng::Ref<ShopPages>(switcher), shop = eng::Ref<InstrumentManager>(tools)](int k) {
+        static constexpr int kPanel[3] = {1, 0, 2};  // the strip's order to Panels'
+        if (InstrumentManager* m = shop.get())
+          m->panelChoose(kPanel[k]);
+        else if (ShopPages* s = ref.get())
+          s->Show(k);
       },
       Color::rgba8(150, 90, 240));
-  tabs->sound = p.canvas->object()->get<eng::AudioSource>();
+  if (!tools) tabs->sound = p.canvas->object()->get<eng::AudioSource>();
   MyLangSystem::put(p.lang->MenuButtonsTexts, 5, tabs->labels[0].get());
   MyLangSystem::put(p.lang->MenuButtonsTexts, 4, tabs->labels[1].get());
   MyLangSystem::put(p.lang->MenuButtonsTexts, 6, tabs->labels[2].get());
@@ -85,11 +97,21 @@ Object* build_balloons_page(const Parts&, Object* pages) {
   return pg;
 }
 
-Object* build_tools_page(const Parts&, Object* pages) {
+Object* build_tools_page(const Parts& p, Object* pages) {
   Object* pg = page(pages, "ToolsPage");
   ShopPanel parts;
   fill_tools_page(pg, parts);
-  // The tools shop attaches InstrumentManager here, wired to `parts`.
+  // The tools shop lives on the shop panel itself (it also switches the pages and its sound
+  // source serves the locations page); the pages are handed over once all three exist.
+  Object* card = pages->parent();
+  const ToolsShop tools = build_tools_shop({card->parent(),
+                                            {},
+                                            parts.tools_list,
+                                            parts.tool_models,
+                                            parts.tool_name,
+                                            parts.tool_buttons,
+                                            card->find_child("ShopGetCoinsBut")});
+  for (auto [i, t] : tools.labels) p.lang->MorePricesTexts.push_back({i, t});
   return pg;
 }
 
@@ -98,7 +120,11 @@ Object* build_locations_panel(const Parts& p, Object* pages) {
   p.menu->LocPan = loc;
   ShopPanel parts;
   fill_locations_page(loc, parts);
-  // The locations shop attaches LocationsManager here, wired to `parts`.
+  Object* card = pages->parent();
+  const LocationsShop locations = build_locations_shop(
+      {loc, card->parent()->get<InstrumentManager>(), parts.locations_list, parts.location_items,
+       parts.location_buttons, card->find_child("ShopGetCoinsBut")});
+  for (auto [i, t] : locations.labels) p.lang->MorePricesTexts.push_back({i, t});
   return loc;
 }
 
