@@ -141,6 +141,14 @@ Color part_fill_color(const ShapePart& p, const Material* renderer_material) {
   return p.material_use == MaterialUse::Replace ? m->color : mul(p.color, m->color);
 }
 
+Color part_gradient_color(const ShapePart& p, const Material* renderer_material) {
+  // A multiplying material colours the whole fill, both ends of a gradient: a tool the shop
+  // shows black is black from top to bottom.
+  const Material* m = p.material ? p.material.get() : renderer_material;
+  if (!m || p.material_use != MaterialUse::Multiply) return p.color2;
+  return mul(p.color2, m->color);
+}
+
 Color ShapeRenderer::color() const {
   return parts.empty() ? (material ? material->color : Color{1, 1, 1, 1})
                        : part_fill_color(parts.front(), material.get());
@@ -305,7 +313,8 @@ void draw_part(Painter& painter, const Projector& pj, const ShapePart& p, const 
 
   // Colours across the part along the gradient direction.
   Color c1 = mul(part_fill_color(p, mat), tint);
-  Color c2 = p.gradient ? mul(p.color2, tint) : (p.shade != 0 ? shade_of(c1, p.shade) : c1);
+  Color c2 = p.gradient ? mul(part_gradient_color(p, mat), tint)
+                        : (p.shade != 0 ? shade_of(c1, p.shade) : c1);
   g_colors.resize(n);
   if (c1 == c2) {
     std::fill(g_colors.begin(), g_colors.end(), c1);
@@ -414,7 +423,7 @@ uint64_t look_key(const ShapeRenderer& r, const Projector& pj) {
     h.add(static_cast<int>(p.cap));
     h.add(part_fill_color(p, mat));
     h.add(p.gradient);
-    h.add(p.color2);
+    h.add(part_gradient_color(p, mat));
     h.add(p.gradient_angle);
     h.add(p.shade);
     h.add(p.outline_color);

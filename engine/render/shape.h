@@ -44,7 +44,8 @@ enum class ShapeKind {
 /// How a part's fill colour relates to its material (the part's own, else the renderer's).
 enum class MaterialUse {
   Replace,   ///< fill colour = material colour (the default)
-  Multiply,  ///< fill colour = part colour × material colour (keeps shading parts apart)
+  Multiply,  ///< fill colour = part colour × material colour, both ends of a gradient (keeps
+             ///< shading parts apart)
   Ignore,    ///< the material does not touch this part
 };
 
@@ -134,6 +135,9 @@ class ShapeRenderer final : public Behaviour<ShapeRenderer> {
 
 /// Base colour of a part after its material (shared by drawing and color()).
 Color part_fill_color(const ShapePart& p, const Material* renderer_material);
+/// The far colour of a part's gradient after its material (a multiplying material takes
+/// both ends; the others leave color2 as it is).
+Color part_gradient_color(const ShapePart& p, const Material* renderer_material);
 
 class Camera;
 class Painter;

@@ -302,6 +302,25 @@ TEST_F(RenderFrame, SharedMaterialRecoloursEveryUserAtOnce) {
   EXPECT_PIXEL(Vec2(170, 120), kBlue);
 }
 
+TEST_F(RenderFrame, AMultiplyingMaterialColoursBothEndsOfAGradient) {
+  make_camera("Main Camera", "MainCamera", {0, 0, -10}, false, 60)->background_color = kBg;
+  ShapeRenderer* r = shape_at("Lit", {0, 0, 0});
+  ShapePart& p = r->box({4, 4}, 0, kRed);
+  p.gradient = true;
+  p.color2 = Color{1, 0.8f, 0.8f, 1};  // lighter at the top, as lit parts are
+  p.material_use = MaterialUse::Multiply;
+  r->material = Material::make({0, 0, 0, 1});
+  engine().frame(1.0 / 45);
+  const Vec2 c{screen().width * 0.5f, screen().height * 0.5f};
+  for (float dy : {-40.0f, 0.0f, 40.0f}) {
+    const Color got = presentation().pixel({c.x, c.y + dy});
+    EXPECT_LT(got.r + got.g + got.b, 0.02f) << "at " << dy;
+  }
+  r->material->color = {1, 1, 1, 1};  // white: the art's own colours again
+  engine().frame(1.0 / 45);
+  EXPECT_GT(presentation().pixel({c.x, c.y + 40}).g, 0.5f);
+}
+
 TEST_F(RenderFrame, PerspectiveMakesFurtherShapesSmallerAndCloserToTheCentre) {
   Camera* cam = make_camera("Main Camera", "MainCamera", {0, 0, -10}, false, 60);
   cam->background_color = kBg;

@@ -426,19 +426,31 @@ constexpr float kPreviewWidth = 22.4f;
 
 }  // namespace
 
-eng::ui::SpriteRef location_preview(int loc, Color wall) {
+eng::ui::SpriteRef location_preview(int loc, Color wall, float corner) {
   if (loc < 0 || loc >= kLocationCount) loc = 0;
   std::shared_ptr<const PreviewArt> art = preview_art(loc);
   auto wall_material = std::make_shared<eng::Material>(wall);
   return eng::ui::make_sprite(
       "location" + std::to_string(loc),
-      [art, wall_material, loc](eng::Painter& p, const eng::Rect& box, Color tint) {
-        const float k = box.w / kPreviewWidth;  // painter units per background unit
+      [art, wall_material, loc, corner](eng::Painter& p, const eng::Rect& frame, Color tint) {
+        // A card with rounded corners, the picture set into it far enough for its square
+        // corners to stay inside them.
+        eng::Rect box = frame;
+        if (corner > 0) {
+          p.fill_rounded_rect(frame, corner, eng::ui::tint(Color{1, 1, 1, 1}, tint));
+          const float inset = corner * 0.35f;
+          box = {frame.x + inset, frame.y + inset, frame.w - 2 * inset, frame.h - 2 * inset};
+        }
+        // Painter units per background unit: the width a run shows, or more for a box too
+        // tall for one tile.
+        const float k = std::max(box.w / kPreviewWidth, box.h / (kTileHeight - 0.4f));
         const float half_h = box.h * 0.5f / k;
         // The window a run opens on: the lower middle of the first tile, its far object
-        // brought in under the top edge as the run's first screen shows it.
+        // brought in under the top edge as the run's first screen shows it; never past the
+        // tile's ends.
         const Vec2 centre{box.center().x, box.center().y};
-        const float window_y = 4;  // background y at the window's centre
+        const float edge = kTileHeight * 0.5f - 0.2f;
+        const float window_y = std::clamp(4.0f, half_h - edge, edge - half_h);
         auto at = [&](Vec2 q) { return Vec2{centre.x + q.x * k, centre.y + (q.y - window_y) * k}; };
         p.push_clip(box);
         eng::draw_parts(p, art->tile, nullptr, at({0, 0}), k, tint);

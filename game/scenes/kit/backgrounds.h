@@ -24,8 +24,9 @@ eng::Object* place_location_background(int loc);
 
 /// A picture of location `loc` for the shop, from the same art as its background: the view a
 /// run opens on (the first tile, the far object or, underwater, the light rays and fish)
-/// between side walls of colour `wall`. Fills the image's box, tinted by its colour.
-eng::ui::SpriteRef location_preview(int loc, eng::Color wall);
+/// between side walls of colour `wall`. Fills the image's box, tinted by its colour; with a
+/// `corner` radius, as a white card with rounded corners and the picture set into it.
+eng::ui::SpriteRef location_preview(int loc, eng::Color wall, float corner = 0);
 
 /// All six, index = location.
 std::vector<eng::Object*> make_location_backgrounds();

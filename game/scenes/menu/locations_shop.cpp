@@ -27,7 +27,6 @@ constexpr int kBuy[5] = {-1, 23, 25, 27, 30};
 constexpr int kNeedMoreCoins[4] = {-1, 24, 26, 22};
 constexpr int kWatch = 28, kSelect = 32;
 
-const Color kViolet = Color::rgba8(140, 90, 220);
 const Color kMessage = Color::rgba8(230, 90, 60);
 
 ui::Text* labelled(std::vector<std::pair<int, ui::Text*>>& out, ui::Text* t, int entry) {
@@ -75,7 +74,8 @@ LocationsShop build_locations_shop(const LocationsShopParts& p) {
     m->Locations.push_back(p.items[k]);
     if (auto* img = p.items[k] ? p.items[k]->get<ui::Image>() : nullptr) {
       img->sprite = kit::location_preview(
-          static_cast<int>(k), run_screen.wall_colors()[k % run_screen.wall_colors().size()]);
+          static_cast<int>(k), run_screen.wall_colors()[k % run_screen.wall_colors().size()],
+          img->shape == ui::ImageShape::RoundedRect ? img->corner_radius : 0);
       img->color = {1, 1, 1, 1};  // the picture untinted; the shop darkens what is not owned
       img->gradient = false;
     }
@@ -106,11 +106,8 @@ LocationsShop build_locations_shop(const LocationsShopParts& p) {
                              w::call(m, &LocationsManager::BuyLoc));
       labelled(out.labels, w::label_of(buy), kBuy[k]);
       ui::Button* watch =
-          w::gradient_button(panel, "WatchLoc", "", w::at({0.5f, 0}, {30, 110}, {520, 140}),
-                             kViolet, w::call(m, &LocationsManager::WatchAd));
+          w::watch_button(panel, "WatchLoc", 110, w::call(m, &LocationsManager::WatchAd));
       labelled(out.labels, w::label_of(watch), kWatch);
-      w::deco(watch->object(), "Video", w::at({0, 0.5f}, {-56, 0}, {110, 90}), {1, 1, 1, 1})
-          ->sprite = w::video_icon();
       message(panel);
     } else {
       // The price; last two: buy, message.

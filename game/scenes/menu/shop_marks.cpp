@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/scenes/kit/widgets.h"
+
 namespace game::widgets {
 
 using eng::Color;
@@ -23,6 +25,16 @@ ui::SpriteRef chosen_icon() {
                 {c.x + r * 0.48f, c.y + r * 0.36f}},
                r * 0.2f, ui::tint(Color{1, 1, 1, 1}, t));
   });
+}
+
+ui::Button* watch_button(eng::Object* parent, const std::string& name, float y,
+                         std::function<void()> on_click) {
+  ui::Button* b = gradient_button(parent, name, "", at({0.5f, 0}, {0, y}, {560, 140}),
+                                  Color::rgba8(140, 90, 220), std::move(on_click));
+  deco(b->object(), "Video", at({0, 0.5f}, {80, 0}, {100, 80}), {1, 1, 1, 1})->sprite =
+      video_icon();
+  if (ui::Text* t = label_of(b)) t->object()->set_local_position({45, 0, 0});
+  return b;
 }
 
 }  // namespace game::widgets

@@ -27,7 +27,6 @@ constexpr int kBuy[5] = {-1, 0, 3, -1, 7};
 constexpr int kWatch[5] = {-1, 1, 4, -1, 9};
 constexpr int kGetIt = 16, kSelect = 11;
 
-const Color kViolet = Color::rgba8(140, 90, 220);
 const Color kMessage = Color::rgba8(230, 90, 60);
 
 std::string prices(int n) { return LangsInMenu::Price(n); }
@@ -75,6 +74,11 @@ ToolsShop build_tools_shop(const ToolsShopParts& p) {
   m->SnapScrollingShopInstuments = p.list;
   for (Object* t : p.tabs) m->Panels.push_back(t);
   m->InstrNameText = p.name;
+  if (p.name) {  // dark on the tab's pale card
+    p.name->color = w::kInk;
+    p.name->shadow_color = {0, 0, 0, 0};
+    p.name->shrink_to_fit = true;
+  }
   m->GetCoinsBut = p.get_coins;
 
   // The models' colours: one material per tool (white owned, black not), multiplying the
@@ -135,11 +139,8 @@ ToolsShop build_tools_shop(const ToolsShopParts& p) {
                            w::call(m, &InstrumentManager::BuyTool));
     labelled(out.labels, w::label_of(buy), kBuy[k]);
     ui::Button* watch =
-        w::gradient_button(panel, "WatchTool", "", w::at({0.5f, 0}, {30, 120}, {520, 140}), kViolet,
-                           w::call(m, &InstrumentManager::ShowRewardedVideo));
+        w::watch_button(panel, "WatchTool", 120, w::call(m, &InstrumentManager::ShowRewardedVideo));
     labelled(out.labels, w::label_of(watch), kWatch[k]);
-    w::deco(watch->object(), "Video", w::at({0, 0.5f}, {-56, 0}, {110, 90}), {1, 1, 1, 1})->sprite =
-        w::video_icon();
     message(panel);
     panel->set_active(false);
   }
