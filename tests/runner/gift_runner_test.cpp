@@ -26,11 +26,20 @@ class GiftRunner : public ::testing::Test {
   /// returns the dump.
   nlohmann::json launch(const std::string& now, long frames, const std::string& script = "",
                         const std::string& more = "") {
+    return run("--scene Menu --ads none", now, frames, script, more);
+  }
+  /// One launch of the game as a player starts it (the start-up scene first).
+  nlohmann::json start(const std::string& now, long frames, const std::string& script = "",
+                       const std::string& more = "") {
+    return run("--scene 0 --ads none", now, frames, script, more);
+  }
+  nlohmann::json run(const std::string& how, const std::string& now, long frames,
+                     const std::string& script, const std::string& more) {
     std::ofstream(dir_ / "in.txt") << script;
     const fs::path dump = dir_ / "dump.json";
     fs::remove(dump);
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") +
-                            UPDRAFT_BINARY + " --headless --scene Menu --ads none --data-dir " +
+                            UPDRAFT_BINARY + " --headless " + how + " --data-dir " +
                             (dir_ / "data").string() + " --set-pref int result_gdpr 1" +
                             " --now '" + now + "' --frames " + std::to_string(frames) +
                             " --input " + (dir_ / "in.txt").string() + " --dump " + dump.string() +
@@ -41,6 +50,11 @@ class GiftRunner : public ::testing::Test {
     nlohmann::json j;
     if (f) f >> j;
     return j;
+  }
+  static bool has(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& o : dump["objects"])
+      if (o["name"] == name) return true;
+    return false;
   }
   static std::string text_of(const nlohmann::json& dump, const std::string& name) {
     for (const auto& o : dump["objects"])
@@ -82,6 +96,34 @@ TEST_F(GiftRunner, ReadyEightHoursLaterByTheClockAndTheTakeIsSaved) {
   d = launch("2026-12-25 02:31:00", 2);
   EXPECT_EQ(d["prefs"]["giftReady"], 1);
   EXPECT_EQ(text_of(d, "GiftTime"), "READY!");
+}
+
+// A player's visit: buys the location the coins afford, runs on it, and eight hours later
+// takes the gift.
+TEST_F(GiftRunner, AVisitBuysALocationRunsOnItAndTakesTheGiftEightHoursLater) {
+  // The shop, its locations tab, the list dragged one picture on to the sunset, bought (and
+  // chosen at once), then an endless run.
+  const std::string visit =
+      "20 click Shop\n50 click LocationsTab\n"
+      "80 press 760 900\n82 drag 700 900\n84 drag 600 900\n86 drag 500 900\n"
+      "88 drag 400 900\n90 drag 300 900\n92 release\n"
+      "160 click BuyLoc\n170 click ShopClose\n180 click Arcade\n";
+  nlohmann::json d = start("2026-12-24 10:00:00", 400, visit, "--set-pref int intCristals 100");
+  EXPECT_EQ(d["scene"]["name"], "Endless");
+  EXPECT_EQ(d["prefs"]["intCristals"], 0);
+  EXPECT_EQ(d["prefs"]["BoughtLoc1"], 1);
+  EXPECT_EQ(d["prefs"]["locNum"], 1);
+  EXPECT_TRUE(has(d, "Background1(Clone)")) << "the run shows the sunset";
+  EXPECT_FALSE(has(d, "Background0(Clone)"));
+
+  // Eight hours later the gift is ready and pays 10 coins into the saved balance.
+  d = start("2026-12-24 18:00:10", 40);
+  EXPECT_EQ(d["scene"]["name"], "Menu");
+  EXPECT_EQ(text_of(d, "GiftTime"), "READY!");
+  d = start("2026-12-24 18:00:20", 100, "40 click GiftButton\n60 click CollectGift\n");
+  EXPECT_EQ(d["prefs"]["intCristals"], 10);
+  EXPECT_EQ(d["prefs"]["giftReady"], 0);
+  EXPECT_EQ(text_of(d, "GiftTime"), "07:59:59");
 }
 
 }  // namespace
