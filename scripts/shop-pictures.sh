@@ -1,7 +1,8 @@
 #!/bin/bash
 # Writes the pictures of the menu's shop in docs/ (540 x 960) with the headless runner: the
-# balloons tab in English and in Russian, a balloon's information panel and a new-unlock
-# notice. Usage: scripts/shop-pictures.sh [BUILD_DIR]
+# balloons tab in English and in Russian, a balloon's information panel, a new-unlock notice,
+# and the tools and locations tabs in both languages. Usage: scripts/shop-pictures.sh
+# [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${1:-build/default}/updraft"
@@ -38,4 +39,14 @@ shot shop-balloons-ru ru_RU 575 "$drag" "${owned[@]}"
 shot shop-information-panel en_US 75 "30 click Shop\n60 click BallonPing\n" "${owned[@]}" \
   --set-pref int maxScore 62
 shot shop-notice en_US 40 "" --set-pref int KilledByBirdTotal 15
+# The tools tab on the hair dryer (three videos of five watched), the list dragged one tool
+# on; the locations tab on the sunset (coins enough to buy it) beside the owned sky and night.
+tools=(--set-pref int intCristals 60 --set-pref int bought4 1 --set-pref int toolsAdsWatchCount0 3)
+places=(--set-pref int intCristals 150 --set-pref int BoughtLoc2 1 --set-pref int BoughtLoc4 1)
+one_on="130 press 400 480\n132 drag 350 480\n134 drag 300 480\n136 drag 250 480\n138 release\n"
+for l in en ru; do
+  lang=$([ $l = en ] && echo en_US || echo ru_RU)
+  shot shop-tools-$l $lang 239 "30 click Shop\n60 click ToolsTab\n$one_on" "${tools[@]}"
+  shot shop-locations-$l $lang 239 "30 click Shop\n60 click LocationsTab\n$one_on" "${places[@]}"
+done
 echo "pictures written to docs/"
