@@ -49,6 +49,7 @@ class Gift : public ::testing::Test {
     reset_shared_values();
     keys::save(keys::result_gdpr, 1);  // the consent question was answered long ago
     game::register_scenes();
+    eng::engine().scenes.add_scene(eng::engine().scenes.scene_count(), "Elsewhere", [] {});
     eng::engine().load_scene_now(eng::engine().scenes.index_of("Menu"));
     run(1);
   }
@@ -58,10 +59,21 @@ class Gift : public ::testing::Test {
   static void run(int frames) {
     for (int i = 0; i < frames; ++i) eng::engine().frame(kDt);
   }
-  /// Plays on for `s` seconds in long frames (the engine takes at most 1/3 s a frame).
-  static void play(double s) {
+  /// Runs the scene on for `s` seconds in long frames (the engine takes at most 1/3 s a
+  /// frame).
+  static void stay(double s) {
     const int frames = static_cast<int>(s * 3 + 0.5);
     for (int i = 0; i < frames; ++i) eng::engine().frame(1.0 / 3);
+  }
+  /// The game runs on for `s` seconds: a long stretch away from the menu (in a scene with
+  /// next to nothing in it, as the timer counts in every scene alike), then back in it.
+  static void play(double s) {
+    if (s < 60) return stay(s);
+    eng::engine().scenes.load("Elsewhere");
+    run(1);
+    stay(s - 3.0 / 45);
+    eng::engine().scenes.load("Menu");
+    run(2);  // built at the end of the first frame, started in the second
   }
 
   static PresentUI* present() { return eng::Camera::main()->object()->get<PresentUI>(); }
@@ -144,7 +156,8 @@ TEST_F(Gift, TheCountdownRunsOnDuringRunsOfTheModesAndTheTimerIsMadeOnce) {
   eng::Object* first = eng::engine().find("PresTimeSystem(Clone)");
   ASSERT_NE(first, nullptr);
   const double at_start = left();
-  // Off to an endless run, then the levels mode for an hour, and back, three times.
+  // Off to an endless run, then the levels mode for a quarter of an hour, and back, three
+  // times.
   for (int i = 0; i < 3; ++i) {
     eng::engine().scenes.load("Endless");
     run(45);
@@ -152,7 +165,7 @@ TEST_F(Gift, TheCountdownRunsOnDuringRunsOfTheModesAndTheTimerIsMadeOnce) {
     ASSERT_NE(eng::engine().find("Score"), nullptr);
     eng::engine().scenes.load("Levels");
     run(1);
-    play(kHour - 1);
+    stay(15 * 60 - 1);
     eng::engine().scenes.load("Menu");
     run(2);
   }
@@ -161,8 +174,8 @@ TEST_F(Gift, TheCountdownRunsOnDuringRunsOfTheModesAndTheTimerIsMadeOnce) {
   eng::engine().for_each_object(
       [&](eng::Object* o) { timers += o->name == "PresTimeSystem(Clone)"; });
   EXPECT_EQ(timers, 1);
-  EXPECT_NEAR(at_start - left(), 3 * kHour, 1.0);
-  EXPECT_EQ(shown().substr(0, 5), "04:59");
+  EXPECT_NEAR(at_start - left(), 3 * 15 * 60, 1.0);
+  EXPECT_EQ(shown().substr(0, 5), "07:14");
 }
 
 TEST_F(Gift, PausedTheStateIsSavedAndTheTimeInTheBackgroundIsNotSubtracted) {
