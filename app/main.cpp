@@ -4,6 +4,9 @@
 
 #include "app/options.h"
 #include "app/runner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/browser.h"
+#endif
 
 int main(int argc, char** argv) {
   app::Options o;
@@ -16,6 +19,10 @@ int main(int argc, char** argv) {
     std::fputs(app::usage(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  return app::run_browser(o);
+#else
   if (o.check_levels) return app::check_levels(o);
   return o.headless ? app::run_headless(o) : app::run_window(o);
+#endif
 }

@@ -40,8 +40,14 @@ bool Window::open(int w, int h, const std::string& title, WindowShow how) {
   video_inited_ = true;
   // Mouse events synthesised from touches would double every press.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+  // The page lays the canvas out and gives its size in pixels (resize()); SDL leaves both be.
+  const Uint32 flags = 0;
+#else
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             flags);
   if (!window_) {
     std::fprintf(stderr, "presentation: cannot open a window: %s\n", SDL_GetError());
     close();
@@ -236,6 +242,13 @@ int Window::finger_slot(long long finger_id, bool create) {
   return id;
 }
 
+void Window::resize(int w, int h) {
+  if (!window_ || w <= 0 || h <= 0) return;
+  int cw = 0, ch = 0;
+  SDL_GetWindowSize(window_, &cw, &ch);
+  if (cw != w || ch != h) SDL_SetWindowSize(window_, w, h);
+}
+
 void Window::set_paused(bool on) {
   if (paused_ == on) return;
   paused_ = on;
@@ -262,6 +275,8 @@ bool Window::pump_events() {
         break;
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
+#ifndef __EMSCRIPTEN__
+          // A page plays on without focus; it pauses when hidden (set_paused from the page).
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_FOCUS_LOST:
             set_paused(true);
@@ -270,6 +285,7 @@ bool Window::pump_events() {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             set_paused(false);
             break;
+#endif
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             screen_lost();

@@ -57,6 +57,13 @@ class Window : public Display {
   /// callbacks have then run).
   bool pump_events();
 
+  /// The application goes to the background (true) or comes back (false): the pause
+  /// callbacks run once per change. Window events call it; so does a page that hides.
+  void set_paused(bool on);
+  /// Sets the window's size in points (the browser's canvas follows its page this way); the
+  /// canvas follows at the next event pump.
+  void resize(int w, int h);
+
   SDL_Window* sdl_window() { return window_; }
   /// The window's own renderer (accelerated where there is a GPU); none when frames go to
   /// the window's surface.
@@ -81,7 +88,6 @@ class Window : public Display {
   void screen_lost();
   Vec2 window_to_screen(float x, float y) const;
   int finger_slot(long long finger_id, bool create);
-  void set_paused(bool on);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

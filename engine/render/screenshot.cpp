@@ -1,7 +1,9 @@
 #include "engine/render/screenshot.h"
 
 #include <SDL.h>
+#ifdef UPDRAFT_HAS_PNG_WRITER
 #include <SDL_image.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include "engine/core/utf8.h"
 
 namespace eng {
+
+#ifdef UPDRAFT_HAS_PNG_WRITER
 
 namespace {
 
@@ -76,6 +80,17 @@ bool write_png(const SDL_Surface& frame, const std::string& png_path) {
                  excerpt(png_path, 120).c_str(), why.c_str());
   return ok;
 }
+
+#else
+
+// The browser build has no PNG writer (no image library): the page itself is the picture.
+bool write_png(const SDL_Surface&, const std::string& png_path) {
+  std::fprintf(stderr, "updraft: no screenshots in this build ('%s')\n",
+               excerpt(png_path, 120).c_str());
+  return false;
+}
+
+#endif
 
 Color pixel_at(const SDL_Surface& frame, Vec2 p) {
   int x = static_cast<int>(p.x), y = frame.h - 1 - static_cast<int>(p.y);

@@ -23,8 +23,13 @@ namespace eng {
 
 class TextSystem {
  public:
+#ifdef __EMSCRIPTEN__
+  // Packed into the page's data file by the browser build.
+  static constexpr const char* kDefaultFont = "/data/DejaVuSans-Bold.ttf";
+#else
   static constexpr const char* kDefaultFont =
       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#endif
 
   TextSystem() = default;
   ~TextSystem();

@@ -128,6 +128,9 @@ std::string move_aside(const std::string& path, std::string& err) {
     return "";
   }
   if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
+  // A rollback journal left by a killed commit belongs to its file: beside a fresh file it
+  // would be played back into it.
+  if (fs::exists(path + "-journal", ec)) fs::rename(path + "-journal", aside + "-journal", ec);
   // The shared-memory index holds no data; SQLite rebuilds it.
   fs::remove(path + "-shm", ec);
   return aside;
@@ -540,7 +543,10 @@ bool Store::step_write(sqlite3_stmt* st, const char* what) {
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (on_write_) on_write_();
+    return true;
+  }
   // Said once: a full disk would otherwise print on every coin.
   if (!write_error_reported_) {
     write_error_reported_ = true;

@@ -11,6 +11,7 @@
 // the store opens, so that writes reuse its blocks instead of growing it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ class Store {
   bool is_open() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
   Journal journal() const { return journal_; }
+  /// Called after each write, delete or delete-all that reached the file (never for one that
+  /// failed or ran in memory). The browser build copies the file to lasting storage here.
+  void set_write_listener(std::function<void()> listener) { on_write_ = std::move(listener); }
 
   /// Copies the write-ahead log into the file. `wait` true does it now on this thread, all
   /// of it, so the next write restarts the log (it waits for the disk: for pauses); false
@@ -113,6 +117,7 @@ class Store {
   std::unique_ptr<Checkpointer> checkpointer_;
   int next_checkpoint_at_ = 0;  // log pages at which the next background checkpoint is asked
   bool write_error_reported_ = false;
+  std::function<void()> on_write_;
   std::map<std::string, Value, std::less<>> mirror_;
 };
 

@@ -1,0 +1,143 @@
+// The page's side of the game's platform seams, inside updraft.js (emcc --pre-js):
+// the IndexedDB-backed folder of the saved settings, copied back after every write and when
+// the page hides; the canvas size; the browser's Back gesture as the game's Back key; sound
+// from the first touch; and the hooks index.html listens to.
+
+var PERSIST_DIR = '/persist'; // browser.cpp's kPersistDir
+
+Module['preRun'] = Module['preRun'] || [];
+Module['postRun'] = Module['postRun'] || [];
+
+// ---- Saved settings ------------------------------------------------------------------------
+// The game writes to an in-memory file; FS.syncfs copies the folder to IndexedDB. The folder
+// is read back before main() so the game opens last session's file.
+Module['preRun'].push(function () {
+  FS.mkdir(PERSIST_DIR);
+  FS.mount(IDBFS, {}, PERSIST_DIR);
+  addRunDependency('updraft-saved-settings');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('updraft: saved progress could not be read (' + err + '); starting afresh');
+    removeRunDependency('updraft-saved-settings');
+  });
+});
+
+var persistRunning = false;
+var persistAgain = false;
+var persistWarned = false;
+var lastStamp = 0;
+Module['updraftPersistCount'] = 0;
+
+// Copies the folder to IndexedDB; a request during a copy makes one more copy after it.
+Module['updraftPersist'] = function () {
+  if (persistRunning) {
+    persistAgain = true;
+    return;
+  }
+  persistRunning = true;
+  FS.syncfs(false, function (err) {
+    persistRunning = false;
+    if (err) {
+      if (!persistWarned) console.warn('updraft: progress could not be saved in this browser (' + err + ')');
+      persistWarned = true;
+    } else {
+      Module['updraftPersistCount']++;
+    }
+    if (persistAgain) {
+      persistAgain = false;
+      Module['updraftPersist']();
+    }
+  });
+};
+
+// True when no copy is running or waiting (the test waits for it before a reload).
+Module['updraftPersistIdle'] = function () {
+  return !persistRunning && !persistAgain;
+};
+
+// After each write of the file at `path`. IndexedDB gets only files whose modification time
+// changed, to the millisecond: a second write in the same millisecond as an already copied one
+// would never be saved, so each write gets a later time than the last.
+Module['updraftFileWritten'] = function (path) {
+  try {
+    var t = Math.max(Date.now(), lastStamp + 1);
+    FS.utime(path, t, t);
+    lastStamp = t;
+  } catch (e) {
+    // The file went away (the store runs in memory): nothing to copy.
+  }
+  Module['updraftPersist']();
+};
+
+// ---- Canvas ---------------------------------------------------------------------------------
+// index.html lays the canvas out (updraftLayout); the game asks for its size in pixels every
+// frame and follows it.
+Module['updraftCanvasSize'] = function () {
+  if (Module['updraftLayout']) return Module['updraftLayout']();
+  return [Math.max(1, Math.round(window.innerWidth)), Math.max(1, Math.round(window.innerHeight))];
+};
+
+// ---- Page life ------------------------------------------------------------------------------
+var gameRunning = false;
+var gameEnded = false;
+
+Module['postRun'].push(function () {
+  gameRunning = true;
+});
+
+document.addEventListener('visibilitychange', function () {
+  var hidden = document.visibilityState === 'hidden';
+  // Hidden pages get no animation frames: the game hears of it now, as an app sent away.
+  if (gameRunning && !gameEnded) _updraft_page_hidden(hidden ? 1 : 0);
+  if (hidden) Module['updraftPersist']();
+});
+window.addEventListener('pagehide', function () {
+  Module['updraftPersist']();
+});
+
+// The game has quit (its exit button): no more frames; the page says so.
+Module['updraftEnded'] = function () {
+  gameEnded = true;
+  if (Module['updraftOnEnded']) Module['updraftOnEnded']();
+};
+
+Module['updraftFirstFrame'] = function () {
+  if (Module['updraftOnFirstFrame']) Module['updraftOnFirstFrame']();
+};
+
+// ---- Back gesture ---------------------------------------------------------------------------
+// One extra history entry, added at the first touch (browsers skip entries added without
+// one): the browser's Back removes it, the game takes that as its Back key and the entry comes
+// back. Once the game has quit, Back leaves the page.
+var backArmed = false;
+
+function armBack() {
+  if (backArmed || gameEnded) return;
+  backArmed = true;
+  history.pushState({ updraftBack: true }, '');
+}
+
+window.addEventListener('popstate', function () {
+  if (!backArmed || gameEnded || !gameRunning) return;
+  history.pushState({ updraftBack: true }, '');
+  _updraft_back();
+});
+
+// ---- Sound ----------------------------------------------------------------------------------
+// Browsers start an audio context only inside a gesture that counts as one (the end of a touch,
+// a click, a key), not at the touch's start: resume on those until it runs.
+function resumeAudio() {
+  var sdl = Module['SDL2'];
+  var ctx = sdl && sdl.audioContext;
+  if (ctx && ctx.state === 'suspended') ctx.resume();
+}
+
+['touchend', 'pointerup', 'mouseup', 'click', 'keydown'].forEach(function (type) {
+  window.addEventListener(
+    type,
+    function () {
+      armBack();
+      resumeAudio();
+    },
+    true
+  );
+});
