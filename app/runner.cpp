@@ -116,36 +116,6 @@ void feed(const InputEvent& e) {
   }
 }
 
-nlohmann::json dump_json(long frames) {
-  nlohmann::json j;
-  j["frame"] = frames;
-  j["scene"] = {{"index", eng::engine().scenes.active_index()},
-                {"name", eng::engine().scenes.active_name()}};
-  nlohmann::json prefs = nlohmann::json::object();
-  for (const auto& e : eng::store().entries()) {
-    if (e.kind == eng::Store::Entry::Int)
-      prefs[e.key] = e.i;
-    else if (e.kind == eng::Store::Entry::Float)
-      prefs[e.key] = e.f;
-    else
-      prefs[e.key] = e.s;
-  }
-  j["prefs"] = prefs;
-  j["shared"] = dump_shared_values();
-  nlohmann::json objs = nlohmann::json::array();
-  eng::engine().for_each_object([&](eng::Object* o) {
-    if (!o->active_in_hierarchy()) return;
-    eng::Vec3 p = o->position();
-    nlohmann::json e = {{"name", o->name}, {"tag", o->tag}, {"active", true},
-                        {"x", p.x},        {"y", p.y},      {"z", p.z}};
-    // What an interface text shows, so a script can read the screen (the coin display).
-    if (auto* t = o->get<eng::ui::Text>()) e["text"] = t->text;
-    objs.push_back(std::move(e));
-  });
-  j["objects"] = objs;
-  return j;
-}
-
 // Writes the whole text to `path`, or says why not: a full disk must not leave a short file
 // that looks written.
 bool write_file(const std::string& path, const void* data, size_t size, std::string& why) {
@@ -165,6 +135,43 @@ bool write_file(const std::string& path, const void* data, size_t size, std::str
 }
 
 }  // namespace
+
+nlohmann::json state_json(long frames, bool screen_points) {
+  nlohmann::json j;
+  j["frame"] = frames;
+  j["scene"] = {{"index", eng::engine().scenes.active_index()},
+                {"name", eng::engine().scenes.active_name()}};
+  nlohmann::json prefs = nlohmann::json::object();
+  for (const auto& e : eng::store().entries()) {
+    if (e.kind == eng::Store::Entry::Int)
+      prefs[e.key] = e.i;
+    else if (e.kind == eng::Store::Entry::Float)
+      prefs[e.key] = e.f;
+    else
+      prefs[e.key] = e.s;
+  }
+  j["prefs"] = prefs;
+  j["shared"] = dump_shared_values();
+  nlohmann::json objs = nlohmann::json::array();
+  const eng::Camera* cam = screen_points ? eng::Camera::main() : nullptr;
+  eng::engine().for_each_object([&](eng::Object* o) {
+    if (!o->active_in_hierarchy()) return;
+    eng::Vec3 p = o->position();
+    nlohmann::json e = {{"name", o->name}, {"tag", o->tag}, {"active", true},
+                        {"x", p.x},        {"y", p.y},      {"z", p.z}};
+    // What an interface text shows, so a script can read the screen (the coin display).
+    if (auto* t = o->get<eng::ui::Text>()) e["text"] = t->text;
+    if (cam) {
+      // Pixels from the top-left, as a finger would touch it.
+      eng::Vec3 s = cam->world_to_screen_point(p);
+      e["sx"] = s.x;
+      e["sy"] = static_cast<float>(eng::screen().height) - s.y;
+    }
+    objs.push_back(std::move(e));
+  });
+  j["objects"] = objs;
+  return j;
+}
 
 bool start_game(const Options& o, std::string& err) {
   eng::start_engine();
@@ -261,7 +268,7 @@ int run_headless(const Options& o) {
   if (!o.dump_file.empty()) {
     // Saved strings and names are not always UTF-8: such bytes become U+FFFD, never an abort.
     const std::string text =
-        dump_json(o.frames).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        state_json(o.frames).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string why;
     if (!write_file(o.dump_file, text.data(), text.size(), why)) {
       std::fprintf(stderr, "updraft: cannot write dump file '%s': %s\n",

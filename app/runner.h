@@ -1,6 +1,8 @@
 // The headless runner and the windowed game share one start-up path.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "app/options.h"
 
 namespace app {
@@ -8,6 +10,11 @@ namespace app {
 /// Opens the store, applies --set-pref, registers the scenes. Returns false with a message
 /// when the options cannot be honoured.
 bool start_game(const Options& o, std::string& error);
+
+/// The runner's dump (README): saved keys, shared values, switched-on objects. With
+/// `screen_points`, each object also has "sx", "sy": its pixel through the main camera, from
+/// the top-left (the browser's test taps objects there).
+nlohmann::json state_json(long frames, bool screen_points = false);
 
 /// Runs the scripted headless session. Returns the process exit code.
 int run_headless(const Options& o);

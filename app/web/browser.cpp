@@ -7,10 +7,15 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/runner.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/render/presentation.h"
+#include "engine/platform/main_loop.h"
+#include "engine/platform/startup.h"
+#include "engine/platform/window.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
 
@@ -31,46 +36,35 @@ EM_JS(void, page_ended, (), { Module.updraftEnded(); });
 // The folder pre.js mounts on IndexedDB before main() (its PERSIST_DIR).
 constexpr const char* kPersistDir = "/persist";
 
-struct Loop {
-  uint64_t frequency = 1;
-  uint64_t last = 0;
-  long frames = 0;
-  double last_frame_ms = 0;
+struct Frames {
+  long count = 0;
+  double last_ms = 0;  // the last tick's work, drawing included
 };
-Loop loop;
+Frames frames;
+eng::MainLoop* main_loop = nullptr;
 
 void end_game() {
   emscripten_cancel_main_loop();
   eng::engine().reset();
-  eng::presentation().shutdown();
+  eng::window().close();
   page_persist();
   page_ended();
 }
 
-// The canvas follows the page's layout (a turned phone, a browser bar that comes and goes).
-void follow_page_size() {
-  SDL_Window* win = eng::presentation().window();
-  if (!win) return;
-  int w = 0, h = 0, cw = 0, ch = 0;
-  page_canvas_size(&w, &h);
-  SDL_GetWindowSize(win, &cw, &ch);
-  if (w > 0 && h > 0 && (w != cw || h != ch)) SDL_SetWindowSize(win, w, h);
-}
-
+// One animation frame: the canvas follows the page's layout (a turned phone, a browser bar
+// that comes and goes), then the same tick the desktop loop runs.
 void frame() {
-  eng::Engine& e = eng::engine();
-  follow_page_size();
-  if (!eng::presentation().pump_events() || e.quit_requested()) {
+  int w = 0, h = 0;
+  page_canvas_size(&w, &h);
+  eng::window().resize(w, h);
+  const uint64_t t0 = SDL_GetPerformanceCounter();
+  if (!main_loop->tick()) {
     end_game();
     return;
   }
-  uint64_t now = SDL_GetPerformanceCounter();
-  double dt = static_cast<double>(now - loop.last) / static_cast<double>(loop.frequency);
-  loop.last = now;
-  e.frame(dt);
-  loop.last_frame_ms = static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 /
-                       static_cast<double>(loop.frequency);
-  if (++loop.frames == 1) page_first_frame();
+  frames.last_ms = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+  if (++frames.count == 1) page_first_frame();
 }
 
 }  // namespace
@@ -78,24 +72,24 @@ void frame() {
 int run_browser(const Options& o) {
   Options opts = o;
   opts.data_dir = kPersistDir;
+  eng::start_engine();
   // Each write reaches the in-memory file at once; the page then copies it to IndexedDB.
   eng::store().set_write_listener([] { page_file_written(eng::store().path().c_str()); });
-  eng::Presentation& view = eng::presentation();
   int w = 0, h = 0;
   page_canvas_size(&w, &h);
-  if (!view.init_window(w, h)) {
+  if (!eng::window().open(w, h)) {
     std::fprintf(stderr, "updraft: cannot draw on the page: %s\n", SDL_GetError());
     return 1;
   }
   std::string err;
   if (!start_game(opts, err)) {
     std::fprintf(stderr, "updraft: %s\n", err.c_str());
-    view.shutdown();
+    eng::window().close();
     return 2;
   }
   eng::engine().load_scene_now(0);
-  loop.frequency = SDL_GetPerformanceFrequency();
-  loop.last = SDL_GetPerformanceCounter();
+  static eng::MainLoop loop;  // its clock starts here
+  main_loop = &loop;
   // 0: the browser's animation frames pace the game; main() returns and the page runs on.
   emscripten_set_main_loop(frame, 0, 0);
   return 0;
@@ -109,12 +103,22 @@ extern "C" {
 /// The browser's Back (history) gesture: the game's Back key.
 EMSCRIPTEN_KEEPALIVE void updraft_back() { eng::input().push_back(); }
 
+/// A gesture that lets the page play sound (pre.js): the sound device opens inside it, so the
+/// browser starts it at once rather than holding it until some later touch.
+EMSCRIPTEN_KEEPALIVE void updraft_sound_on() { eng::audio().open(); }
+
 /// The page was hidden (1) or shown again (0): the game's pause callbacks.
-EMSCRIPTEN_KEEPALIVE void updraft_page_hidden(int hidden) {
-  eng::presentation().set_paused(hidden != 0);
+EMSCRIPTEN_KEEPALIVE void updraft_page_hidden(int hidden) { eng::window().set_paused(hidden != 0); }
+
+/// The runner's dump with screen points, as JSON text (valid until the next call): what the
+/// page's test reads instead of guessing from pixels.
+EMSCRIPTEN_KEEPALIVE const char* updraft_state() {
+  static std::string text;
+  text = app::state_json(app::frames.count, true).dump();
+  return text.c_str();
 }
 
 /// Frames run so far and the time the last one took (the page's test reads them).
-EMSCRIPTEN_KEEPALIVE long updraft_frames() { return app::loop.frames; }
-EMSCRIPTEN_KEEPALIVE double updraft_last_frame_ms() { return app::loop.last_frame_ms; }
+EMSCRIPTEN_KEEPALIVE long updraft_frames() { return app::frames.count; }
+EMSCRIPTEN_KEEPALIVE double updraft_last_frame_ms() { return app::frames.last_ms; }
 }

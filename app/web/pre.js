@@ -76,6 +76,12 @@ Module['updraftCanvasSize'] = function () {
   return [Math.max(1, Math.round(window.innerWidth)), Math.max(1, Math.round(window.innerHeight))];
 };
 
+// The game's state as the headless runner dumps it, with each object's pixel from the
+// canvas's top-left ("sx", "sy"): for tests and for looking inside from the console.
+Module['updraftState'] = function () {
+  return JSON.parse(UTF8ToString(_updraft_state()));
+};
+
 // ---- Page life ------------------------------------------------------------------------------
 var gameRunning = false;
 var gameEnded = false;
@@ -124,11 +130,15 @@ window.addEventListener('popstate', function () {
 
 // ---- Sound ----------------------------------------------------------------------------------
 // Browsers start an audio context only inside a gesture that counts as one (the end of a touch,
-// a click, a key), not at the touch's start: resume on those until it runs.
+// a click, a key), not at the touch's start. The first such gesture opens the game's sound
+// device, whose context then starts at once; a context held later (the page came back) is
+// resumed the same way.
 function resumeAudio() {
+  if (!gameRunning || gameEnded) return;
   var sdl = Module['SDL2'];
   var ctx = sdl && sdl.audioContext;
-  if (ctx && ctx.state === 'suspended') ctx.resume();
+  if (!ctx) _updraft_sound_on();
+  else if (ctx.state === 'suspended') ctx.resume();
 }
 
 ['touchend', 'pointerup', 'mouseup', 'click', 'keydown'].forEach(function (type) {

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Builds the browser page (scripts/build-web.sh) and plays it in headless Chromium as a phone
+# (tests/web/play.mjs): touch, saved progress across a reload and a closed tab, the frame rate.
+# Installs what a fresh Debian machine lacks: Debian's chromium, and playwright-core from npm at
+# the version its lock file pins (it drives the installed chromium; it downloads no browser).
+# Screenshots and figures go to build/web/test-shots/.
+#
+#   scripts/test-web.sh [--no-build] [play.mjs options...]
+set -eu
+cd "$(dirname "$0")/.."
+
+build=1
+if [ "${1:-}" = "--no-build" ]; then
+  build=0
+  shift
+fi
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+missing=""
+for p in chromium nodejs npm python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+# A node and npm from elsewhere (not Debian's packages) serve as well.
+if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+  missing=$(echo "$missing" | sed 's/ nodejs//; s/ npm//')
+fi
+if [ -n "$missing" ]; then
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+fi
+
+# npm ci only when the installed playwright-core is not the locked one.
+if ! (cd tests/web && node -e '
+  const lock = require("./package-lock.json").packages["node_modules/playwright-core"].version;
+  process.exit(require("./node_modules/playwright-core/package.json").version === lock ? 0 : 1);
+' 2>/dev/null); then
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi
+
+[ "$build" -eq 1 ] && scripts/build-web.sh
+exec node tests/web/play.mjs "$@"

@@ -1,0 +1,414 @@
+// Plays the browser build (build/web/) in headless Chromium as a phone: 412 × 915 CSS pixels
+// at pixel ratio 2.625, touch only. Run by scripts/test-web.sh; writes a screenshot of each
+// step and the measured figures to build/web/test-shots/.
+//
+//   node tests/web/play.mjs [--web DIR] [--shots DIR] [--chromium PATH] [--pixel-ratio R]
+//
+// Steps: the page loads without console errors and shows a first frame; a returning player's
+// coins are there; the way to an endless run (today scene 0 opens straight into one; the
+// consent answer and the menu join reachEndlessRun() once they exist); the tool follows a
+// touch drag and the first touch starts the sound; the frame rate during the run; the
+// browser's Back and Escape reach the game as its Back key without leaving the page; a
+// reload and a closed tab keep every saved key, the coin balance among them.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const webDir = path.resolve(option('--web', path.join(root, 'build', 'web')));
+const shotsDir = path.resolve(option('--shots', path.join(webDir, 'test-shots')));
+const pixelRatioParam = option('--pixel-ratio', '');
+
+// ---- A static server on 127.0.0.1 ----------------------------------------------------------
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+};
+
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    // An empty page of the same origin, to reach its IndexedDB before the game starts.
+    if (url.pathname === '/blank') {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return;
+    }
+    const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+    const file = path.resolve(dir, rel);
+    if (!file.startsWith(dir + path.sep)) {
+      res.writeHead(403);
+      res.end();
+      return;
+    }
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, {
+        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': body.length,
+        'Cache-Control': 'no-store',
+      });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ---- Chromium -------------------------------------------------------------------------------
+function findChromium() {
+  const asked = option('--chromium', process.env.UPDRAFT_CHROMIUM || '');
+  if (asked) return asked;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // not on PATH
+    }
+  }
+  throw new Error('no chromium on PATH (set UPDRAFT_CHROMIUM)');
+}
+
+// ---- Checks and reporting -------------------------------------------------------------------
+const failures = [];
+const figures = {};
+let stepNo = 0;
+
+function check(ok, what) {
+  console.log(`  ${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+async function shot(page, name) {
+  const file = path.join(shotsDir, `${String(stepNo).padStart(2, '0')}-${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
+
+async function step(name, fn) {
+  stepNo++;
+  console.log(`step ${stepNo}: ${name}`);
+  try {
+    await fn();
+  } catch (e) {
+    check(false, `${name}: ${e.message.split('\n')[0]}`);
+  }
+}
+
+const state = (page) => page.evaluate(() => Module.updraftState());
+const frames = (page) => page.evaluate(() => Module._updraft_frames());
+const objectNamed = (s, name) => s.objects.find((o) => o.name === name);
+const objectTagged = (s, tag) => s.objects.find((o) => o.tag === tag);
+
+// Waits until `test(state)` holds (polling the game's state), or fails after `ms`.
+async function until(page, what, test, ms = 15000) {
+  const end = Date.now() + ms;
+  let last;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (test(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+// Canvas pixels (from its top-left) to the page's CSS pixels.
+async function toPage(page, sx, sy) {
+  return page.evaluate(
+    ([x, y]) => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
+    },
+    [sx, sy]
+  );
+}
+
+async function waitForFirstFrame(page) {
+  await page.waitForFunction(() => window.updraftStats && window.updraftStats.firstFrameMs > 0, null, {
+    timeout: 30000,
+  });
+  return page.evaluate(() => window.updraftStats);
+}
+
+// The saved keys, once the page has copied every write to IndexedDB.
+async function settledPrefs(page) {
+  await page.waitForFunction(() => Module.updraftPersistIdle(), null, { timeout: 10000 });
+  return (await state(page)).prefs;
+}
+
+// One finger through the DevTools protocol: down, moves, up (Playwright only taps).
+async function drag(cdp, page, from, to, moves = 16) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y }] });
+  for (let i = 1; i <= moves; i++) {
+    const x = from.x + ((to.x - from.x) * i) / moves;
+    const y = from.y + ((to.y - from.y) * i) / moves;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    await page.waitForTimeout(20);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// ---- A returning player's store -------------------------------------------------------------
+// The saved-settings file of a player with coins, made as the desktop game makes it (SQLite in
+// WAL mode, our one table), put where the page keeps its folder in IndexedDB.
+const SEEDED_COINS = 37;
+
+function seededStore() {
+  const file = path.join(shotsDir, 'seed-prefs.db');
+  fs.rmSync(file, { force: true });
+  const py = [
+    'import sqlite3, sys',
+    'db = sqlite3.connect(sys.argv[1])',
+    "db.execute('PRAGMA journal_mode=WAL')",
+    "db.execute('CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID')",
+    "db.execute(\"INSERT INTO prefs VALUES ('intCristals', 0, ?)\", (int(sys.argv[2]),))",
+    'db.commit()',
+    'db.close()',
+  ].join('\n');
+  execFileSync('python3', ['-c', py, file, String(SEEDED_COINS)]);
+  const bytes = fs.readFileSync(file);
+  fs.rmSync(file, { force: true });
+  return [...bytes];
+}
+
+async function seedIndexedDB(page, origin, bytes) {
+  await page.goto(origin + 'blank');
+  await page.evaluate(
+    (data) =>
+      new Promise((resolve, reject) => {
+        // The layout the page's file system keeps: one object store of files keyed by path.
+        const req = indexedDB.open('/persist', 21);
+        req.onupgradeneeded = () => {
+          const store = req.result.createObjectStore('FILE_DATA');
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        req.onerror = () => reject(req.error);
+        req.onsuccess = () => {
+          const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
+          tx.objectStore('FILE_DATA').put(
+            { timestamp: new Date(Date.now() - 60000), mode: 0o100644, contents: new Uint8Array(data) },
+            '/persist/prefs.db'
+          );
+          tx.oncomplete = () => {
+            req.result.close();
+            resolve();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+      }),
+    bytes
+  );
+}
+
+// ---- The way from the first frame to an endless run -----------------------------------------
+// Today scene 0 opens straight into an endless run. The consent answer (a tap, saving
+// "result_gdpr") and the menu's endless button come here once those scenes exist, and the
+// reload step then also checks "result_gdpr" survives (it compares every saved key already).
+async function reachEndlessRun(page) {
+  const s = await until(page, 'the endless run', (st) => st.scene.name === 'Endless' && !!objectTagged(st, 'Player'));
+  await shot(page, 'endless-run');
+  return s;
+}
+
+// ---- The test -------------------------------------------------------------------------------
+async function main() {
+  fs.mkdirSync(shotsDir, { recursive: true });
+  for (const f of fs.readdirSync(shotsDir)) if (f.endsWith('.png')) fs.rmSync(path.join(shotsDir, f));
+  for (const f of ['index.html', 'updraft.js', 'updraft.wasm', 'updraft.data'])
+    if (!fs.existsSync(path.join(webDir, f))) throw new Error(`${path.join(webDir, f)} is missing: run scripts/build-web.sh`);
+
+  const server = await serve(webDir);
+  const origin = `http://127.0.0.1:${server.address().port}/`;
+  const pageUrl = origin + (pixelRatioParam ? `?pixelRatio=${pixelRatioParam}` : '');
+  const executablePath = findChromium();
+  const browser = await chromium.launch({
+    executablePath,
+    args: [
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-quic',
+      // As on a phone: sound waits for a gesture.
+      '--autoplay-policy=user-gesture-required',
+      // WebGL through the CPU: no GPU here.
+      '--enable-unsafe-swiftshader',
+    ],
+  });
+  console.log(`chromium ${browser.version()} (${executablePath}); page ${pageUrl}`);
+  const context = await browser.newContext({
+    viewport: { width: 412, height: 915 },
+    deviceScaleFactor: 2.625,
+    isMobile: true,
+    hasTouch: true,
+  });
+
+  const problems = [];
+  const watch = (page) => {
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+      else if (process.env.UPDRAFT_WEB_VERBOSE) console.log(`    [${m.type()}] ${m.text()}`);
+    });
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    page.on('requestfailed', (r) => {
+      // Chromium sometimes reports a finished download read through a stream as aborted.
+      const why = r.failure() ? r.failure().errorText : '';
+      if (why === 'net::ERR_ABORTED') {
+        if (process.env.UPDRAFT_WEB_VERBOSE) console.log(`    (note: ${r.url()} reported aborted at step ${stepNo})`);
+      }
+      else problems.push(`request failed at step ${stepNo}: ${r.url()} (${why})`);
+    });
+    page.on('response', (r) => {
+      if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+    });
+  };
+
+  let page = await context.newPage();
+  watch(page);
+  let before;
+
+  await step('a returning player: the saved-settings file of the desktop game, in IndexedDB', async () => {
+    await seedIndexedDB(page, origin, seededStore());
+    check(true, `seeded ${SEEDED_COINS} coins`);
+  });
+
+  await step('the page loads and draws its first frame', async () => {
+    await page.goto(pageUrl);
+    const stats = await waitForFirstFrame(page);
+    figures.downloadMs = Math.round(stats.loadedMs);
+    figures.firstFrameMs = Math.round(stats.firstFrameMs);
+    figures.pixelRatio = stats.pixelRatio;
+    figures.canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+    check(stats.webgl, 'WebGL is there (SwiftShader)');
+    check(figures.canvas[0] > 412 && figures.canvas[1] > 915, `canvas ${figures.canvas.join(' × ')} at ratio ${stats.pixelRatio}`);
+    console.log(`    downloads ${figures.downloadMs} ms, first frame ${figures.firstFrameMs} ms after navigation`);
+    await shot(page, 'first-frame');
+  });
+
+  await step('the coins saved before are there', async () => {
+    const s = await state(page);
+    check(s.prefs.intCristals === SEEDED_COINS, `balance ${s.prefs.intCristals}, saved ${SEEDED_COINS}`);
+    check(s.shared['MoneyScript.intCristals'] === SEEDED_COINS, 'the game reads the balance');
+  });
+
+  let run;
+  await step('an endless run starts', async () => {
+    run = await reachEndlessRun(page);
+    check(!!objectTagged(run, 'Propeller'), 'the tool is on screen');
+  });
+
+  await step('the tool follows a touch drag; the first touch starts the sound', async () => {
+    const audioBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    const cdp = await context.newCDPSession(page);
+    const tool0 = objectTagged(await state(page), 'Propeller');
+    const start = await toPage(page, tool0.sx, tool0.sy + 150);
+    await drag(cdp, page, start, { x: start.x + 110, y: start.y });
+    const tool1 = objectTagged(await state(page), 'Propeller');
+    await shot(page, 'dragged-right');
+    await drag(cdp, page, { x: start.x + 110, y: start.y }, { x: start.x - 60, y: start.y });
+    const tool2 = objectTagged(await state(page), 'Propeller');
+    await shot(page, 'dragged-left');
+    console.log(`    tool x ${tool0.x.toFixed(2)} -> ${tool1.x.toFixed(2)} -> ${tool2.x.toFixed(2)} (world units)`);
+    check(tool1.x > tool0.x + 1, 'a drag to the right moves the tool right');
+    check(tool2.x < tool1.x - 1, 'a drag to the left moves it back left');
+    const audioAfter = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    console.log(`    audio context: ${audioBefore} before the first touch, ${audioAfter} after`);
+    check(audioAfter === 'running', 'sound runs after the first touch');
+  });
+
+  await step('frames per second during the run', async () => {
+    const f0 = await frames(page);
+    const t0 = Date.now();
+    let cost = 0;
+    let samples = 0;
+    while (Date.now() - t0 < 5000) {
+      await page.waitForTimeout(250);
+      cost += await page.evaluate(() => Module._updraft_last_frame_ms());
+      samples++;
+    }
+    const f1 = await frames(page);
+    figures.fps = Math.round(((f1 - f0) * 1000 * 10) / (Date.now() - t0)) / 10;
+    figures.frameMs = Math.round((cost / samples) * 10) / 10;
+    const s = await state(page);
+    figures.objects = s.objects.length;
+    console.log(`    ${figures.fps} frames per second, ${figures.frameMs} ms of work per frame, ${s.objects.length} objects`);
+    check(f1 > f0, 'frames keep coming');
+    await shot(page, 'run');
+  });
+
+  await step("the browser's Back and Escape are the game's Back key; the page stays", async () => {
+    const url = page.url();
+    for (const how of ['Back gesture', 'Escape']) {
+      const score0 = (await state(page)).shared['Score.score'];
+      if (how === 'Escape') await page.keyboard.press('Escape');
+      else await page.evaluate(() => history.back());
+      // Back in a run goes to the menu's way: the preloader, then the start-up scene.
+      const s = await until(page, `the run to leave after ${how}`, (st) => st.scene.name !== 'Endless' || st.shared['Score.score'] < score0 || !objectTagged(st, 'Player'), 8000);
+      check(true, `${how}: the game left the run (scene ${s.scene.name})`);
+      check(page.url() === url, `${how}: still on the page`);
+      await reachEndlessRun(page);
+    }
+  });
+
+  await step('the run ends; every saved key is copied to IndexedDB', async () => {
+    await until(page, 'the burst', (st) => st.shared['LoseScript.lose'] === true, 90000);
+    await page.waitForTimeout(3000);
+    before = await settledPrefs(page);
+    console.log(`    saved: ${JSON.stringify(before)}`);
+    check(before.maxScore > 0, `the best score is saved (${before.maxScore})`);
+    check(before.intCristals >= SEEDED_COINS, `the coin balance is saved (${before.intCristals})`);
+    await shot(page, 'run-over');
+  });
+
+  await step('a reload keeps every saved key and the coin balance', async () => {
+    await page.reload();
+    await waitForFirstFrame(page);
+    const s = await state(page);
+    check(JSON.stringify(s.prefs) === JSON.stringify(before), 'the saved keys are the same');
+    check(s.shared['MoneyScript.intCristals'] === before.intCristals, `the balance reads ${s.shared['MoneyScript.intCristals']}`);
+    await shot(page, 'after-reload');
+  });
+
+  await step('a closed tab keeps them too', async () => {
+    await page.close();
+    page = await context.newPage();
+    watch(page);
+    await page.goto(pageUrl);
+    await waitForFirstFrame(page);
+    const s = await state(page);
+    check(JSON.stringify(s.prefs) === JSON.stringify(before), 'the saved keys are the same in a new tab');
+    await shot(page, 'new-tab');
+  });
+
+  check(problems.length === 0, `no console errors (${problems.length ? problems.join(' | ') : 'none'})`);
+  fs.writeFileSync(path.join(shotsDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  await browser.close();
+  server.close();
+  if (failures.length) {
+    console.log(`\n${failures.length} check(s) failed:\n  ${failures.join('\n  ')}`);
+    process.exit(1);
+  }
+  console.log(`\nall checks passed; figures in ${path.join(shotsDir, 'figures.json')}`);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
