@@ -1,0 +1,213 @@
+// The store's two journals: WAL on the desktop, and a rollback journal for file systems
+// without shared memory whose files are copied elsewhere between commits (the browser copies
+// its folder to IndexedDB). And the listener that tells the page a write reached the file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/store/store.h"
+
+namespace fs = std::filesystem;
+using eng::Store;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "updraft-journal-XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string file(const std::string& name = "prefs.db") const { return (path / name).string(); }
+};
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+const char* name_of(Store::Journal j) { return j == Store::Journal::Wal ? "wal" : "rollback"; }
+
+// Writes in a child process until killed; returns the last write the child acknowledged.
+int write_until_killed(const std::string& path, Store::Journal journal, int target,
+                       std::mt19937& rng) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    close(fds[0]);
+    Store s;
+    s.set_journal(journal);
+    if (!s.open(path)) _exit(2);
+    for (int i = 0;; ++i) {
+      s.set_int("k" + std::to_string(i), i);
+      if (i % 4 == 0) s.set_string("s" + std::to_string(i), std::string(i % 300, 'q'));
+      s.set_int("intCristals", i);
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+    }
+  }
+  close(fds[1]);
+  int last = -1, v = 0;
+  while (last < target && read(fds[0], &v, sizeof v) == sizeof v) last = v;
+  std::this_thread::sleep_for(
+      std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300)(rng)));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+  close(fds[0]);
+  return WIFSIGNALED(status) ? last : -1;
+}
+
+}  // namespace
+
+TEST(StoreJournal, TheDesktopKeepsWal) {
+  EXPECT_EQ(Store::platform_journal(), Store::Journal::Wal);
+  EXPECT_EQ(Store().journal(), Store::Journal::Wal);
+}
+
+TEST(StoreJournal, EitherJournalKeepsEveryKindAcrossAReopen) {
+  for (Store::Journal j : {Store::Journal::Wal, Store::Journal::Rollback}) {
+    SCOPED_TRACE(name_of(j));
+    TempDir dir;
+    {
+      Store s;
+      s.set_journal(j);
+      ASSERT_TRUE(s.open(dir.file()));
+      s.set_int("intCristals", 41);
+      s.set_float("soundsVolume", 0.25f);
+      s.set_string("LastSession", "2026-12-24 10:00:00");
+      s.set_int("gone", 1);
+      s.delete_key("gone");
+      if (j == Store::Journal::Rollback) {
+        // Between commits the file is alone: no journal, no shared-memory index.
+        EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"prefs.db"});
+      }
+    }
+    Store again;
+    again.set_journal(j);
+    ASSERT_TRUE(again.open(dir.file()));
+    EXPECT_EQ(again.get_int("intCristals"), 41);
+    EXPECT_EQ(again.get_float("soundsVolume"), 0.25f);
+    EXPECT_EQ(again.get_string("LastSession"), "2026-12-24 10:00:00");
+    EXPECT_FALSE(again.has_key("gone"));
+  }
+}
+
+// What the page does: after any commit it copies the file alone, as it lies, and a later
+// session starts from that copy. With a rollback journal every copy holds every write so far.
+TEST(StoreJournal, WithARollbackJournalACopyOfTheFileAloneHoldsEveryWriteSoFar) {
+  TempDir dir;
+  Store s;
+  s.set_journal(Store::Journal::Rollback);
+  ASSERT_TRUE(s.open(dir.file()));
+  int copies = 0;
+  for (int i = 1; i <= 40; ++i) {
+    s.set_int("intCristals", i);
+    s.set_string("note" + std::to_string(i % 7), std::string(static_cast<size_t>(i) * 37, 'n'));
+    if (i % 5 != 0) continue;
+    const std::string copy = dir.file("copy-" + std::to_string(i) + ".db");
+    fs::copy_file(dir.file(), copy);
+    Store c;
+    c.set_journal(Store::Journal::Rollback);
+    ASSERT_TRUE(c.open(copy));
+    EXPECT_EQ(c.get_int("intCristals"), i);
+    EXPECT_EQ(c.get_string("note" + std::to_string(i % 7)),
+              std::string(static_cast<size_t>(i) * 37, 'n'));
+    ++copies;
+  }
+  EXPECT_EQ(copies, 8);
+}
+
+// A file the desktop game left in WAL mode, its newest writes still in the log because the
+// game was killed, opens with a rollback journal with nothing lost, and is a lone file after.
+TEST(StoreJournal, AFileKilledInWalModeOpensWithARollbackJournalLosingNothing) {
+  std::mt19937 rng(16);
+  TempDir dir;
+  const int last = write_until_killed(dir.file(), Store::Journal::Wal, 120, rng);
+  ASSERT_GE(last, 120);
+  Store s;
+  s.set_journal(Store::Journal::Rollback);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(s.open(dir.file()));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  int missing = 0;
+  for (int i = 0; i <= last; ++i) missing += s.get_int("k" + std::to_string(i), -1) != i;
+  EXPECT_EQ(missing, 0);
+  EXPECT_GE(s.get_int("intCristals"), last);
+  s.set_int("intCristals", 7);
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"prefs.db"});
+}
+
+TEST(StoreJournal, SigkillMidWritesWithARollbackJournalLosesNoAcknowledgedWrite) {
+  std::mt19937 rng(2027);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir dir;
+    const int target = std::uniform_int_distribution<int>(20, 400)(rng);
+    const int last = write_until_killed(dir.file(), Store::Journal::Rollback, target, rng);
+    ASSERT_GE(last, target);
+    Store s;
+    s.set_journal(Store::Journal::Rollback);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(s.open(dir.file()));  // a hot journal left by the kill rolls back quietly
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    int missing = 0;
+    for (int i = 0; i <= last; ++i) {
+      missing += s.get_int("k" + std::to_string(i), -1) != i;
+      if (i % 4 == 0)
+        missing += s.get_string("s" + std::to_string(i), "?") != std::string(i % 300, 'q');
+    }
+    EXPECT_EQ(missing, 0) << "acknowledged up to " << last;
+    EXPECT_GE(s.get_int("intCristals"), last);
+  }
+}
+
+TEST(StoreJournal, TheWriteListenerHearsEachWriteThatReachedTheFile) {
+  TempDir dir;
+  int heard = 0;
+  Store s;
+  s.set_write_listener([&] { ++heard; });
+  s.set_int("before-open", 1);  // in memory: nothing reached a file
+  EXPECT_EQ(heard, 0);
+
+  ASSERT_TRUE(s.open(dir.file()));
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"set_int", [&] { s.set_int("intCristals", 3); }},
+      {"set_float", [&] { s.set_float("musicVolume", 0.5f); }},
+      {"set_string", [&] { s.set_string("LastSession", "x"); }},
+      {"delete_key", [&] { s.delete_key("LastSession"); }},
+      {"delete_all", [&] { s.delete_all(); }},
+  };
+  for (const Case& c : cases) {
+    const int was = heard;
+    c.write();
+    EXPECT_EQ(heard, was + 1) << c.what;
+  }
+  EXPECT_EQ(s.get_int("intCristals"), 0) << "delete_all ran";
+
+  s.close();
+  s.set_int("after-close", 1);
+  EXPECT_EQ(heard, static_cast<int>(std::size(cases)));
+}
