@@ -33,7 +33,13 @@ bool AudioDevice::open() {
     std::fprintf(stderr, "audio: no sound device (%s); running silent\n", SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+#ifdef __EMSCRIPTEN__
+  // The page mixes on its main thread between frames: a longer buffer outlasts a slow frame.
+  const int chunk = 2048;
+#else
+  const int chunk = 1024;
+#endif
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, chunk) != 0) {
     std::fprintf(stderr, "audio: no sound device (%s); running silent\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
