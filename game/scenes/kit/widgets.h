@@ -21,7 +21,7 @@
 
 namespace eng {
 class Animation;
-class AnimationClip;
+struct AnimationClip;
 class AudioSource;
 }  // namespace eng
 
