@@ -217,6 +217,31 @@ async function seedIndexedDB(page, origin, bytes) {
   );
 }
 
+// Paths IndexedDB keeps for the page's folder, each with the first bytes of its file.
+function indexedDBFiles(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const req = indexedDB.open('/persist');
+        req.onerror = () => reject(req.error);
+        req.onsuccess = () => {
+          const out = {};
+          const tx = req.result.transaction(['FILE_DATA'], 'readonly');
+          tx.objectStore('FILE_DATA').openCursor().onsuccess = (e) => {
+            const c = e.target.result;
+            if (!c) return;
+            out[c.key] = c.value.contents ? [...c.value.contents.slice(0, 100)] : null;
+            c.continue();
+          };
+          tx.oncomplete = () => {
+            req.result.close();
+            resolve(out);
+          };
+        };
+      })
+  );
+}
+
 // ---- The way from the first frame to an endless run -----------------------------------------
 // Today scene 0 opens straight into an endless run. The consent answer (a tap, saving
 // "result_gdpr") and the menu's endless button come here once those scenes exist, and the
@@ -236,7 +261,8 @@ async function main() {
 
   const server = await serve(webDir);
   const origin = `http://127.0.0.1:${server.address().port}/`;
-  const pageUrl = origin + (pixelRatioParam ? `?pixelRatio=${pixelRatioParam}` : '');
+  // A seeded run, so the burst the reload step waits for comes within a minute or so.
+  const pageUrl = origin + `?seed=7` + (pixelRatioParam ? `&pixelRatio=${pixelRatioParam}` : '');
   const executablePath = findChromium();
   const browser = await chromium.launch({
     executablePath,
@@ -314,25 +340,6 @@ async function main() {
     check(!!objectTagged(run, 'Propeller'), 'the tool is on screen');
   });
 
-  await step('the tool follows a touch drag; the first touch starts the sound', async () => {
-    const audioBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-    const cdp = await context.newCDPSession(page);
-    const tool0 = objectTagged(await state(page), 'Propeller');
-    const start = await toPage(page, tool0.sx, tool0.sy + 150);
-    await drag(cdp, page, start, { x: start.x + 110, y: start.y });
-    const tool1 = objectTagged(await state(page), 'Propeller');
-    await shot(page, 'dragged-right');
-    await drag(cdp, page, { x: start.x + 110, y: start.y }, { x: start.x - 60, y: start.y });
-    const tool2 = objectTagged(await state(page), 'Propeller');
-    await shot(page, 'dragged-left');
-    console.log(`    tool x ${tool0.x.toFixed(2)} -> ${tool1.x.toFixed(2)} -> ${tool2.x.toFixed(2)} (world units)`);
-    check(tool1.x > tool0.x + 1, 'a drag to the right moves the tool right');
-    check(tool2.x < tool1.x - 1, 'a drag to the left moves it back left');
-    const audioAfter = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-    console.log(`    audio context: ${audioBefore} before the first touch, ${audioAfter} after`);
-    check(audioAfter === 'running', 'sound runs after the first touch');
-  });
-
   await step('frames per second during the run', async () => {
     const f0 = await frames(page);
     const t0 = Date.now();
@@ -353,27 +360,37 @@ async function main() {
     await shot(page, 'run');
   });
 
-  await step("the browser's Back and Escape are the game's Back key; the page stays", async () => {
-    const url = page.url();
-    for (const how of ['Back gesture', 'Escape']) {
-      const score0 = (await state(page)).shared['Score.score'];
-      if (how === 'Escape') await page.keyboard.press('Escape');
-      else await page.evaluate(() => history.back());
-      // Back in a run goes to the menu's way: the preloader, then the start-up scene.
-      const s = await until(page, `the run to leave after ${how}`, (st) => st.scene.name !== 'Endless' || st.shared['Score.score'] < score0 || !objectTagged(st, 'Player'), 8000);
-      check(true, `${how}: the game left the run (scene ${s.scene.name})`);
-      check(page.url() === url, `${how}: still on the page`);
-      await reachEndlessRun(page);
-    }
+  await step('the tool follows a touch drag; the first touch starts the sound', async () => {
+    const audioBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    const cdp = await context.newCDPSession(page);
+    const tool0 = objectTagged(await state(page), 'Propeller');
+    const start = await toPage(page, tool0.sx, tool0.sy + 150);
+    await drag(cdp, page, start, { x: start.x + 110, y: start.y });
+    const tool1 = objectTagged(await state(page), 'Propeller');
+    await shot(page, 'dragged-right');
+    await drag(cdp, page, { x: start.x + 110, y: start.y }, { x: start.x - 60, y: start.y });
+    const tool2 = objectTagged(await state(page), 'Propeller');
+    await shot(page, 'dragged-left');
+    console.log(`    tool x ${tool0.x.toFixed(2)} -> ${tool1.x.toFixed(2)} -> ${tool2.x.toFixed(2)} (world units)`);
+    check(tool1.x > tool0.x + 1, 'a drag to the right moves the tool right');
+    check(tool2.x < tool1.x - 1, 'a drag to the left moves it back left');
+    const audioAfter = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    console.log(`    audio context: ${audioBefore} before the first touch, ${audioAfter} after`);
+    check(audioAfter === 'running', 'sound runs after the first touch');
   });
 
   await step('the run ends; every saved key is copied to IndexedDB', async () => {
-    await until(page, 'the burst', (st) => st.shared['LoseScript.lose'] === true, 90000);
+    await until(page, 'the burst', (st) => st.shared['LoseScript.lose'] === true, 150000);
     await page.waitForTimeout(3000);
     before = await settledPrefs(page);
     console.log(`    saved: ${JSON.stringify(before)}`);
     check(before.maxScore > 0, `the best score is saved (${before.maxScore})`);
     check(before.intCristals >= SEEDED_COINS, `the coin balance is saved (${before.intCristals})`);
+    // Between commits the store's file is alone and complete: that is what IndexedDB holds.
+    const kept = await indexedDBFiles(page);
+    check(JSON.stringify(Object.keys(kept)) === JSON.stringify(['/persist/prefs.db']), `IndexedDB holds ${Object.keys(kept).join(', ')}`);
+    const header = kept['/persist/prefs.db'] || [];
+    check(header[18] === 1 && header[19] === 1, 'the desktop file now has a rollback journal (no WAL)');
     await shot(page, 'run-over');
   });
 
@@ -386,7 +403,28 @@ async function main() {
     await shot(page, 'after-reload');
   });
 
+  await step("the browser's Back and Escape are the game's Back key; the page stays", async () => {
+    const url = page.url();
+    // A player has touched the game before pressing Back: browsers skip history entries a
+    // page adds before its first gesture, so the page adds its own entry at the first touch.
+    const run2 = await reachEndlessRun(page);
+    const tool = objectTagged(run2, 'Propeller');
+    const at = await toPage(page, tool.sx, tool.sy + 150);
+    await page.touchscreen.tap(at.x, at.y);
+    for (const how of ['Back gesture', 'Escape']) {
+      const score0 = (await state(page)).shared['Score.score'];
+      if (how === 'Escape') await page.keyboard.press('Escape');
+      else await page.evaluate(() => history.back());
+      // Back in a run goes to the menu's way: the preloader, then the start-up scene.
+      const s = await until(page, `the run to leave after ${how}`, (st) => st.scene.name !== 'Endless' || st.shared['Score.score'] < score0 || !objectTagged(st, 'Player'), 8000);
+      check(true, `${how}: the game left the run (scene ${s.scene.name})`);
+      check(page.url() === url, `${how}: still on the page`);
+      await reachEndlessRun(page);
+    }
+  });
+
   await step('a closed tab keeps them too', async () => {
+    before = await settledPrefs(page);  // the runs since the reload wrote some more
     await page.close();
     page = await context.newPage();
     watch(page);
