@@ -107,6 +107,14 @@ EMSCRIPTEN_KEEPALIVE void updraft_back() { eng::input().push_back(); }
 /// browser starts it at once rather than holding it until some later touch.
 EMSCRIPTEN_KEEPALIVE void updraft_sound_on() { eng::audio().open(); }
 
+/// Another tab takes the game over (index.html): the quit callbacks, then the same end as a
+/// quit from the game, between frames.
+EMSCRIPTEN_KEEPALIVE void updraft_end() {
+  if (!app::main_loop || !eng::window().is_open()) return;
+  eng::engine().send_application_quit();
+  app::end_game();
+}
+
 /// The page was hidden (1) or shown again (0): the game's pause callbacks.
 EMSCRIPTEN_KEEPALIVE void updraft_page_hidden(int hidden) { eng::window().set_paused(hidden != 0); }
 

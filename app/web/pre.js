@@ -24,12 +24,26 @@ Module['preRun'].push(function () {
 var persistRunning = false;
 var persistAgain = false;
 var persistWarned = false;
+var persistHeld = false; // index.html holds copies while another tab may own the game
+var persistStopped = false; // for good: this tab's copy is older than another tab's
+var persistWaiters = [];
 var lastStamp = 0;
 Module['updraftPersistCount'] = 0;
 
-// Copies the folder to IndexedDB; a request during a copy makes one more copy after it.
+function persistSettled() {
+  if (persistRunning || persistAgain) return;
+  var waiters = persistWaiters;
+  persistWaiters = [];
+  waiters.forEach(function (f) {
+    f();
+  });
+}
+
+// Copies the folder to IndexedDB; a request during a copy (or while copies are held) makes one
+// more copy after it.
 Module['updraftPersist'] = function () {
-  if (persistRunning) {
+  if (persistStopped) return;
+  if (persistRunning || persistHeld) {
     persistAgain = true;
     return;
   }
@@ -42,16 +56,32 @@ Module['updraftPersist'] = function () {
     } else {
       Module['updraftPersistCount']++;
     }
-    if (persistAgain) {
+    if (persistAgain && !persistHeld && !persistStopped) {
       persistAgain = false;
       Module['updraftPersist']();
     }
+    persistSettled();
   });
 };
 
 // True when no copy is running or waiting (the test waits for it before a reload).
 Module['updraftPersistIdle'] = function () {
   return !persistRunning && !persistAgain;
+};
+
+// Calls `then` once every write so far has reached IndexedDB (at once when nothing waits).
+Module['updraftWhenSaved'] = function (then) {
+  persistWaiters.push(then);
+  persistSettled();
+};
+
+// Holds copies back (true) or lets the held ones go (false).
+Module['updraftHoldSaving'] = function (hold) {
+  persistHeld = hold;
+  if (!hold && persistAgain && !persistRunning) {
+    persistAgain = false;
+    Module['updraftPersist']();
+  }
 };
 
 // After each write of the file at `path`. IndexedDB gets only files whose modification time
@@ -98,6 +128,30 @@ document.addEventListener('visibilitychange', function () {
 });
 window.addEventListener('pagehide', function () {
   Module['updraftPersist']();
+});
+
+// Another tab takes the game over. `save`: this tab's progress is the newest and is copied
+// first; otherwise it is older than the other tab's and nothing of it is copied again.
+var endAsked = null;
+Module['updraftEndNow'] = function (save, then) {
+  if (!save) {
+    persistStopped = true;
+    persistAgain = false;
+  }
+  if (gameEnded) {
+    Module['updraftWhenSaved'](then);
+    return;
+  }
+  if (!gameRunning) {
+    endAsked = [save, then]; // still starting: ended as soon as it runs
+    return;
+  }
+  _updraft_end();
+  Module['updraftWhenSaved'](then);
+};
+
+Module['postRun'].push(function () {
+  if (endAsked) Module['updraftEndNow'](endAsked[0], endAsked[1]);
 });
 
 // The game has quit (its exit button): no more frames; the page says so.

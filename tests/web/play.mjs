@@ -264,20 +264,18 @@ async function main() {
   // A seeded run, so the burst the reload step waits for comes within a minute or so.
   const pageUrl = origin + `?seed=7` + (pixelRatioParam ? `&pixelRatio=${pixelRatioParam}` : '');
   const executablePath = findChromium();
-  const browser = await chromium.launch({
-    executablePath,
-    args: [
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-quic',
-      // As on a phone: sound waits for a gesture.
-      '--autoplay-policy=user-gesture-required',
-      // WebGL through the CPU: no GPU here.
-      '--enable-unsafe-swiftshader',
-    ],
-  });
+  const baseArgs = [
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+    // As on a phone: sound waits for a gesture.
+    '--autoplay-policy=user-gesture-required',
+    // WebGL through the CPU: no GPU here.
+    '--enable-unsafe-swiftshader',
+  ];
+  const browser = await chromium.launch({ executablePath, args: baseArgs });
   console.log(`chromium ${browser.version()} (${executablePath}); page ${pageUrl}`);
   const context = await browser.newContext({
     viewport: { width: 412, height: 915 },
@@ -313,6 +311,29 @@ async function main() {
   await step('a returning player: the saved-settings file of the desktop game, in IndexedDB', async () => {
     await seedIndexedDB(page, origin, seededStore());
     check(true, `seeded ${SEEDED_COINS} coins`);
+  });
+
+  await step('on a slow line the loading bar fills while the game downloads', async () => {
+    // A context of its own: a fresh player, and no other tab of the game.
+    const slowContext = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+    const slow = await slowContext.newPage();
+    watch(slow);
+    const cdp = await slowContext.newCDPSession(slow);
+    await cdp.send('Network.enable');
+    // About 1 MB/s: the uncompressed page takes a few seconds.
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 60, downloadThroughput: 1024 * 1024, uploadThroughput: 256 * 1024 });
+    await slow.goto(pageUrl);
+    const bar = () => slow.evaluate(() => [parseFloat(document.getElementById('fill').style.width) || 0, document.getElementById('status').textContent]);
+    await slow.waitForFunction(() => parseFloat(document.getElementById('fill').style.width) > 5, null, { timeout: 20000 });
+    const [a, textA] = await bar();
+    await shot(slow, 'loading');
+    await slow.waitForTimeout(700);
+    const [b] = await bar();
+    console.log(`    bar at ${a}% ("${textA}"), then ${b}%`);
+    check(b > a, 'the bar moves on');
+    await waitForFirstFrame(slow);
+    check(true, 'the game starts after the slow download');
+    await slowContext.close();
   });
 
   await step('the page loads and draws its first frame', async () => {
@@ -423,6 +444,29 @@ async function main() {
     }
   });
 
+  await step('a second tab offers to move the game there; the first saves, stops and says so', async () => {
+    const second = await context.newPage();
+    watch(second);
+    await second.goto(pageUrl);
+    await second.waitForFunction(() => document.getElementById('cover').classList.contains('problem'), null, { timeout: 20000 });
+    const offer = await second.evaluate(() => document.getElementById('message').textContent);
+    check(/another tab/.test(offer), `the second tab says: ${offer}`);
+    check((await frames(page)) > 0 && !(await page.evaluate(() => document.getElementById('cover').classList.contains('problem'))), 'the first tab plays on');
+    await shot(second, 'second-tab');
+    await second.click('#message button');
+    await waitForFirstFrame(second);
+    const moved = await page.evaluate(() => document.getElementById('cover').classList.contains('problem') && document.getElementById('message').textContent);
+    check(/another tab/.test(moved || ''), `the first tab says: ${moved}`);
+    const f = await frames(page);
+    await page.waitForTimeout(500);
+    check((await frames(page)) === f, 'the first tab runs no more frames');
+    await shot(page, 'moved-away');
+    const kept = await settledPrefs(second);
+    check(kept.intCristals === before.intCristals && kept.maxScore >= before.maxScore, `the second tab has the progress (${kept.intCristals} coins, best ${kept.maxScore})`);
+    await page.close();
+    page = second;
+  });
+
   await step('a closed tab keeps them too', async () => {
     before = await settledPrefs(page);  // the runs since the reload wrote some more
     await page.close();
@@ -436,8 +480,43 @@ async function main() {
   });
 
   check(problems.length === 0, `no console errors (${problems.length ? problems.join(' | ') : 'none'})`);
-  fs.writeFileSync(path.join(shotsDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   await browser.close();
+
+  // Browsers that lack what the page needs: each gets its own launch with the feature off.
+  const without = async (flag, name, fn) => {
+    const b = await chromium.launch({ executablePath, args: [...baseArgs, flag] });
+    const c = await b.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+    const p = await c.newPage();
+    try {
+      await step(name, () => fn(p));
+    } finally {
+      await b.close();
+    }
+  };
+  await without('--disable-webgl', 'without WebGL the game still draws, and the page says why it may be slow', async (p) => {
+    await p.goto(pageUrl);
+    const stats = await waitForFirstFrame(p);
+    check(!stats.webgl, 'the page sees no WebGL');
+    const f0 = await p.evaluate(() => Module._updraft_frames());
+    await p.waitForTimeout(1000);
+    check((await p.evaluate(() => Module._updraft_frames())) > f0, 'frames keep coming');
+    const note = await p.evaluate(() => getComputedStyle(document.getElementById('note')).display !== 'none' && document.getElementById('note').textContent);
+    check(!!note, `the page says: ${note}`);
+    await shot(p, 'without-webgl');
+  });
+  await without('--no-first-run', 'without WebAssembly the page says the game cannot run here', async (p) => {
+    // As a browser that has none: gone before the page's own script runs.
+    await p.addInitScript(() => {
+      delete window.WebAssembly;
+    });
+    await p.goto(pageUrl);
+    await p.waitForFunction(() => document.getElementById('cover').classList.contains('problem'), null, { timeout: 10000 });
+    const text = await p.evaluate(() => document.getElementById('message').textContent);
+    check(/WebAssembly/.test(text), `the page says: ${text}`);
+    await shot(p, 'without-webassembly');
+  });
+
+  fs.writeFileSync(path.join(shotsDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   server.close();
   if (failures.length) {
     console.log(`\n${failures.length} check(s) failed:\n  ${failures.join('\n  ')}`);
