@@ -400,6 +400,26 @@ async function main() {
     check(audioAfter === 'running', 'sound runs after the first touch');
   });
 
+  await step('turned sideways the canvas is a portrait column; turned back it fills the screen', async () => {
+    const size = () => page.evaluate(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect(); return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, left: r.left }; });
+    await page.setViewportSize({ width: 915, height: 412 });
+    await page.waitForTimeout(400);
+    const wide = await size();
+    const f0 = await frames(page);
+    await page.waitForTimeout(300);
+    console.log(`    sideways: canvas ${wide.w} × ${wide.h} pixels, ${wide.cssW} × ${wide.cssH} on the page at x ${wide.left}`);
+    check(wide.h > wide.w && Math.abs(wide.cssW / wide.cssH - 412 / 915) < 0.01, 'a column shaped as the upright screen');
+    check(Math.abs(wide.left + wide.cssW / 2 - 915 / 2) < 1, 'in the middle');
+    check((await frames(page)) > f0, 'the game goes on');
+    const p = objectTagged(await state(page), 'Player');
+    check(!!p && p.sx > 0 && p.sx < wide.w, 'the balloon is on the new canvas');
+    await shot(page, 'sideways');
+    await page.setViewportSize({ width: 412, height: 915 });
+    await page.waitForTimeout(400);
+    const tall = await size();
+    check(tall.cssW === 412 && tall.cssH === 915 && tall.w === Math.round(412 * figures.pixelRatio), `upright again: ${tall.w} × ${tall.h}`);
+  });
+
   await step('the run ends; every saved key is copied to IndexedDB', async () => {
     await until(page, 'the burst', (st) => st.shared['LoseScript.lose'] === true, 150000);
     await page.waitForTimeout(3000);
