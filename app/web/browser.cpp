@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,6 +40,9 @@ constexpr const char* kPersistDir = "/persist";
 struct Frames {
   long count = 0;
   double last_ms = 0;  // the last tick's work, drawing included
+  // Since the page last asked (updraft_frame_work): ticks, their work in all and the longest.
+  long window_count = 0;
+  double window_ms = 0, window_max_ms = 0;
 };
 Frames frames;
 eng::MainLoop* main_loop = nullptr;
@@ -64,6 +68,9 @@ void frame() {
   }
   frames.last_ms = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
                    static_cast<double>(SDL_GetPerformanceFrequency());
+  ++frames.window_count;
+  frames.window_ms += frames.last_ms;
+  frames.window_max_ms = std::max(frames.window_max_ms, frames.last_ms);
   if (++frames.count == 1) page_first_frame();
 }
 
@@ -129,4 +136,18 @@ EMSCRIPTEN_KEEPALIVE const char* updraft_state() {
 /// Frames run so far and the time the last one took (the page's test reads them).
 EMSCRIPTEN_KEEPALIVE long updraft_frames() { return app::frames.count; }
 EMSCRIPTEN_KEEPALIVE double updraft_last_frame_ms() { return app::frames.last_ms; }
+
+/// Work per tick since the last call, as JSON text {"ticks", "mean_ms", "max_ms"}; starts the
+/// next window (the benchmark reads it).
+EMSCRIPTEN_KEEPALIVE const char* updraft_frame_work() {
+  static std::string text;
+  app::Frames& f = app::frames;
+  nlohmann::json j = {{"ticks", f.window_count},
+                      {"mean_ms", f.window_count ? f.window_ms / f.window_count : 0.0},
+                      {"max_ms", f.window_max_ms}};
+  text = j.dump();
+  f.window_count = 0;
+  f.window_ms = f.window_max_ms = 0;
+  return text.c_str();
+}
 }

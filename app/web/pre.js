@@ -112,6 +112,11 @@ Module['updraftState'] = function () {
   return JSON.parse(UTF8ToString(_updraft_state()));
 };
 
+// Work per frame since the last call: { ticks, mean_ms, max_ms } (the benchmark reads it).
+Module['updraftFrameWork'] = function () {
+  return JSON.parse(UTF8ToString(_updraft_frame_work()));
+};
+
 // ---- Page life ------------------------------------------------------------------------------
 var gameRunning = false;
 var gameEnded = false;

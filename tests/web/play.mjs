@@ -12,10 +12,21 @@
 // reload and a closed tab keep every saved key, the coin balance among them.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import {
+  chromium,
+  chromiumArgs,
+  findChromium,
+  frames,
+  objectTagged,
+  phone,
+  serve,
+  state,
+  toPage,
+  until,
+  waitForFirstFrame,
+} from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -27,62 +38,6 @@ function option(name, fallback) {
 const webDir = path.resolve(option('--web', path.join(root, 'build', 'web')));
 const shotsDir = path.resolve(option('--shots', path.join(webDir, 'test-shots')));
 const pixelRatioParam = option('--pixel-ratio', '');
-
-// ---- A static server on 127.0.0.1 ----------------------------------------------------------
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.png': 'image/png',
-};
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    // An empty page of the same origin, to reach its IndexedDB before the game starts.
-    if (url.pathname === '/blank') {
-      res.writeHead(200, { 'Content-Type': 'text/html' });
-      res.end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
-      return;
-    }
-    const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
-    const file = path.resolve(dir, rel);
-    if (!file.startsWith(dir + path.sep)) {
-      res.writeHead(403);
-      res.end();
-      return;
-    }
-    fs.readFile(file, (err, body) => {
-      if (err) {
-        res.writeHead(404);
-        res.end();
-        return;
-      }
-      res.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': body.length,
-        'Cache-Control': 'no-store',
-      });
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// ---- Chromium -------------------------------------------------------------------------------
-function findChromium() {
-  const asked = option('--chromium', process.env.UPDRAFT_CHROMIUM || '');
-  if (asked) return asked;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {
-      // not on PATH
-    }
-  }
-  throw new Error('no chromium on PATH (set UPDRAFT_CHROMIUM)');
-}
 
 // ---- Checks and reporting -------------------------------------------------------------------
 const failures = [];
@@ -109,42 +64,6 @@ async function step(name, fn) {
   } catch (e) {
     check(false, `${name}: ${e.message.split('\n')[0]}`);
   }
-}
-
-const state = (page) => page.evaluate(() => Module.updraftState());
-const frames = (page) => page.evaluate(() => Module._updraft_frames());
-const objectNamed = (s, name) => s.objects.find((o) => o.name === name);
-const objectTagged = (s, tag) => s.objects.find((o) => o.tag === tag);
-
-// Waits until `test(state)` holds (polling the game's state), or fails after `ms`.
-async function until(page, what, test, ms = 15000) {
-  const end = Date.now() + ms;
-  let last;
-  while (Date.now() < end) {
-    last = await state(page);
-    if (test(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
-
-// Canvas pixels (from its top-left) to the page's CSS pixels.
-async function toPage(page, sx, sy) {
-  return page.evaluate(
-    ([x, y]) => {
-      const c = document.getElementById('canvas');
-      const r = c.getBoundingClientRect();
-      return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
-    },
-    [sx, sy]
-  );
-}
-
-async function waitForFirstFrame(page) {
-  await page.waitForFunction(() => window.updraftStats && window.updraftStats.firstFrameMs > 0, null, {
-    timeout: 30000,
-  });
-  return page.evaluate(() => window.updraftStats);
 }
 
 // The saved keys, once the page has copied every write to IndexedDB.
@@ -263,26 +182,10 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}/`;
   // A seeded run, so the burst the reload step waits for comes within a minute or so.
   const pageUrl = origin + `?seed=7` + (pixelRatioParam ? `&pixelRatio=${pixelRatioParam}` : '');
-  const executablePath = findChromium();
-  const baseArgs = [
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-    '--disable-quic',
-    // As on a phone: sound waits for a gesture.
-    '--autoplay-policy=user-gesture-required',
-    // WebGL through the CPU: no GPU here.
-    '--enable-unsafe-swiftshader',
-  ];
-  const browser = await chromium.launch({ executablePath, args: baseArgs });
+  const executablePath = findChromium(option('--chromium', ''));
+  const browser = await chromium.launch({ executablePath, args: chromiumArgs });
   console.log(`chromium ${browser.version()} (${executablePath}); page ${pageUrl}`);
-  const context = await browser.newContext({
-    viewport: { width: 412, height: 915 },
-    deviceScaleFactor: 2.625,
-    isMobile: true,
-    hasTouch: true,
-  });
+  const context = await browser.newContext(phone);
 
   const problems = [];
   const watch = (page) => {
@@ -315,7 +218,7 @@ async function main() {
 
   await step('on a slow line the loading bar fills while the game downloads', async () => {
     // A context of its own: a fresh player, and no other tab of the game.
-    const slowContext = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+    const slowContext = await browser.newContext(phone);
     const slow = await slowContext.newPage();
     watch(slow);
     const cdp = await slowContext.newCDPSession(slow);
@@ -333,6 +236,26 @@ async function main() {
     check(b > a, 'the bar moves on');
     await waitForFirstFrame(slow);
     check(true, 'the game starts after the slow download');
+    await slowContext.close();
+  });
+
+  await step('on a slow processor the canvas steps down its pixel ratio and keeps the step', async () => {
+    const slowContext = await browser.newContext(phone);
+    const slow = await slowContext.newPage();
+    watch(slow);
+    const cdp = await slowContext.newCDPSession(slow);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 10 });
+    await slow.goto(origin + '?seed=7');
+    const first = await waitForFirstFrame(slow);
+    await slow.waitForFunction((r) => window.updraftStats.pixelRatio < r, first.pixelRatio, { timeout: 60000 });
+    const after = await slow.evaluate(() => window.updraftStats.pixelRatio);
+    const canvasNow = await slow.evaluate(() => document.getElementById('canvas').width);
+    console.log(`    ratio ${first.pixelRatio} -> ${after}, canvas ${canvasNow} pixels wide`);
+    check(after < first.pixelRatio && canvasNow === Math.round(412 * after), 'the canvas has fewer pixels');
+    await shot(slow, 'stepped-down');
+    await slow.reload();
+    const again = await waitForFirstFrame(slow);
+    check(again.pixelRatio <= after, `the next visit starts at ratio ${again.pixelRatio}`);
     await slowContext.close();
   });
 
@@ -504,8 +427,8 @@ async function main() {
 
   // Browsers that lack what the page needs: each gets its own launch with the feature off.
   const without = async (flag, name, fn) => {
-    const b = await chromium.launch({ executablePath, args: [...baseArgs, flag] });
-    const c = await b.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+    const b = await chromium.launch({ executablePath, args: [...chromiumArgs, flag] });
+    const c = await b.newContext(phone);
     const p = await c.newPage();
     try {
       await step(name, () => fn(p));

@@ -1,0 +1,98 @@
+// Frames per second of the browser build during an endless run, in headless Chromium as the
+// phone of the browser test (412 × 915 at ratio 2.625), at several canvas pixel ratios, on
+// this machine's processor and with it slowed down as a phone's would be. The figures behind
+// the page's pixel-ratio cap (README).
+//
+//   scripts/test-web.sh --no-build >/dev/null   # once: chromium, playwright-core
+//   node bench/web_fps.mjs [--ratios 1,1.5,2,2.625] [--seeds 3,7,11] [--slowdown 1,4] [--seconds 6]
+//
+// Each measurement: a fresh player, the page opened with ?seed=S&pixelRatio=R, one second to
+// settle, then the frames and the game's work per frame over the window. The run is the
+// opening of an endless run (the first seconds, before its first burst).
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import {
+  chromium,
+  chromiumArgs,
+  findChromium,
+  frames,
+  phone,
+  serve,
+  state,
+  waitForFirstFrame,
+} from '../tests/web/harness.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const option = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+};
+const list = (s) => s.split(',').map(Number);
+const ratios = list(option('--ratios', '1,1.5,2,2.625'));
+const seeds = list(option('--seeds', '3,7,11'));
+const slowdowns = list(option('--slowdown', '1,4'));
+const seconds = Number(option('--seconds', '6'));
+const webDir = path.join(root, 'build', 'web');
+
+const server = await serve(webDir);
+const origin = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs });
+
+async function measure(ratio, seed, slowdown) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  if (slowdown > 1) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  }
+  await page.goto(`${origin}?seed=${seed}&pixelRatio=${ratio}`);
+  await waitForFirstFrame(page);
+  await page.waitForTimeout(1000);
+  await page.evaluate(() => Module.updraftFrameWork());
+  const f0 = await frames(page);
+  const t0 = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  const f1 = await frames(page);
+  const elapsed = (Date.now() - t0) / 1000;
+  const work = await page.evaluate(() => Module.updraftFrameWork());
+  const s = await state(page);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  });
+  await context.close();
+  return { fps: (f1 - f0) / elapsed, mean: work.mean_ms, max: work.max_ms, objects: s.objects.length, canvas, burst: s.shared['LoseScript.lose'] === true };
+}
+
+const rows = [];
+for (const slowdown of slowdowns) {
+  for (const ratio of ratios) {
+    const runs = [];
+    for (const seed of seeds) runs.push(await measure(ratio, seed, slowdown));
+    const avg = (k) => runs.reduce((a, r) => a + r[k], 0) / runs.length;
+    const row = {
+      slowdown,
+      ratio,
+      canvas: runs[0].canvas.join(' × '),
+      fps: Math.round(avg('fps') * 10) / 10,
+      minFps: Math.round(Math.min(...runs.map((r) => r.fps)) * 10) / 10,
+      meanMs: Math.round(avg('mean') * 10) / 10,
+      maxMs: Math.round(Math.max(...runs.map((r) => r.max)) * 10) / 10,
+      objects: Math.round(avg('objects')),
+      bursts: runs.filter((r) => r.burst).length,
+    };
+    rows.push(row);
+    console.log(JSON.stringify(row));
+  }
+}
+await browser.close();
+server.close();
+
+console.log('\n| processor | pixel ratio | canvas | fps (mean, lowest run) | work per frame (mean, longest) |');
+console.log('|---|---|---|---|---|');
+for (const r of rows)
+  console.log(
+    `| ${r.slowdown === 1 ? 'this machine' : `${r.slowdown}× slower`} | ${r.ratio} | ${r.canvas} | ${r.fps}, ${r.minFps} | ${r.meanMs} ms, ${r.maxMs} ms |`
+  );
+fs.writeFileSync(path.join(webDir, 'bench-fps.json'), JSON.stringify(rows, null, 2) + '\n');

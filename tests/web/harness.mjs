@@ -1,0 +1,118 @@
+// What the browser test and the browser benchmark share: a static server for build/web on
+// 127.0.0.1, Debian's chromium through playwright-core as a phone, and ways to read the game.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export { chromium };
+
+// ---- A static server on 127.0.0.1 ----------------------------------------------------------
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+};
+
+export function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    // An empty page of the same origin, to reach its IndexedDB before the game starts.
+    if (url.pathname === '/blank') {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return;
+    }
+    const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+    const file = path.resolve(dir, rel);
+    if (!file.startsWith(dir + path.sep)) {
+      res.writeHead(403);
+      res.end();
+      return;
+    }
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, {
+        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': body.length,
+        'Cache-Control': 'no-store',
+      });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ---- Chromium -------------------------------------------------------------------------------
+export function findChromium(asked) {
+  if (asked) return asked;
+  if (process.env.UPDRAFT_CHROMIUM) return process.env.UPDRAFT_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // not on PATH
+    }
+  }
+  throw new Error('no chromium on PATH (set UPDRAFT_CHROMIUM)');
+}
+
+// Flags for a headless run on a machine with no network and no GPU.
+export const chromiumArgs = [
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--disable-quic',
+  // As on a phone: sound waits for a gesture.
+  '--autoplay-policy=user-gesture-required',
+  // WebGL through the CPU: no GPU here.
+  '--enable-unsafe-swiftshader',
+];
+
+// The phone: 412 × 915 CSS pixels at pixel ratio 2.625, touch only.
+export const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+
+export const state = (page) => page.evaluate(() => Module.updraftState());
+export const frames = (page) => page.evaluate(() => Module._updraft_frames());
+export const objectNamed = (s, name) => s.objects.find((o) => o.name === name);
+export const objectTagged = (s, tag) => s.objects.find((o) => o.tag === tag);
+
+// Waits until `test(state)` holds (polling the game's state), or fails after `ms`.
+export async function until(page, what, test, ms = 15000) {
+  const end = Date.now() + ms;
+  let last;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (test(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+// Canvas pixels (from its top-left) to the page's CSS pixels.
+export async function toPage(page, sx, sy) {
+  return page.evaluate(
+    ([x, y]) => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
+    },
+    [sx, sy]
+  );
+}
+
+export async function waitForFirstFrame(page) {
+  await page.waitForFunction(() => window.updraftStats && window.updraftStats.firstFrameMs > 0, null, {
+    timeout: 30000,
+  });
+  return page.evaluate(() => window.updraftStats);
+}
+
