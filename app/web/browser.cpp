@@ -14,6 +14,7 @@
 #include "app/runner.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/platform/device.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/startup.h"
 #include "engine/platform/window.h"
@@ -125,11 +126,13 @@ EMSCRIPTEN_KEEPALIVE void updraft_end() {
 /// The page was hidden (1) or shown again (0): the game's pause callbacks.
 EMSCRIPTEN_KEEPALIVE void updraft_page_hidden(int hidden) { eng::window().set_paused(hidden != 0); }
 
-/// The runner's dump with screen points, as JSON text (valid until the next call): what the
-/// page's test reads instead of guessing from pixels.
+/// The runner's dump with screen points and the device's language, as JSON text (valid until the
+/// next call): what the page's test reads instead of guessing from pixels.
 EMSCRIPTEN_KEEPALIVE const char* updraft_state() {
   static std::string text;
-  text = app::state_json(app::frames.count, true).dump();
+  nlohmann::json j = app::state_json(app::frames.count, true);
+  j["device"] = {{"language", eng::device_language()}};
+  text = j.dump();
   return text.c_str();
 }
 

@@ -6,6 +6,10 @@
 
 #include "engine/platform/run_config.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -23,6 +27,24 @@ std::string from_env(const char* var) {
 
 void set_device_language(std::string code) { run_config().device_language = std::move(code); }
 
+#ifdef __EMSCRIPTEN__
+
+namespace {
+EM_JS(void, page_language, (char* out, int size), {
+  var code = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+  stringToUTF8(String(code), out, size);
+});
+}  // namespace
+
+// The page's language: what the browser tells pages the player reads.
+std::string platform_language() {
+  char code[64] = {0};
+  page_language(code, sizeof code);
+  return code;
+}
+
+#else
+
 std::string platform_language() {
   if (SDL_Locale* list = SDL_GetPreferredLocales()) {
     std::string code;
@@ -39,6 +61,8 @@ std::string platform_language() {
   }
   return {};
 }
+
+#endif
 
 std::string device_language() {
   if (!run_config().device_language.empty()) return run_config().device_language;

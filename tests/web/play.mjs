@@ -218,7 +218,7 @@ async function main() {
 
   await step('on a slow line the loading bar fills while the game downloads', async () => {
     // A context of its own: a fresh player, and no other tab of the game.
-    const slowContext = await browser.newContext(phone);
+    const slowContext = await browser.newContext({ ...phone, locale: 'ru-RU' });
     const slow = await slowContext.newPage();
     watch(slow);
     const cdp = await slowContext.newCDPSession(slow);
@@ -236,6 +236,8 @@ async function main() {
     check(b > a, 'the bar moves on');
     await waitForFirstFrame(slow);
     check(true, 'the game starts after the slow download');
+    const ru = await state(slow);
+    check(ru.device.language === 'ru-RU', `a Russian browser: the game hears ${ru.device.language}`);
     await slowContext.close();
   });
 
@@ -272,8 +274,9 @@ async function main() {
     await shot(page, 'first-frame');
   });
 
-  await step('the coins saved before are there', async () => {
+  await step('the coins saved before are there; the game hears the page\'s language', async () => {
     const s = await state(page);
+    check(s.device.language === (await page.evaluate(() => navigator.language)), `device language ${s.device.language}`);
     check(s.prefs.intCristals === SEEDED_COINS, `balance ${s.prefs.intCristals}, saved ${SEEDED_COINS}`);
     check(s.shared['MoneyScript.intCristals'] === SEEDED_COINS, 'the game reads the balance');
   });
@@ -334,8 +337,8 @@ async function main() {
     check(wide.h > wide.w && Math.abs(wide.cssW / wide.cssH - 412 / 915) < 0.01, 'a column shaped as the upright screen');
     check(Math.abs(wide.left + wide.cssW / 2 - 915 / 2) < 1, 'in the middle');
     check((await frames(page)) > f0, 'the game goes on');
-    const p = objectTagged(await state(page), 'Player');
-    check(!!p && p.sx > 0 && p.sx < wide.w, 'the balloon is on the new canvas');
+    const p = objectTagged(await state(page), 'Propeller');
+    check(!!p && p.sx > 0 && p.sx < wide.w, 'the tool is on the new canvas');
     await shot(page, 'sideways');
     await page.setViewportSize({ width: 412, height: 915 });
     await page.waitForTimeout(400);
