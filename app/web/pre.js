@@ -10,14 +10,18 @@ Module['postRun'] = Module['postRun'] || [];
 
 // ---- Saved settings ------------------------------------------------------------------------
 // The game writes to an in-memory file; FS.syncfs copies the folder to IndexedDB. The folder
-// is read back before main() so the game opens last session's file.
+// is read back before main() so the game opens last session's file, once the page's
+// Module.updraftGate (a promise: no other tab has the game) lets it: a tab handing the game
+// over saves first.
 Module['preRun'].push(function () {
   FS.mkdir(PERSIST_DIR);
   FS.mount(IDBFS, {}, PERSIST_DIR);
   addRunDependency('updraft-saved-settings');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('updraft: saved progress could not be read (' + err + '); starting afresh');
-    removeRunDependency('updraft-saved-settings');
+  Promise.resolve(Module['updraftGate']).then(function () {
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('updraft: saved progress could not be read (' + err + '); starting afresh');
+      removeRunDependency('updraft-saved-settings');
+    });
   });
 });
 
