@@ -4,11 +4,12 @@
 // the page's pixel-ratio cap (README).
 //
 //   scripts/test-web.sh --no-build >/dev/null   # once: chromium, playwright-core
-//   node bench/web_fps.mjs [--ratios 1,1.5,2,2.625] [--seeds 3,7,11] [--slowdown 1,4] [--seconds 6]
+//   node bench/web_fps.mjs [--ratios 1,1.5,2,2.625,0] [--seeds 3,7,11] [--slowdown 1,4] [--seconds 6]
 //
 // Each measurement: a fresh player, the page opened with ?seed=S&pixelRatio=R, one second to
-// settle, then the frames and the game's work per frame over the window. The run is the
-// opening of an endless run (the first seconds, before its first burst).
+// settle, then the frames and the game's work per frame over the window. Ratio 0 is the page's
+// own choice (its cap, stepped down where frames do not fit), after 16 s to settle. The run is
+// the opening of an endless run (its first seconds).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -29,7 +30,7 @@ const option = (name, fallback) => {
   return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
 };
 const list = (s) => s.split(',').map(Number);
-const ratios = list(option('--ratios', '1,1.5,2,2.625'));
+const ratios = list(option('--ratios', '1,1.5,2,2.625,0'));
 const seeds = list(option('--seeds', '3,7,11'));
 const slowdowns = list(option('--slowdown', '1,4'));
 const seconds = Number(option('--seconds', '6'));
@@ -39,6 +40,7 @@ const server = await serve(webDir);
 const origin = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs });
 
+// ratio 0: the page's own choice, given 16 s to step down where it must.
 async function measure(ratio, seed, slowdown) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
@@ -46,23 +48,25 @@ async function measure(ratio, seed, slowdown) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   }
-  await page.goto(`${origin}?seed=${seed}&pixelRatio=${ratio}`);
+  await page.goto(`${origin}?seed=${seed}` + (ratio > 0 ? `&pixelRatio=${ratio}` : ''));
   await waitForFirstFrame(page);
-  await page.waitForTimeout(1000);
-  await page.evaluate(() => Module.updraftFrameWork());
+  await page.waitForTimeout(ratio > 0 ? 1000 : 16000);
+  if (ratio > 0) await page.evaluate(() => Module.updraftFrameWork());
   const f0 = await frames(page);
   const t0 = Date.now();
   await page.waitForTimeout(seconds * 1000);
   const f1 = await frames(page);
   const elapsed = (Date.now() - t0) / 1000;
-  const work = await page.evaluate(() => Module.updraftFrameWork());
+  // The page reads the work window itself when it chooses: measured from the frame count then.
+  const work = ratio > 0 ? await page.evaluate(() => Module.updraftFrameWork()) : { mean_ms: NaN, max_ms: NaN };
+  const chosen = await page.evaluate(() => window.updraftStats.pixelRatio);
   const s = await state(page);
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     return [c.width, c.height];
   });
   await context.close();
-  return { fps: (f1 - f0) / elapsed, mean: work.mean_ms, max: work.max_ms, objects: s.objects.length, canvas, burst: s.shared['LoseScript.lose'] === true };
+  return { chosen, fps: (f1 - f0) / elapsed, mean: work.mean_ms, max: work.max_ms, objects: s.objects.length, canvas, burst: s.shared['LoseScript.lose'] === true };
 }
 
 const rows = [];
@@ -73,8 +77,8 @@ for (const slowdown of slowdowns) {
     const avg = (k) => runs.reduce((a, r) => a + r[k], 0) / runs.length;
     const row = {
       slowdown,
-      ratio,
-      canvas: runs[0].canvas.join(' × '),
+      ratio: ratio > 0 ? ratio : `page's choice: ${[...new Set(runs.map((r) => r.chosen))].join(', ')}`,
+      canvas: [...new Set(runs.map((r) => r.canvas.join(' × ')))].join(', '),
       fps: Math.round(avg('fps') * 10) / 10,
       minFps: Math.round(Math.min(...runs.map((r) => r.fps)) * 10) / 10,
       meanMs: Math.round(avg('mean') * 10) / 10,
@@ -93,6 +97,6 @@ console.log('\n| processor | pixel ratio | canvas | fps (mean, lowest run) | wor
 console.log('|---|---|---|---|---|');
 for (const r of rows)
   console.log(
-    `| ${r.slowdown === 1 ? 'this machine' : `${r.slowdown}× slower`} | ${r.ratio} | ${r.canvas} | ${r.fps}, ${r.minFps} | ${r.meanMs} ms, ${r.maxMs} ms |`
+    `| ${r.slowdown === 1 ? 'this machine' : `${r.slowdown}× slower`} | ${r.ratio} | ${r.canvas} | ${r.fps}, ${r.minFps} | ${Number.isNaN(r.meanMs) ? '—' : `${r.meanMs} ms, ${r.maxMs} ms`} |`
   );
 fs.writeFileSync(path.join(webDir, 'bench-fps.json'), JSON.stringify(rows, null, 2) + '\n');

@@ -305,6 +305,8 @@ async function main() {
     console.log(`    ${figures.fps} frames per second, ${figures.frameMs} ms of work per frame, ${s.objects.length} objects`);
     check(f1 > f0, 'frames keep coming');
     await shot(page, 'run');
+    // In CSS pixels too: the size of the README's picture.
+    await page.screenshot({ path: path.join(shotsDir, 'run-small.png'), scale: 'css' });
   });
 
   await step('the tool follows a touch drag; the first touch starts the sound', async () => {
