@@ -18,6 +18,7 @@
 #include "engine/store/store.h"
 
 namespace fs = std::filesystem;
+using eng::Journal;
 using eng::Store;
 
 namespace {
@@ -42,11 +43,10 @@ std::vector<std::string> names_in(const fs::path& dir) {
   return out;
 }
 
-const char* name_of(Store::Journal j) { return j == Store::Journal::Wal ? "wal" : "rollback"; }
+const char* name_of(Journal j) { return j == Journal::Wal ? "wal" : "rollback"; }
 
 // Writes in a child process until killed; returns the last write the child acknowledged.
-int write_until_killed(const std::string& path, Store::Journal journal, int target,
-                       std::mt19937& rng) {
+int write_until_killed(const std::string& path, Journal journal, int target, std::mt19937& rng) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   pid_t pid = fork();
@@ -54,8 +54,7 @@ int write_until_killed(const std::string& path, Store::Journal journal, int targ
   if (pid == 0) {
     close(fds[0]);
     Store s;
-    s.set_journal(journal);
-    if (!s.open(path)) _exit(2);
+    if (!s.open(path, journal)) _exit(2);
     for (int i = 0;; ++i) {
       s.set_int("k" + std::to_string(i), i);
       if (i % 4 == 0) s.set_string("s" + std::to_string(i), std::string(i % 300, 'q'));
@@ -78,32 +77,27 @@ int write_until_killed(const std::string& path, Store::Journal journal, int targ
 
 }  // namespace
 
-TEST(StoreJournal, TheDesktopKeepsWal) {
-  EXPECT_EQ(Store::platform_journal(), Store::Journal::Wal);
-  EXPECT_EQ(Store().journal(), Store::Journal::Wal);
-}
+TEST(StoreJournal, TheDesktopKeepsWal) { EXPECT_EQ(eng::platform_journal(), Journal::Wal); }
 
 TEST(StoreJournal, EitherJournalKeepsEveryKindAcrossAReopen) {
-  for (Store::Journal j : {Store::Journal::Wal, Store::Journal::Rollback}) {
+  for (Journal j : {Journal::Wal, Journal::Rollback}) {
     SCOPED_TRACE(name_of(j));
     TempDir dir;
     {
       Store s;
-      s.set_journal(j);
-      ASSERT_TRUE(s.open(dir.file()));
+      ASSERT_TRUE(s.open(dir.file(), j));
       s.set_int("intCristals", 41);
       s.set_float("soundsVolume", 0.25f);
       s.set_string("LastSession", "2026-12-24 10:00:00");
       s.set_int("gone", 1);
       s.delete_key("gone");
-      if (j == Store::Journal::Rollback) {
+      if (j == Journal::Rollback) {
         // Between commits the file is alone: no journal, no shared-memory index.
         EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"prefs.db"});
       }
     }
     Store again;
-    again.set_journal(j);
-    ASSERT_TRUE(again.open(dir.file()));
+    ASSERT_TRUE(again.open(dir.file(), j));
     EXPECT_EQ(again.get_int("intCristals"), 41);
     EXPECT_EQ(again.get_float("soundsVolume"), 0.25f);
     EXPECT_EQ(again.get_string("LastSession"), "2026-12-24 10:00:00");
@@ -116,8 +110,7 @@ TEST(StoreJournal, EitherJournalKeepsEveryKindAcrossAReopen) {
 TEST(StoreJournal, WithARollbackJournalACopyOfTheFileAloneHoldsEveryWriteSoFar) {
   TempDir dir;
   Store s;
-  s.set_journal(Store::Journal::Rollback);
-  ASSERT_TRUE(s.open(dir.file()));
+  ASSERT_TRUE(s.open(dir.file(), Journal::Rollback));
   int copies = 0;
   for (int i = 1; i <= 40; ++i) {
     s.set_int("intCristals", i);
@@ -126,8 +119,7 @@ TEST(StoreJournal, WithARollbackJournalACopyOfTheFileAloneHoldsEveryWriteSoFar) 
     const std::string copy = dir.file("copy-" + std::to_string(i) + ".db");
     fs::copy_file(dir.file(), copy);
     Store c;
-    c.set_journal(Store::Journal::Rollback);
-    ASSERT_TRUE(c.open(copy));
+    ASSERT_TRUE(c.open(copy, Journal::Rollback));
     EXPECT_EQ(c.get_int("intCristals"), i);
     EXPECT_EQ(c.get_string("note" + std::to_string(i % 7)),
               std::string(static_cast<size_t>(i) * 37, 'n'));
@@ -141,12 +133,11 @@ TEST(StoreJournal, WithARollbackJournalACopyOfTheFileAloneHoldsEveryWriteSoFar) 
 TEST(StoreJournal, AFileKilledInWalModeOpensWithARollbackJournalLosingNothing) {
   std::mt19937 rng(16);
   TempDir dir;
-  const int last = write_until_killed(dir.file(), Store::Journal::Wal, 120, rng);
+  const int last = write_until_killed(dir.file(), Journal::Wal, 120, rng);
   ASSERT_GE(last, 120);
   Store s;
-  s.set_journal(Store::Journal::Rollback);
   testing::internal::CaptureStderr();
-  ASSERT_TRUE(s.open(dir.file()));
+  ASSERT_TRUE(s.open(dir.file(), Journal::Rollback));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   int missing = 0;
   for (int i = 0; i <= last; ++i) missing += s.get_int("k" + std::to_string(i), -1) != i;
@@ -162,12 +153,12 @@ TEST(StoreJournal, SigkillMidWritesWithARollbackJournalLosesNoAcknowledgedWrite)
     SCOPED_TRACE("round " + std::to_string(round));
     TempDir dir;
     const int target = std::uniform_int_distribution<int>(20, 400)(rng);
-    const int last = write_until_killed(dir.file(), Store::Journal::Rollback, target, rng);
+    const int last = write_until_killed(dir.file(), Journal::Rollback, target, rng);
     ASSERT_GE(last, target);
     Store s;
-    s.set_journal(Store::Journal::Rollback);
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(s.open(dir.file()));  // a hot journal left by the kill rolls back quietly
+    ASSERT_TRUE(s.open(dir.file(),
+                       Journal::Rollback));  // a hot journal left by the kill rolls back quietly
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     int missing = 0;
     for (int i = 0; i <= last; ++i) {

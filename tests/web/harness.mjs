@@ -94,7 +94,9 @@ export async function until(page, what, test, ms = 15000) {
     if (test(last)) return last;
     await page.waitForTimeout(50);
   }
-  throw new Error(`timed out waiting for ${what}`);
+  const e = new Error(`timed out waiting for ${what}`);
+  e.lastState = last;
+  throw e;
 }
 
 // Canvas pixels (from its top-left) to the page's CSS pixels.

@@ -63,6 +63,10 @@ async function step(name, fn) {
     await fn();
   } catch (e) {
     check(false, `${name}: ${e.message.split('\n')[0]}`);
+    if (e.lastState) {
+      const st = e.lastState;
+      console.log(`    last state: scene ${st.scene.name}, frame ${st.frame}, shared ${JSON.stringify(st.shared).slice(0, 400)}`);
+    }
   }
 }
 
