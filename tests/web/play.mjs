@@ -376,6 +376,25 @@ async function main() {
     await shot(page, 'after-reload');
   });
 
+  await step('a page that hides copies its folder to IndexedDB at once', async () => {
+    const count = () => page.evaluate(() => Module.updraftPersistCount);
+    const before = await count();
+    // As the browser does when the player switches away: the page is hidden, then shown.
+    const setVisibility = (v) =>
+      page.evaluate((state) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => state === 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, v);
+    await setVisibility('hidden');
+    await page.waitForFunction((n) => Module.updraftPersistCount > n && Module.updraftPersistIdle(), before, { timeout: 5000 });
+    check(true, `copied on hiding (${before} -> ${await count()} copies)`);
+    await setVisibility('visible');
+    const f0 = await frames(page);
+    await page.waitForTimeout(500);
+    check((await frames(page)) > f0, 'shown again, the game goes on');
+  });
+
   await step("the browser's Back and Escape are the game's Back key; the page stays", async () => {
     const url = page.url();
     // A player has touched the game before pressing Back: browsers skip history entries a
