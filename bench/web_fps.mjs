@@ -5,6 +5,7 @@
 //
 //   scripts/test-web.sh --no-build >/dev/null   # once: chromium, playwright-core
 //   node bench/web_fps.mjs [--ratios 1,1.5,2,2.625,0] [--seeds 3,7,11] [--slowdown 1,4] [--seconds 6]
+//                          [--present texture|surface|gpu]
 //
 // Each measurement: a fresh player, the page opened with ?seed=S&pixelRatio=R, one second to
 // settle, then the frames and the game's work per frame over the window. Ratio 0 is the page's
@@ -34,6 +35,7 @@ const ratios = list(option('--ratios', '1,1.5,2,2.625,0'));
 const seeds = list(option('--seeds', '3,7,11'));
 const slowdowns = list(option('--slowdown', '1,4'));
 const seconds = Number(option('--seconds', '6'));
+const present = option('--present', '');
 const webDir = path.join(root, 'build', 'web');
 
 const server = await serve(webDir);
@@ -48,7 +50,7 @@ async function measure(ratio, seed, slowdown) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   }
-  await page.goto(`${origin}?seed=${seed}` + (ratio > 0 ? `&pixelRatio=${ratio}` : ''));
+  await page.goto(`${origin}?seed=${seed}` + (ratio > 0 ? `&pixelRatio=${ratio}` : '') + (present ? `&present=${present}` : ''));
   await waitForFirstFrame(page);
   await page.waitForTimeout(ratio > 0 ? 1000 : 16000);
   if (ratio > 0) await page.evaluate(() => Module.updraftFrameWork());

@@ -85,7 +85,10 @@ int run_browser(const Options& o) {
   eng::store().set_write_listener([] { page_file_written(eng::store().path().c_str()); });
   int w = 0, h = 0;
   page_canvas_size(&w, &h);
-  if (!eng::window().open(w, h)) {
+  const eng::WindowShow how = opts.present == "gpu"       ? eng::WindowShow::Gpu
+                              : opts.present == "surface" ? eng::WindowShow::Surface
+                                                          : eng::WindowShow::Texture;
+  if (!eng::window().open(w, h, "Updraft", how)) {
     std::fprintf(stderr, "updraft: cannot draw on the page: %s\n", SDL_GetError());
     return 1;
   }
