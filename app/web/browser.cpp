@@ -35,6 +35,7 @@ EM_JS(void, page_canvas_size, (int* w, int* h), {
 });
 EM_JS(void, page_first_frame, (), { Module.updraftFirstFrame(); });
 EM_JS(void, page_ended, (), { Module.updraftEnded(); });
+EM_JS(void, page_failed, (const char* why), { Module.updraftFailed(UTF8ToString(why)); });
 // The folder pre.js mounts on IndexedDB before main() (its PERSIST_DIR).
 constexpr const char* kPersistDir = "/persist";
 
@@ -89,13 +90,16 @@ int run_browser(const Options& o) {
                               : opts.present == "surface" ? eng::WindowShow::Surface
                                                           : eng::WindowShow::Texture;
   if (!eng::window().open(w, h, "Updraft", how)) {
-    std::fprintf(stderr, "updraft: cannot draw on the page: %s\n", SDL_GetError());
+    const std::string why = std::string("cannot draw on the page: ") + SDL_GetError();
+    std::fprintf(stderr, "updraft: %s\n", why.c_str());
+    page_failed(why.c_str());
     return 1;
   }
   std::string err;
   if (!start_game(opts, err)) {
     std::fprintf(stderr, "updraft: %s\n", err.c_str());
     eng::window().close();
+    page_failed(err.c_str());
     return 2;
   }
   eng::engine().load_scene_now(0);

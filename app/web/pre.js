@@ -163,10 +163,21 @@ Module['postRun'].push(function () {
   if (endAsked) Module['updraftEndNow'](endAsked[0], endAsked[1]);
 });
 
-// The game has quit (its exit button): no more frames; the page says so.
+// The game has quit (its exit button): no more frames; the page says so, and its own history
+// entry goes, so the next Back leaves the page.
 Module['updraftEnded'] = function () {
   gameEnded = true;
+  if (backArmed) {
+    backArmed = false;
+    history.back();
+  }
   if (Module['updraftOnEnded']) Module['updraftOnEnded']();
+};
+
+// The game could not start (its message is on the console too).
+Module['updraftFailed'] = function (why) {
+  gameEnded = true;
+  if (Module['updraftOnFailed']) Module['updraftOnFailed'](why);
 };
 
 Module['updraftFirstFrame'] = function () {
