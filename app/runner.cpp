@@ -26,6 +26,7 @@
 #include "engine/render/presentation.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "game/levels/LevelSystem.h"
 #include "game/scenes/levels/level_files.h"
@@ -161,11 +162,21 @@ nlohmann::json state_json(long frames, bool screen_points) {
                         {"x", p.x},        {"y", p.y},      {"z", p.z}};
     // What an interface text shows, so a script can read the screen (the coin display).
     if (auto* t = o->get<eng::ui::Text>()) e["text"] = t->text;
-    if (cam) {
-      // Pixels from the top-left, as a finger would touch it.
-      eng::Vec3 s = cam->world_to_screen_point(p);
-      e["sx"] = s.x;
-      e["sy"] = static_cast<float>(eng::screen().height) - s.y;
+    if (screen_points) {
+      // Pixels from the top-left, as a finger would touch it: an interface element's centre,
+      // anything else through the main camera.
+      const float h = static_cast<float>(eng::screen().height);
+      if (auto* r = o->get<eng::ui::UIRect>()) {
+        const eng::Rect b = r->screen_rect();
+        e["sx"] = b.x + b.w * 0.5f;
+        e["sy"] = h - (b.y + b.h * 0.5f);
+        e["sw"] = b.w;
+        e["sh"] = b.h;
+      } else if (cam) {
+        const eng::Vec3 s = cam->world_to_screen_point(p);
+        e["sx"] = s.x;
+        e["sy"] = h - s.y;
+      }
     }
     objs.push_back(std::move(e));
   });

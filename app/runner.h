@@ -12,8 +12,9 @@ namespace app {
 bool start_game(const Options& o, std::string& error);
 
 /// The runner's dump (README): saved keys, shared values, switched-on objects. With
-/// `screen_points`, each object also has "sx", "sy": its pixel through the main camera, from
-/// the top-left (the browser's test taps objects there).
+/// `screen_points`, each object also has "sx", "sy": its pixel from the top-left, where a
+/// finger would touch it (an interface element's centre, with its size "sw", "sh"; anything
+/// else through the main camera). The browser's test taps objects there.
 nlohmann::json state_json(long frames, bool screen_points = false);
 
 /// Runs the scripted headless session. Returns the process exit code.

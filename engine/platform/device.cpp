@@ -12,19 +12,6 @@
 
 namespace eng {
 
-namespace {
-
-// A locale name from the environment, or empty for none and for the plain C locale.
-std::string from_env(const char* var) {
-  const char* v = std::getenv(var);
-  if (!v || !*v) return {};
-  std::string s = v;
-  if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) return {};
-  return s;
-}
-
-}  // namespace
-
 void set_device_language(std::string code) { run_config().device_language = std::move(code); }
 
 #ifdef __EMSCRIPTEN__
@@ -45,6 +32,19 @@ std::string platform_language() {
 
 #else
 
+namespace {
+
+// A locale name from the environment, or empty for none and for the plain C locale.
+std::string from_env(const char* var) {
+  const char* v = std::getenv(var);
+  if (!v || !*v) return {};
+  std::string s = v;
+  if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) return {};
+  return s;
+}
+
+}  // namespace
+
 std::string platform_language() {
   if (SDL_Locale* list = SDL_GetPreferredLocales()) {
     std::string code;
@@ -55,7 +55,8 @@ std::string platform_language() {
     SDL_free(list);
     if (!code.empty()) return code;
   }
-  for (const char* var : {"LC_ALL", "LANG"}) {
+  // The POSIX order for the language of messages.
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     std::string s = from_env(var);
     if (!s.empty()) return s;
   }

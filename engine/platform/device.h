@@ -16,8 +16,8 @@ std::string device_language();
 void set_device_language(std::string code);
 
 /// The platform's own answer, without the override or the variable. Desktop: SDL's
-/// preferred locales, then LC_ALL and LANG ("C" and "POSIX" tell no language). The browser:
-/// the page's language (navigator.languages[0], else navigator.language).
+/// preferred locales, then LC_ALL, LC_MESSAGES and LANG ("C" and "POSIX" tell no language). The
+/// browser: the page's language (navigator.languages[0], else navigator.language).
 std::string platform_language();
 
 }  // namespace eng

@@ -5,11 +5,11 @@
 //   node tests/web/play.mjs [--web DIR] [--shots DIR] [--chromium PATH] [--pixel-ratio R]
 //
 // Steps: the page loads without console errors and shows a first frame; a returning player's
-// coins are there; the way to an endless run (today scene 0 opens straight into one; the
-// consent answer and the menu join reachEndlessRun() once they exist); the tool follows a
-// touch drag and the first touch starts the sound; the frame rate during the run; the
-// browser's Back and Escape reach the game as its Back key without leaving the page; a
-// reload and a closed tab keep every saved key, the coin balance among them.
+// coins are there; the consent answer and the menu by taps, the menu's video paying coins; an
+// endless run from the menu; the tool follows a touch drag and the first touch starts the
+// sound; the frame rate during the run; the browser's Back and Escape reach the game as its
+// Back key without leaving the page; a reload and a closed tab keep every saved key, the coin
+// balance and the consent answer among them.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -19,6 +19,7 @@ import {
   chromiumArgs,
   findChromium,
   frames,
+  objectNamed,
   objectTagged,
   phone,
   serve,
@@ -43,6 +44,7 @@ const pixelRatioParam = option('--pixel-ratio', '');
 const failures = [];
 const figures = {};
 let stepNo = 0;
+let pageForShots = null; // the main page, for a picture when a step fails
 
 function check(ok, what) {
   console.log(`  ${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -63,6 +65,7 @@ async function step(name, fn) {
     await fn();
   } catch (e) {
     check(false, `${name}: ${e.message.split('\n')[0]}`);
+    if (pageForShots) await shot(pageForShots, 'failed').catch(() => {});
     if (e.lastState) {
       const st = e.lastState;
       console.log(`    last state: scene ${st.scene.name}, frame ${st.frame}, shared ${JSON.stringify(st.shared).slice(0, 400)}`);
@@ -166,13 +169,67 @@ function indexedDBFiles(page) {
 }
 
 // ---- The way from the first frame to an endless run -----------------------------------------
-// Today scene 0 opens straight into an endless run. The consent answer (a tap, saving
-// "result_gdpr") and the menu's endless button come here once those scenes exist, and the
-// reload step then also checks "result_gdpr" survives (it compares every saved key already).
-async function reachEndlessRun(page) {
-  const s = await until(page, 'the endless run', (st) => st.scene.name === 'Endless' && !!objectTagged(st, 'Player'));
-  await shot(page, 'endless-run');
+// Taps an interface element or a world object where the game draws it, once it holds still
+// and has its size (buttons come in growing from nothing around their centre).
+async function tapObject(page, name, what = name) {
+  let last = null;
+  const same = (a, b) => Math.abs(a - b) < 0.5;
+  const s = await until(page, `${what} to hold still`, (st) => {
+    const o = objectNamed(st, name);
+    const still = o && last && same(o.sx, last.sx) && same(o.sy, last.sy) && same(o.sw || 0, last.sw || 0) && same(o.sh || 0, last.sh || 0) && (o.sw === undefined || o.sw > 0);
+    last = o || null;
+    return still;
+  });
+  const o = objectNamed(s, name);
+  const at = await toPage(page, o.sx, o.sy);
+  await page.touchscreen.tap(at.x, at.y);
   return s;
+}
+
+// The first launch asks the consent question; its answer (a tap) leads to the menu, as does
+// every later launch. Returns the state once the menu is up.
+async function reachMenu(page) {
+  let s = await until(page, 'the consent question or the menu', (st) => (st.scene.name === 'Consent' && !!objectNamed(st, 'ConsentAnswer')) || (st.scene.name === 'Menu' && !!objectNamed(st, 'Arcade')), 20000);
+  if (s.scene.name === 'Consent') {
+    await shot(page, 'consent');
+    await tapObject(page, 'ConsentAnswer', 'the consent answer');
+    s = await until(page, 'the menu', (st) => st.scene.name === 'Menu' && !!objectNamed(st, 'Arcade'), 20000);
+  }
+  // After the first run the menu shows its control-scheme hint once; its button closes it.
+  await page.waitForTimeout(300);
+  s = await state(page);
+  if (objectNamed(s, 'TutorOk')) {
+    await shot(page, 'control-hint');
+    await tapObject(page, 'TutorOk', 'the hint\'s button');
+    s = await until(page, 'the hint to close', (st) => !objectNamed(st, 'TutorOk'), 5000);
+  }
+  return s;
+}
+
+// From wherever the game is (the first frame, the menu, a run left by Back) to a running
+// endless run: the menu's Arcade button, through the preloader.
+async function reachEndlessRun(page, label = '') {
+  const s = await until(page, 'a scene with a way on', (st) => ['Consent', 'Menu', 'Endless'].includes(st.scene.name), 20000);
+  if (s.scene.name !== 'Endless' || !objectTagged(s, 'Player')) {
+    await reachMenu(page);
+    // A tap while a panel is still closing does not reach the button: tap again, as a
+    // player would.
+    for (let attempt = 1; ; attempt++) {
+      await tapObject(page, 'Arcade', 'the Arcade button');
+      try {
+        await until(page, 'the menu to go', (st) => st.scene.name !== 'Menu', 4000);
+        break;
+      } catch (e) {
+        if (attempt === 3) throw e;
+        const st = e.lastState;
+        const a = st && objectNamed(st, 'Arcade');
+        console.log(`    (${label} the Arcade button again: still ${st && st.scene.name}, the button at ${a ? `${Math.round(a.sx)}, ${Math.round(a.sy)}, ${Math.round(a.sw)} × ${Math.round(a.sh)}` : 'gone'})`);
+      }
+    }
+  }
+  const run = await until(page, 'the endless run', (st) => st.scene.name === 'Endless' && !!objectTagged(st, 'Player'), 20000);
+  await shot(page, 'endless-run');
+  return run;
 }
 
 // ---- The test -------------------------------------------------------------------------------
@@ -213,6 +270,7 @@ async function main() {
 
   let page = await context.newPage();
   watch(page);
+  pageForShots = page;
   let before;
 
   await step('a returning player: the saved-settings file of the desktop game, in IndexedDB', async () => {
@@ -282,11 +340,31 @@ async function main() {
     const s = await state(page);
     check(s.device.language === (await page.evaluate(() => navigator.language)), `device language ${s.device.language}`);
     check(s.prefs.intCristals === SEEDED_COINS, `balance ${s.prefs.intCristals}, saved ${SEEDED_COINS}`);
-    check(s.shared['MoneyScript.intCristals'] === SEEDED_COINS, 'the game reads the balance');
+  });
+
+  await step('the consent answer and the menu are reached by taps', async () => {
+    const s = await reachMenu(page);
+    check(s.prefs.result_gdpr === 1, 'the answer is saved');
+    const shown = objectNamed(s, 'CoinsText');
+    check(s.shared['MoneyScript.intCristals'] === SEEDED_COINS && shown && shown.text === String(SEEDED_COINS), `the menu shows the saved balance (${shown && shown.text})`);
+    await shot(page, 'menu');
+  });
+
+  await step("the menu's video pays 12 coins, shown at once", async () => {
+    // A video is ready a moment after start; the button asks for it, the video plays to its end.
+    await until(page, 'a video to be ready', (st) => st.objects.some((o) => o.name === 'GetCoins'), 10000);
+    await page.waitForTimeout(2500);
+    await tapObject(page, 'GetCoins', 'the get-coins button');
+    const paid = await until(page, 'the video to pay', (st) => st.prefs.intCristals === SEEDED_COINS + 12, 20000);
+    const shown = objectNamed(paid, 'CoinsText');
+    check(true, `balance ${paid.prefs.intCristals}`);
+    await until(page, 'the coin display', (st) => objectNamed(st, 'CoinsText') && objectNamed(st, 'CoinsText').text === String(SEEDED_COINS + 12), 5000);
+    check(true, `the coin display reads ${SEEDED_COINS + 12} (was ${shown && shown.text})`);
+    await shot(page, 'coins-from-video');
   });
 
   let run;
-  await step('an endless run starts', async () => {
+  await step('an endless run starts from the menu', async () => {
     run = await reachEndlessRun(page);
     check(!!objectTagged(run, 'Propeller'), 'the tool is on screen');
   });
@@ -367,12 +445,15 @@ async function main() {
     await shot(page, 'run-over');
   });
 
-  await step('a reload keeps every saved key and the coin balance', async () => {
+  await step('a reload keeps every saved key, the coin balance and the consent answer', async () => {
     await page.reload();
     await waitForFirstFrame(page);
     const s = await state(page);
-    check(JSON.stringify(s.prefs) === JSON.stringify(before), 'the saved keys are the same');
-    check(s.shared['MoneyScript.intCristals'] === before.intCristals, `the balance reads ${s.shared['MoneyScript.intCristals']}`);
+    const changed = Object.keys(before).filter((k) => JSON.stringify(s.prefs[k]) !== JSON.stringify(before[k]));
+    check(changed.length === 0, `the saved keys are the same${changed.length ? ` (not: ${changed.join(', ')})` : ''}`);
+    check(s.prefs.intCristals === before.intCristals && s.prefs.result_gdpr === 1, `${s.prefs.intCristals} coins, the consent answered`);
+    const menu = await reachMenu(page);
+    check(menu.scene.name === 'Menu' && menu.shared['MoneyScript.intCristals'] === before.intCristals, 'straight to the menu, the balance on show');
     await shot(page, 'after-reload');
   });
 
@@ -399,7 +480,7 @@ async function main() {
     const url = page.url();
     // A player has touched the game before pressing Back: browsers skip history entries a
     // page adds before its first gesture, so the page adds its own entry at the first touch.
-    const run2 = await reachEndlessRun(page);
+    const run2 = await reachEndlessRun(page, 'from the menu:');
     const tool = objectTagged(run2, 'Propeller');
     const at = await toPage(page, tool.sx, tool.sy + 150);
     await page.touchscreen.tap(at.x, at.y);
@@ -411,7 +492,7 @@ async function main() {
       const s = await until(page, `the run to leave after ${how}`, (st) => st.scene.name !== 'Endless' || st.shared['Score.score'] < score0 || !objectTagged(st, 'Player'), 8000);
       check(true, `${how}: the game left the run (scene ${s.scene.name})`);
       check(page.url() === url, `${how}: still on the page`);
-      await reachEndlessRun(page);
+      await reachEndlessRun(page, `after ${how}:`);
     }
   });
 
@@ -436,6 +517,7 @@ async function main() {
     check(kept.intCristals === before.intCristals && kept.maxScore >= before.maxScore, `the second tab has the progress (${kept.intCristals} coins, best ${kept.maxScore})`);
     await page.close();
     page = second;
+    pageForShots = page;
   });
 
   await step('a closed tab keeps them too', async () => {
@@ -443,11 +525,34 @@ async function main() {
     await page.close();
     page = await context.newPage();
     watch(page);
+    pageForShots = page;
     await page.goto(pageUrl);
     await waitForFirstFrame(page);
     const s = await state(page);
     check(JSON.stringify(s.prefs) === JSON.stringify(before), 'the saved keys are the same in a new tab');
     await shot(page, 'new-tab');
+  });
+
+  await step("the menu's Exit ends the game: the page thanks the player and gives Back to the browser", async () => {
+    await reachMenu(page);
+    await tapObject(page, 'Exit', 'the Exit button');
+    await page.waitForFunction(() => document.getElementById('cover').classList.contains('problem'), null, { timeout: 10000 });
+    const text = await page.evaluate(() => document.getElementById('message').textContent);
+    check(/Thanks for playing/.test(text), `the page says: ${text}`);
+    const f = await frames(page);
+    await page.waitForTimeout(400);
+    check((await frames(page)) === f, 'no more frames');
+    // The page's own history entry is gone: the next Back is the browser's again.
+    await page.waitForFunction(() => !(history.state && history.state.updraftBack), null, { timeout: 3000 });
+    check(true, 'its history entry is gone');
+    await page.waitForFunction(() => Module.updraftPersistIdle(), null, { timeout: 5000 });
+    const kept = await indexedDBFiles(page);
+    check(!!kept['/persist/prefs.db'], 'the store is in IndexedDB');
+    await shot(page, 'ended');
+    await page.click('#message button');
+    await waitForFirstFrame(page);
+    const again = await reachMenu(page);
+    check(again.scene.name === 'Menu' && again.prefs.intCristals === before.intCristals, `"Play again" starts over with the progress (${again.prefs.intCristals} coins)`);
   });
 
   check(problems.length === 0, `no console errors (${problems.length ? problems.join(' | ') : 'none'})`);
