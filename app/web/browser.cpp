@@ -34,6 +34,8 @@ EM_JS(void, page_canvas_size, (int* w, int* h), {
   HEAP32[h >> 2] = s[1];
 });
 EM_JS(void, page_first_frame, (), { Module.updraftFirstFrame(); });
+EM_JS(void, page_scene_shown, (const char* name),
+      { Module.updraftSceneShown(UTF8ToString(name)); });
 EM_JS(void, page_ended, (), { Module.updraftEnded(); });
 EM_JS(void, page_failed, (const char* why), { Module.updraftFailed(UTF8ToString(why)); });
 // The folder pre.js mounts on IndexedDB before main() (its PERSIST_DIR).
@@ -45,6 +47,7 @@ struct Frames {
   // Since the page last asked (updraft_frame_work): ticks, their work in all and the longest.
   long window_count = 0;
   double window_ms = 0, window_max_ms = 0;
+  int scene = -1;  // the scene the last frame showed
 };
 Frames frames;
 eng::MainLoop* main_loop = nullptr;
@@ -74,6 +77,11 @@ void frame() {
   frames.window_ms += frames.last_ms;
   frames.window_max_ms = std::max(frames.window_max_ms, frames.last_ms);
   if (++frames.count == 1) page_first_frame();
+  // The page times each scene's first frame (the first menu frame among them).
+  if (const int shown = eng::engine().scenes.active_index(); shown != frames.scene) {
+    frames.scene = shown;
+    page_scene_shown(eng::engine().scenes.active_name().c_str());
+  }
 }
 
 }  // namespace

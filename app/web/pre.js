@@ -184,6 +184,12 @@ Module['updraftFirstFrame'] = function () {
   if (Module['updraftOnFirstFrame']) Module['updraftOnFirstFrame']();
 };
 
+// Each scene's first frame, with its time since navigation: [{ name, ms }].
+Module['updraftScenesShown'] = [];
+Module['updraftSceneShown'] = function (name) {
+  Module['updraftScenesShown'].push({ name: name, ms: Math.round(performance.now()) });
+};
+
 // ---- Back gesture ---------------------------------------------------------------------------
 // One extra history entry, added at the first touch (browsers skip entries added without
 // one): the browser's Back removes it, the game takes that as its Back key and the entry comes

@@ -454,6 +454,10 @@ async function main() {
     check(s.prefs.intCristals === before.intCristals && s.prefs.result_gdpr === 1, `${s.prefs.intCristals} coins, the consent answered`);
     const menu = await reachMenu(page);
     check(menu.scene.name === 'Menu' && menu.shared['MoneyScript.intCristals'] === before.intCristals, 'straight to the menu, the balance on show');
+    const shown = await page.evaluate(() => Module.updraftScenesShown);
+    const firstMenu = shown.find((x) => x.name === 'Menu');
+    figures.firstMenuFrameMs = firstMenu ? firstMenu.ms : null;
+    console.log(`    scenes: ${shown.map((x) => `${x.name} at ${x.ms} ms`).join(', ')} after navigation`);
     await shot(page, 'after-reload');
   });
 
