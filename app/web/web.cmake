@@ -9,9 +9,12 @@ target_sources(updraft PRIVATE ${WEB_DIR}/browser.cpp)
 set_target_properties(updraft PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${UPDRAFT_WEB_OUT} SUFFIX ".js")
 
 # Packed at /data/... in the page's file system (text.h's kDefaultFont, the level loader).
-set(WEB_PRELOAD --preload-file "${UPDRAFT_FONT_FILE}@/data/DejaVuSans-Bold.ttf")
+# SHELL: keeps each flag with its file (CMake folds repeated options together otherwise).
+set(WEB_PRELOAD "SHELL:--preload-file ${UPDRAFT_FONT_FILE}@/data/DejaVuSans-Bold.ttf")
 if(EXISTS ${CMAKE_SOURCE_DIR}/game/levels/data)
-  list(APPEND WEB_PRELOAD --preload-file "${CMAKE_SOURCE_DIR}/game/levels/data@/data/levels")
+  list(APPEND WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/game/levels/data@/data/levels")
+  file(GLOB WEB_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/levels/data/*)
+  set_property(TARGET updraft APPEND PROPERTY LINK_DEPENDS ${WEB_LEVEL_FILES})
 endif()
 
 target_link_options(updraft PRIVATE
