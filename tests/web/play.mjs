@@ -303,7 +303,7 @@ async function main() {
     await slowContext.close();
   });
 
-  await step('on a slow processor the canvas steps down its pixel ratio and keeps the step', async () => {
+  await step('on a slow processor the canvas steps down its pixel ratio and keeps the step, until frames are light again', async () => {
     const slowContext = await browser.newContext(phone);
     const slow = await slowContext.newPage();
     watch(slow);
@@ -320,6 +320,11 @@ async function main() {
     await slow.reload();
     const again = await waitForFirstFrame(slow);
     check(again.pixelRatio <= after, `the next visit starts at ratio ${again.pixelRatio}`);
+    // The slowdown passes: after a while of light frames the step is given back.
+    const cdp2 = await slowContext.newCDPSession(slow);
+    await cdp2.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await slow.waitForFunction((r) => window.updraftStats.pixelRatio > r, again.pixelRatio, { timeout: 60000 });
+    check(true, `light frames give the step back: ratio ${await slow.evaluate(() => window.updraftStats.pixelRatio)}`);
     await slowContext.close();
   });
 
@@ -382,9 +387,10 @@ async function main() {
     const f1 = await frames(page);
     figures.fps = Math.round(((f1 - f0) * 1000 * 10) / (Date.now() - t0)) / 10;
     figures.frameMs = Math.round((cost / samples) * 10) / 10;
+    figures.runPixelRatio = await page.evaluate(() => window.updraftStats.pixelRatio);
     const s = await state(page);
     figures.objects = s.objects.length;
-    console.log(`    ${figures.fps} frames per second, ${figures.frameMs} ms of work per frame, ${s.objects.length} objects`);
+    console.log(`    ${figures.fps} frames per second, ${figures.frameMs} ms of work per frame, ${s.objects.length} objects, pixel ratio ${figures.runPixelRatio}`);
     check(f1 > f0, 'frames keep coming');
     await shot(page, 'run');
     // In CSS pixels too: the size of the README's picture.
@@ -427,7 +433,8 @@ async function main() {
     await page.setViewportSize({ width: 412, height: 915 });
     await page.waitForTimeout(400);
     const tall = await size();
-    check(tall.cssW === 412 && tall.cssH === 915 && tall.w === Math.round(412 * figures.pixelRatio), `upright again: ${tall.w} × ${tall.h}`);
+    const ratio = await page.evaluate(() => window.updraftStats.pixelRatio);
+    check(tall.cssW === 412 && tall.cssH === 915 && tall.w === Math.round(412 * ratio), `upright again: ${tall.w} × ${tall.h} at ratio ${ratio}`);
   });
 
   await step('the run ends; every saved key is copied to IndexedDB', async () => {
@@ -535,6 +542,18 @@ async function main() {
     const s = await state(page);
     check(JSON.stringify(s.prefs) === JSON.stringify(before), 'the saved keys are the same in a new tab');
     await shot(page, 'new-tab');
+  });
+
+  await step('level 1 opens from the level files packed into the page', async () => {
+    await reachMenu(page);
+    await tapObject(page, 'Levels', 'the Levels button');
+    await tapObject(page, 'LevelBut0', 'the first level');
+    const s = await until(page, 'level 1', (st) => st.scene.name === 'Levels' && !!objectTagged(st, 'Player'), 20000);
+    const stars = s.objects.filter((o) => /^Star/.test(o.name)).length;
+    check(stars >= 3, `the level scene is up with its stars (${stars} star objects, ${s.objects.length} in all)`);
+    await shot(page, 'level-1');
+    await page.keyboard.press('Escape'); // the level's Back goes to the menu
+    await reachMenu(page);
   });
 
   await step("the menu's Exit ends the game: the page thanks the player and gives Back to the browser", async () => {
