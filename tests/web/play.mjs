@@ -303,28 +303,32 @@ async function main() {
     await slowContext.close();
   });
 
-  await step('on a slow processor the canvas steps down its pixel ratio and keeps the step, until frames are light again', async () => {
+  await step('where frames do not fit the budget the canvas steps down its pixel ratio, keeps the step, and gives it back once they are light', async () => {
+    // The page decides from the game's own report of its work per frame: here the report a
+    // slow phone would give, then a fast one's, so the check does not hang on this machine's
+    // speed (bench/web_fps.mjs measures the real thing).
     const slowContext = await browser.newContext(phone);
     const slow = await slowContext.newPage();
     watch(slow);
-    const cdp = await slowContext.newCDPSession(slow);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 10 });
+    const report = (ms) =>
+      slow.evaluate((m) => {
+        Module.updraftFrameWork = () => ({ ticks: 120, mean_ms: m, max_ms: m * 1.5 });
+      }, ms);
     await slow.goto(origin + '?seed=7');
     const first = await waitForFirstFrame(slow);
-    await slow.waitForFunction((r) => window.updraftStats.pixelRatio < r, first.pixelRatio, { timeout: 60000 });
+    await report(20);
+    await slow.waitForFunction((r) => window.updraftStats.pixelRatio < r, first.pixelRatio, { timeout: 20000 });
     const after = await slow.evaluate(() => window.updraftStats.pixelRatio);
     const canvasNow = await slow.evaluate(() => document.getElementById('canvas').width);
-    console.log(`    ratio ${first.pixelRatio} -> ${after}, canvas ${canvasNow} pixels wide`);
+    console.log(`    20 ms a frame: ratio ${first.pixelRatio} -> ${after}, canvas ${canvasNow} pixels wide`);
     check(after < first.pixelRatio && canvasNow === Math.round(412 * after), 'the canvas has fewer pixels');
     await shot(slow, 'stepped-down');
     await slow.reload();
     const again = await waitForFirstFrame(slow);
     check(again.pixelRatio <= after, `the next visit starts at ratio ${again.pixelRatio}`);
-    // The slowdown passes: after a while of light frames the step is given back.
-    const cdp2 = await slowContext.newCDPSession(slow);
-    await cdp2.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    await slow.waitForFunction((r) => window.updraftStats.pixelRatio > r, again.pixelRatio, { timeout: 60000 });
-    check(true, `light frames give the step back: ratio ${await slow.evaluate(() => window.updraftStats.pixelRatio)}`);
+    await report(2);
+    await slow.waitForFunction((r) => window.updraftStats.pixelRatio > r, again.pixelRatio, { timeout: 40000 });
+    check(true, `2 ms a frame for 20 s gives the step back: ratio ${await slow.evaluate(() => window.updraftStats.pixelRatio)}`);
     await slowContext.close();
   });
 
