@@ -76,11 +76,18 @@ done
 if [ -n "$need_sources" ]; then
   if ! apt-cache showsrc libsdl2 >/dev/null 2>&1 || [ -z "$(apt-cache showsrc libsdl2 2>/dev/null)" ]; then
     log "adding a deb-src entry beside Debian's binary one"
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $SUDO tee /etc/apt/sources.list.d/updraft-deb-src.sources >/dev/null
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        $SUDO tee /etc/apt/sources.list.d/updraft-deb-src.sources >/dev/null
+    else
+      # The one-line format: each "deb" line again as "deb-src".
+      grep -h '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/updraft-deb-src.list >/dev/null
+    fi
     $SUDO apt-get update
   fi
   log "fetching sources:$need_sources"
+  # (As root apt notes that it downloads unsandboxed: harmless here.)
   (cd "$SRC" && apt-get source -qq $need_sources)
 fi
 
