@@ -73,6 +73,15 @@ async function step(name, fn) {
   }
 }
 
+// The timed gift's clock counts real time and is written again at every start-up and pause:
+// those keys must be there, their values move on.
+const CLOCK_KEYS = new Set(['LastSession', 'timer', 'hours', 'minutes', 'seconds']);
+
+// Keys of `before` that `after` lost or changed (the clock's only when lost).
+function keptDiffers(before, after) {
+  return Object.keys(before).filter((k) => (CLOCK_KEYS.has(k) ? !(k in after) : JSON.stringify(after[k]) !== JSON.stringify(before[k])));
+}
+
 // The saved keys, once the page has copied every write to IndexedDB.
 async function settledPrefs(page) {
   await page.waitForFunction(() => Module.updraftPersistIdle(), null, { timeout: 10000 });
@@ -460,8 +469,8 @@ async function main() {
     await page.reload();
     await waitForFirstFrame(page);
     const s = await state(page);
-    const changed = Object.keys(before).filter((k) => JSON.stringify(s.prefs[k]) !== JSON.stringify(before[k]));
-    check(changed.length === 0, `the saved keys are the same${changed.length ? ` (not: ${changed.join(', ')})` : ''}`);
+    const lost = keptDiffers(before, s.prefs);
+    check(lost.length === 0, `the saved keys are the same${lost.length ? ` (not: ${lost.join(', ')})` : ''}`);
     check(s.prefs.intCristals === before.intCristals && s.prefs.result_gdpr === 1, `${s.prefs.intCristals} coins, the consent answered`);
     const menu = await reachMenu(page);
     check(menu.scene.name === 'Menu' && menu.shared['MoneyScript.intCristals'] === before.intCristals, 'straight to the menu, the balance on show');
@@ -544,7 +553,8 @@ async function main() {
     await page.goto(pageUrl);
     await waitForFirstFrame(page);
     const s = await state(page);
-    check(JSON.stringify(s.prefs) === JSON.stringify(before), 'the saved keys are the same in a new tab');
+    const lost = keptDiffers(before, s.prefs);
+    check(lost.length === 0, `the saved keys are the same in a new tab${lost.length ? ` (not: ${lost.join(', ')})` : ''}`);
     await shot(page, 'new-tab');
   });
 
