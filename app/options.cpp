@@ -1,15 +1,12 @@
 #include "app/options.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "engine/core/files.h"
 #include "engine/core/utf8.h"
 
 namespace app {
@@ -316,43 +313,14 @@ bool parse_input_script(std::string_view text, const std::string& file,
 }
 
 bool read_input_script(const std::string& path, std::vector<InputEvent>& out, std::string& err) {
-  const std::string name = "'" + eng::excerpt(path, 120) + "'";
-  // Opened without blocking, so that a FIFO cannot hang the start; then only a regular file
-  // of a sane size is read (no /dev/zero, no folder).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    err = "cannot read input file " + name + ": " + std::strerror(errno);
+  std::string text, why;
+  if (!eng::read_regular_file(path, kMaxScriptBytes, text, why)) {
+    const std::string name = "'" + eng::excerpt(path, 120) + "'";
+    err = why.rfind("is ", 0) == 0 ? "input file " + name + " " + why
+                                   : "cannot read input file " + name + ": " + why;
     return false;
   }
-  struct stat st {};
-  std::string text;
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok && !S_ISREG(st.st_mode)) {
-    err = "input file " + name + " is not a regular file";
-    ok = false;
-  } else if (ok && static_cast<unsigned long long>(st.st_size) > kMaxScriptBytes) {
-    err = "input file " + name + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
-    ok = false;
-  } else if (ok) {
-    text.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    errno = 0;
-    while (got < text.size()) {
-      const ssize_t r = ::read(fd, text.data() + got, text.size() - got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += static_cast<size_t>(r);
-    }
-    if (got != text.size()) {
-      err = "cannot read input file " + name + ": " +
-            (errno ? std::strerror(errno) : "it changed while being read");
-      ok = false;
-    }
-  } else {
-    err = "cannot read input file " + name + ": " + std::strerror(errno);
-  }
-  ::close(fd);
-  return ok && parse_input_script(text, path, out, err);
+  return parse_input_script(text, path, out, err);
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/utf8.h"
@@ -115,24 +116,6 @@ void feed(const InputEvent& e) {
       in.push_back();
       break;
   }
-}
-
-// Writes the whole text to `path`, or says why not: a full disk must not leave a short file
-// that looks written.
-bool write_file(const std::string& path, const void* data, size_t size, std::string& why) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    why = std::strerror(errno);
-    return false;
-  }
-  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  ok = std::fflush(f) == 0 && ok;
-  if (!ok) why = std::strerror(errno);
-  if (std::fclose(f) != 0 && ok) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  return ok;
 }
 
 }  // namespace
@@ -281,7 +264,7 @@ int run_headless(const Options& o) {
     const std::string text =
         state_json(o.frames).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string why;
-    if (!write_file(o.dump_file, text.data(), text.size(), why)) {
+    if (!eng::write_whole_file(o.dump_file, text.data(), text.size(), why)) {
       std::fprintf(stderr, "updraft: cannot write dump file '%s': %s\n",
                    eng::excerpt(o.dump_file, 120).c_str(), why.c_str());
       rc = 1;

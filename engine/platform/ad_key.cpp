@@ -1,13 +1,12 @@
 #include "engine/platform/ad_key.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/files.h"
 #include "engine/core/utf8.h"
 #include "engine/store/store.h"
 
@@ -34,34 +33,17 @@ std::string_view trim(std::string_view s) {
 }
 
 // The configuration is a few lines: a file past this is not one.
-constexpr off_t kMaxConfigBytes = 64 * 1024;
+constexpr size_t kMaxConfigBytes = 64 * 1024;
 
-// Reads a regular file of sane size. Opened without blocking, so that a FIFO of that name
-// cannot hang the start; anything else than a missing file is said once.
+// Reads the file if it is a small regular one (a FIFO of that name cannot hang the start);
+// anything else than a missing file is said once.
 bool read_file(const std::string& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  const char* problem = nullptr;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    problem = "it is not a regular file";
-  else if (st.st_size > kMaxConfigBytes)
-    problem = "it is larger than 64 KB";
-  if (!problem) {
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < out.size()) {
-      const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
-      if (r <= 0) break;
-      got += static_cast<size_t>(r);
-    }
-    out.resize(got);
-  }
-  ::close(fd);
-  if (problem)
-    std::fprintf(stderr, "updraft: ignoring the ad configuration '%s': %s\n",
-                 excerpt(path, 120).c_str(), problem);
-  return problem == nullptr;
+  if (::access(path.c_str(), F_OK) != 0) return false;  // no configuration is the usual case
+  std::string why;
+  if (read_regular_file(path, kMaxConfigBytes, out, why)) return true;
+  std::fprintf(stderr, "updraft: ignoring the ad configuration '%s': %s\n",
+               excerpt(path, 120).c_str(), why.c_str());
+  return false;
 }
 
 }  // namespace

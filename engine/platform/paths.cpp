@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/files.h"
 
 namespace eng {
+
+namespace {
+// Packaged files are level data of a few kilobytes: a larger one is not ours.
+constexpr size_t kMaxTextFileBytes = 1u << 20;
+}  // namespace
 
 std::string executable_dir() {
   char* base = SDL_GetBasePath();
@@ -17,13 +21,8 @@ std::string executable_dir() {
 }
 
 bool read_text_file(const std::string& path, std::string* out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  if (f.bad()) return false;
-  *out = s.str();
-  return true;
+  std::string why;
+  return read_regular_file(path, kMaxTextFileBytes, *out, why);
 }
 
 bool file_exists(const std::string& path) {

@@ -8,7 +8,8 @@ namespace eng {
 /// Folder of the running executable, ending in '/'; empty when the platform cannot tell.
 std::string executable_dir();
 
-/// Reads a whole text file; false (and `out` untouched) when it cannot be read.
+/// Reads a whole text file (a regular file of at most 1 MB); false (and `out` untouched) when
+/// it cannot be read.
 bool read_text_file(const std::string& path, std::string* out);
 
 /// Whether a file (or folder) exists at `path`.

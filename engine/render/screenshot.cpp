@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/utf8.h"
 
 namespace eng {
@@ -38,22 +39,6 @@ int free_rw(SDL_RWops* ctx) {
   return 0;
 }
 
-bool write_all(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    why = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  if (!ok) why = std::strerror(errno);
-  if (std::fclose(f) != 0 && ok) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  return ok;
-}
-
 }  // namespace
 
 bool write_png(const SDL_Surface& frame, const std::string& png_path) {
@@ -71,7 +56,7 @@ bool write_png(const SDL_Surface& frame, const std::string& png_path) {
     if (IMG_SavePNG_RW(const_cast<SDL_Surface*>(&frame), rw, 1) != 0 || bytes.empty())
       why = IMG_GetError();
     else
-      ok = write_all(png_path, bytes, why);
+      ok = write_whole_file(png_path, bytes.data(), bytes.size(), why);
   } else {
     why = SDL_GetError();
   }
