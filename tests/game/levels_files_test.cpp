@@ -48,7 +48,7 @@ json good_level() {
       {"type": "Checkpoint", "name": "B", "x": 0, "y": 8},
       {"type": "Star", "x": 1, "y": 3},
       {"type": "Checkpoint", "name": "A", "x": 0, "y": 4},
-      {"type": "WindTrap", "x": 2, "y": 5, "force": 9, "rotation": 90},
+      {"type": "WindTrap", "x": 2, "y": 5, "windForce": 9, "rotation": 90},
       {"type": "Finish", "x": 0, "y": 12, "width": 6}
     ]
   })");

@@ -30,7 +30,7 @@ const char* kLab = R"({
     {"type": "Checkpoint", "name": "C2", "x": 0, "y": 13, "width": 8},
     {"type": "Checkpoint", "name": "C3", "x": 0, "y": 17, "width": 8},
     {"type": "FireBall", "x": 6, "y": 20},
-    {"type": "WindTrap", "x": -5, "y": 10, "width": 3, "height": 4, "force": 30},
+    {"type": "WindTrap", "x": -5, "y": 10, "width": 3, "height": 4, "windForce": 30},
     {"type": "Finish", "x": 0, "y": 32, "width": 14, "height": 3}
   ]
 })";

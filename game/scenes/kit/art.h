@@ -126,10 +126,12 @@ void draw_wall_box(eng::ShapeRenderer& r, Vec2 size, float corner);
 void draw_wall_polygon(eng::ShapeRenderer& r, const std::vector<Vec2>& points);
 /// A black bar `length` long and 0.8 thick along x.
 void draw_black_wall(eng::ShapeRenderer& r, float length);
-/// A saw blade 2 across, its teeth reaching out to 2.6.
-void draw_saw(eng::ShapeRenderer& r);
-/// A needle gun, its muzzle toward -x.
-void draw_needle_gun(eng::ShapeRenderer& r);
+/// A saw blade 2 across, its teeth reaching out to 2.6. `paintable`: the blade's disc takes
+/// the renderer's material colour, every other part keeps its own.
+void draw_saw(eng::ShapeRenderer& r, bool paintable = false);
+/// A needle gun, its muzzle toward -x. `paintable`: its body and fin take the renderer's
+/// material colour, the barrel and the lamp keep their own.
+void draw_needle_gun(eng::ShapeRenderer& r, bool paintable = false);
 /// A coin seen face on, about 1 across.
 void draw_coin(eng::ShapeRenderer& r);
 /// Thunder cloud variant 0 … 5.

@@ -95,31 +95,55 @@ void draw_black_wall(eng::ShapeRenderer& r, float length) {
   s.detail(box({length - 0.7f, 0.14f}, 0.07f, rgb(150, 120, 230, 120), {0, 0.18f}));
 }
 
-void draw_saw(eng::ShapeRenderer& r) {
+void draw_saw(eng::ShapeRenderer& r, bool paintable) {
+  const auto keep = [paintable](ShapePart& p) -> ShapePart& {
+    if (paintable) p.material_use = eng::MaterialUse::Ignore;
+    return p;
+  };
   Sketch s(r, rgb(70, 76, 96));
   const Color steel = rgb(206, 212, 226);
   for (int i = 0; i < 14; ++i) {
     const float a = (360.0f / 14) * i * eng::kDeg2Rad;
     const float b = a + 0.3f;
-    s.body(poly({{std::cos(a) * 0.95f, std::sin(a) * 0.95f},
-                 {std::cos(a + 0.42f) * 1.28f, std::sin(a + 0.42f) * 1.28f},
-                 {std::cos(b + 0.2f) * 0.95f, std::sin(b + 0.2f) * 0.95f}},
-                steel));
+    keep(s.body(poly({{std::cos(a) * 0.95f, std::sin(a) * 0.95f},
+                      {std::cos(a + 0.42f) * 1.28f, std::sin(a + 0.42f) * 1.28f},
+                      {std::cos(b + 0.2f) * 0.95f, std::sin(b + 0.2f) * 0.95f}},
+                     steel)));
   }
-  lit(s.body(circle(2.0f, steel)), 0.3f);
-  s.detail(ring(1.3f, 0.08f, rgb(170, 178, 196)));
-  s.detail(circle(0.6f, rgb(235, 70, 70))).outline_width = 0.05f;
-  s.detail(circle(0.2f, rgb(255, 220, 220)));
+  ShapePart& disc = lit(s.body(circle(2.0f, steel)), 0.3f);
+  if (paintable) {
+    // The material's colour, still lighter at the top.
+    disc.gradient = false;
+    disc.shade = 0.3f;
+  }
+  keep(s.detail(ring(1.3f, 0.08f, paintable ? Color{1, 1, 1, 0.45f} : rgb(170, 178, 196))));
+  keep(s.detail(circle(0.6f, rgb(235, 70, 70)))).outline_width = 0.05f;
+  keep(s.detail(circle(0.2f, rgb(255, 220, 220))));
 }
 
-void draw_needle_gun(eng::ShapeRenderer& r) {
+void draw_needle_gun(eng::ShapeRenderer& r, bool paintable) {
+  const auto keep = [paintable](ShapePart& p) -> ShapePart& {
+    if (paintable) p.material_use = eng::MaterialUse::Ignore;
+    return p;
+  };
+  // Painted, the body and its fin take the material: the fin darker by its own colour.
+  const auto paint = [paintable](ShapePart& p, float shade) -> ShapePart& {
+    if (paintable) {
+      p.gradient = false;
+      p.shade = shade;
+      p.material_use = shade < 0 ? eng::MaterialUse::Multiply : eng::MaterialUse::Replace;
+    }
+    return p;
+  };
   Sketch s(r, rgb(20, 70, 70));
   const Color teal = rgb(60, 190, 175);
-  s.body(box({0.9f, 0.38f}, 0.12f, rgb(90, 100, 120), {-0.7f, 0}));
-  s.body(box({0.2f, 0.5f}, 0.06f, rgb(70, 78, 96), {-1.12f, 0}));
-  lit(s.body(box({1.0f, 0.82f}, 0.28f, teal, {0.1f, 0})), 0.3f);
-  s.body(box({0.3f, 1.1f}, 0.1f, darker(teal, 0.3f), {0.6f, 0}));
-  s.detail(circle(0.3f, rgb(255, 230, 80), {0.05f, 0.05f})).outline_width = 0.04f;
+  keep(s.body(box({0.9f, 0.38f}, 0.12f, rgb(90, 100, 120), {-0.7f, 0})));
+  keep(s.body(box({0.2f, 0.5f}, 0.06f, rgb(70, 78, 96), {-1.12f, 0})));
+  paint(lit(s.body(box({1.0f, 0.82f}, 0.28f, teal, {0.1f, 0})), 0.3f), 0.3f);
+  ShapePart& fin = s.body(box({0.3f, 1.1f}, 0.1f, darker(teal, 0.3f), {0.6f, 0}));
+  if (paintable) fin.color = Color{0.72f, 0.72f, 0.72f, 1};
+  paint(fin, -0.1f);
+  keep(s.detail(circle(0.3f, rgb(255, 230, 80), {0.05f, 0.05f}))).outline_width = 0.04f;
 }
 
 void draw_coin(eng::ShapeRenderer& r) {

@@ -269,7 +269,8 @@ bool Catalogue::add(PrefabType type) {
   return true;
 }
 
-bool Catalogue::extend(const std::string& type, std::vector<Field> fields, PrefabStep step) {
+bool Catalogue::extend(const std::string& type, std::vector<Field> fields, PrefabStep step,
+                       json example) {
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [&](const Entry& e) { return e.type.name == type; });
   if (it == entries_.end()) return false;
@@ -282,6 +283,7 @@ bool Catalogue::extend(const std::string& type, std::vector<Field> fields, Prefa
   }
   for (Field& f : fields) it->type.fields.push_back(std::move(f));
   if (step) it->steps.push_back(std::move(step));
+  if (!example.is_null()) it->type.example = std::move(example);
   return true;
 }
 

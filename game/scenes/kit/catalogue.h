@@ -116,9 +116,11 @@ class Catalogue {
   /// Registers a type. False, and nothing changes, when the name is empty or taken, there is
   /// no maker, or a field is named twice (placement included).
   bool add(PrefabType type);
-  /// Adds fields and a step (run after the maker) to a registered type. False, and nothing
-  /// changes, when the type is unknown or a field name is taken.
-  bool extend(const std::string& type, std::vector<Field> fields, PrefabStep step);
+  /// Adds fields and a step (run after the maker) to a registered type, and, when given, an
+  /// example showing them in place of the type's own. False, and nothing changes, when the
+  /// type is unknown or a field name is taken.
+  bool extend(const std::string& type, std::vector<Field> fields, PrefabStep step,
+              nlohmann::json example = nullptr);
   /// The type named `name`, or null.
   const PrefabType* find(std::string_view name) const;
   /// Every type name, in the order of registration.

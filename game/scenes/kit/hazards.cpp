@@ -254,6 +254,9 @@ Object* make_thunder_cloud(Object* parent, int variant) {
   em->start_color = rgb(255, 255, 235, 255);
   em->end_color = rgb(255, 236, 120, 140);
   em->collides = true;
+  // Second child: where a cloud that aims at a fixed point (levels mode) aims, straight down
+  // unless its level moves it.
+  child(c, "Aim", {0, -4, 0});
 
   draw_thunder_cloud(*renderer(c, kOrderHazard + 6), variant);
   add_sound(c, "lightning");
@@ -266,6 +269,14 @@ Object* make_thunder_cloud(Object* parent, int variant) {
   for (eng::ShapePart& p : br->parts) p.visible = false;
   c->add<BoltFlicker>()->bolt = br;
   return c;
+}
+
+void set_lightning_reach(Object* cloud, float reach) {
+  Object* bolt = cloud ? cloud->child(0) : nullptr;
+  auto* em = bolt ? bolt->get<eng::ParticleEmitter>() : nullptr;
+  if (!em || reach <= 0) return;
+  em->lifetime_min = em->lifetime_max = reach / em->start_speed_max;
+  if (auto* flicker = cloud->get<BoltFlicker>()) flicker->reach = reach;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -38,9 +38,14 @@ eng::Object* make_needle(eng::Object* parent = nullptr);
 eng::Object* make_bird(eng::Object* parent = nullptr);
 
 /// Thunder cloud `variant` (0 … 5, the six shapes) named "ThunderCloud" + (variant + 1): child 0
-/// "Lighting", the switched-off emitter of lightning particles (they collide), its picture, the
-/// "lightning" sound, and the crackling bolt drawn along the emitter's aim while the emitter is on.
+/// "Lighting", the switched-off emitter of lightning particles (they collide), child 1 "Aim", a
+/// point 4 below it for clouds that strike a fixed way, its picture, the "lightning" sound, and
+/// the crackling bolt drawn along the emitter's aim while the emitter is on.
 eng::Object* make_thunder_cloud(eng::Object* parent, int variant);
+
+/// How far a cloud's lightning reaches, world units (30 as made): its particles' life and
+/// the drawn bolt's length.
+void set_lightning_reach(eng::Object* cloud, float reach);
 
 struct BlackWallDef {
   std::string name = "BlackWall";

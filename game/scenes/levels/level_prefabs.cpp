@@ -5,12 +5,21 @@
 #include "engine/anim/animation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/particles.h"
+#include "engine/physics/rigidbody.h"
 #include "game/levels/CheckpointScript.h"
+#include "game/levels/LMBirdCtrl.h"
+#include "game/levels/LMCloudTrap.h"
+#include "game/levels/LMLightAttack.h"
+#include "game/levels/LMNeedle.h"
+#include "game/levels/LMNeedleEjectios.h"
+#include "game/levels/LMSaw.h"
 #include "game/levels/LMWindTrap.h"
 #include "game/levels/LevelStartScript.h"
+#include "game/levels/SpawnTraps.h"
 #include "game/scenes/kit/art.h"
 #include "game/scenes/kit/build.h"
 #include "game/scenes/kit/catalogue.h"
+#include "game/scenes/kit/hazards.h"
 #include "game/scenes/kit/render_orders.h"
 
 namespace game::levels {
@@ -75,7 +84,7 @@ Object* make_wind_trap(const Values& v, const PrefabContext& ctx) {
   Object* trap = kit::prefab_root(ctx.parent, "WindTrap");
   trap->tag = "WindTrap";
   kit::add_collider<eng::BoxCollider>(trap, true)->set_size({size.x, size.y, 1});
-  trap->add<LMWindTrap>()->windForce = v.number("force");
+  trap->add<LMWindTrap>()->windForce = v.number("windForce");
   art::draw_wind_trap(*kit::renderer(trap, kit::kOrderWall + 1), size);
   // Streaks rising from its foot to its top.
   Object* puffs = kit::child(trap, "Streaks", {0, -size.y * 0.5f, 0});
@@ -128,6 +137,174 @@ Object* make_arrow(const Values& v, const PrefabContext& ctx) {
   return a;
 }
 
+// ---------------------------------------------------------------------------------------
+// Hazards
+
+// A saw of the kit made a level saw: its disc painted by LMSaw, its spin and patrol.
+void make_level_saw(Object* saw, const Values& v) {
+  if (auto* r = saw->get<eng::ShapeRenderer>()) {
+    r->parts.clear();
+    art::draw_saw(*r, true);
+  }
+  auto* s = saw->add<LMSaw>();
+  s->move = v.boolean("move");
+  s->horizontal = v.boolean("horizontal");
+  s->randomRotate = v.boolean("randomRotate");
+  s->moveSpeed = v.number("moveSpeed");
+  s->rotateSpeed = v.number("rotateSpeed");
+  s->distance = v.number("distance");
+}
+
+// A bird of the kit made a level bird. Its body is moved by LMBirdCtrl alone: kinematic, so
+// walls do not shove it off its line, and it still meets the balloon.
+void make_level_bird(Object* bird, const Values& v) {
+  if (auto* rb = bird->get<eng::Rigidbody>()) rb->set_kinematic(true);
+  auto* b = bird->add<LMBirdCtrl>();
+  b->move = v.boolean("move");
+  b->moveSpeed = v.number("moveSpeed");
+  b->distance = v.number("distance");
+  // Left out, the heading is the one the bird faces.
+  const nlohmann::json& angle = v.object()["angle"];
+  b->angle = angle.is_number() ? angle.get<float>() : (v.boolean("left") ? 270.0f : 90.0f);
+}
+
+// The small needle of a level gun's volley: the kit's volley needle, its tip tagged
+// "LMSmallNeedle" (a trigger that bursts the balloon) and a solid shaft, so that a volley's
+// needles jostle apart as they leave the muzzle together and land on what they meet.
+Object* small_needle_template() {
+  Object* n = kit::make_needle(nullptr);
+  n->name = "LMSmallNeedle";
+  n->tag = "LMSmallNeedle";
+  if (Object* edge = n->child(0)) edge->tag = "LMSmallNeedle";
+  kit::add_collider<eng::BoxCollider>(n, false)->set_size({0.14f, 1.0f, 1});
+  return n;
+}
+
+Object* make_needle(const Values& v, const PrefabContext& ctx) {
+  // The kit's volley needle, big and still: a kinematic body that patrols, a solid shaft to
+  // bump into and a solid tip that bursts.
+  Object* n = kit::make_needle(ctx.parent);
+  n->set_active(true);
+  n->tag = "Needle";
+  const float k = v.number("size");
+  n->set_local_scale({k, k, k});
+  if (auto* rb = n->get<eng::Rigidbody>()) {
+    rb->set_kinematic(true);
+    rb->set_use_gravity(false);
+  }
+  kit::add_collider<eng::BoxCollider>(n, false)->set_size({0.14f, 0.9f, 1});
+  if (Object* edge = n->child(0))
+    if (auto* tip = edge->get<eng::CircleCollider>()) tip->set_trigger(false);
+  auto* c = n->add<LMNeedle>();
+  c->move = v.boolean("move");
+  c->horizontal = v.boolean("horizontal");
+  c->moveSpeed = v.number("moveSpeed");
+  c->distance = v.number("distance");
+  return n;
+}
+
+Object* make_spawn_traps(const Values& v, const PrefabContext& ctx) {
+  Object* sp = kit::prefab_root(ctx.parent, "SpawnTraps");
+  auto* s = sp->add<SpawnTraps>();
+  s->Saw.resize(static_cast<size_t>(v.integer("Saw")));
+
+  // The templates the spawner copies: a spinning saw and a bird that crosses the level.
+  Object* saw = kit::make_saw(nullptr);
+  nlohmann::json saw_fields = {{"move", false},  {"horizontal", true}, {"randomRotate", true},
+                               {"moveSpeed", 0}, {"rotateSpeed", 0},   {"distance", 0}};
+  make_level_saw(saw, Values(saw_fields));
+  const float k = v.number("sawSize");
+  saw->set_local_scale({k, k, k});
+  s->SawTemplate = saw;
+  Object* bird = kit::make_bird(nullptr);
+  make_level_bird(bird, Values(nlohmann::json{{"move", true},
+                                              {"moveSpeed", v.number("birdSpeed")},
+                                              {"distance", v.number("birdDistance")}}));
+  s->BirdTemplate = bird;
+
+  s->UpLimit = kit::child(sp, "UpLimit", {0, v.number("UpLimit"), 0});
+  s->DownLimit = kit::child(sp, "DownLimit", {0, v.number("DownLimit"), 0});
+  s->LeftLimit = kit::child(sp, "LeftLimit", {v.number("LeftLimit"), 0, 0});
+  s->RightLimit = kit::child(sp, "RightLimit", {v.number("RightLimit"), 0, 0});
+  return sp;
+}
+
+void add_hazards(kit::Catalogue& c) {
+  c.extend(
+      "Saw",
+      {{"move", K::Bool, false, false, -1e6, 1e6, "patrols (it always spins)"},
+       {"horizontal", K::Bool, false, true, -1e6, 1e6,
+        "patrols along the world x axis, else along y"},
+       {"randomRotate", K::Bool, false, false, -1e6, 1e6,
+        "a random spin from -360 to 359 degrees a second instead of rotateSpeed"},
+       {"moveSpeed", K::Number, false, 2, -50, 50,
+        "units a second; its sign is the way it goes first"},
+       {"rotateSpeed", K::Number, false, -240, -2000, 2000, "degrees a second, counter-clockwise"},
+       {"distance", K::Number, false, 4, 0, 100, "length of the patrol, units"}},
+      make_level_saw, {{"type", "Saw"}, {"x", -3}, {"y", 14}, {"move", true}, {"distance", 6}});
+  c.extend("Bird",
+           {{"move", K::Bool, false, true, -1e6, 1e6, "patrols (else it hangs flapping)"},
+            {"moveSpeed", K::Number, false, 3, 0, 50, "units a second along its heading"},
+            {"distance", K::Number, false, 6, 0, 100,
+             "length of a leg: there it turns about at 180 degrees a second"},
+            {"angle", K::Number, false, nullptr, -3600, 3600,
+             "heading yaw, degrees: 90 faces +x, 270 faces -x (left out: as it faces)"}},
+           make_level_bird,
+           {{"type", "Bird"}, {"x", 3}, {"y", 18}, {"left", true}, {"distance", 8}});
+  c.extend("NeedleGun",
+           {{"force", K::Number, false, 10, 0, 100,
+             "impulse on each needle along the muzzle's way (a needle weighs 1)"}},
+           [](Object* g, const Values& v) {
+             if (auto* r = g->get<eng::ShapeRenderer>()) {
+               r->parts.clear();
+               art::draw_needle_gun(*r, true);
+             }
+             auto* gun = g->add<LMNeedleEjectios>();
+             gun->force = v.number("force");
+             gun->needleTemplate = small_needle_template();
+             gun->SpawnNeedles = g->child(0);
+           },
+           {{"type", "NeedleGun"}, {"x", 7}, {"y", 12}, {"rotation", -20}, {"force", 8}});
+  c.extend("ThunderCloud",
+           {{"aim", K::Vec2, false, nlohmann::json::array({0, -4}), -100, 100,
+             "the point its lightning strikes toward, from the cloud"},
+            {"reach", K::Number, false, 12, 1, 40, "how far the lightning reaches, units"}},
+           [](Object* cloud, const Values& v) {
+             const eng::Vec2 aim = v.vec2("aim");
+             if (Object* point = cloud->child(1)) point->set_local_position({aim.x, aim.y, 0});
+             kit::set_lightning_reach(cloud, v.number("reach"));
+             if (Object* bolt = cloud->child(0)) bolt->add<LMLightAttack>();
+             cloud->add<LMCloudTrap>();
+           },
+           {{"type", "ThunderCloud"}, {"x", -4}, {"y", 22}, {"aim", {3, -6}}, {"reach", 10}});
+  c.add({"Needle",
+         "A big needle; its tip bursts the balloon, its shaft only bumps it. It points down "
+         "(turn it with rotation) and may patrol.",
+         {{"move", K::Bool, false, false, -1e6, 1e6, "patrols"},
+          {"horizontal", K::Bool, false, true, -1e6, 1e6,
+           "patrols along its length (its up axis), else across it (its right axis)"},
+          {"moveSpeed", K::Number, false, 2, -50, 50,
+           "units a second; its sign is the way it goes first"},
+          {"distance", K::Number, false, 3, 0, 100, "length of the patrol, units"},
+          {"size", K::Number, false, 2, 0.5, 6, "scale: 1 is a volley needle, 1.6 long"}},
+         make_needle,
+         {{"type", "Needle"}, {"x", 4}, {"y", 9}, {"rotation", 90}, {"move", true}}});
+  c.add({"SpawnTraps",
+         "Scatters saws at random over a box at the start, and from 14 to 22 s on sends a "
+         "bird across the level from x = 8 or -8 every 30 to 53 s.",
+         {{"Saw", K::Integer, false, 3, 0, 30, "how many saws it scatters"},
+          {"UpLimit", K::Number, false, 5, -200, 200, "top of the box, above the spawner"},
+          {"DownLimit", K::Number, false, -5, -200, 200, "bottom of the box, from the spawner"},
+          {"LeftLimit", K::Number, false, -6, -200, 200, "left side of the box"},
+          {"RightLimit", K::Number, false, 6, -200, 200, "right side of the box"},
+          {"sawSize", K::Number, false, 0.8, 0.2, 5, "scale of its saws"},
+          {"birdSpeed", K::Number, false, 4, 0, 50, "units a second"},
+          {"birdDistance", K::Number, false, 16, 0, 100,
+           "a bird's leg before it turns back: 16 crosses the level"}},
+         make_spawn_traps,
+         {{"type", "SpawnTraps"}, {"x", 0}, {"y", 20}, {"Saw", 4}}});
+}
+
 }  // namespace
 
 void register_level_prefabs() {
@@ -158,9 +335,9 @@ void register_level_prefabs() {
          "A column of wind that pushes the balloon along its up axis (turn it with rotation).",
          {{"width", K::Number, false, 2, 0.5, 50, "world units"},
           {"height", K::Number, false, 6, 0.5, 50, "world units"},
-          {"force", K::Number, false, 6, -100, 100, "continuous force while inside"}},
+          {"windForce", K::Number, false, 6, -100, 100, "continuous force while inside"}},
          make_wind_trap,
-         {{"type", "WindTrap"}, {"x", 3}, {"y", 10}, {"force", 8}}});
+         {{"type", "WindTrap"}, {"x", 3}, {"y", 10}, {"windForce", 8}}});
   c.add({"Cloud",
          "A soft cloud far behind the level.",
          {{"size", K::Number, false, 1, 0.2, 10, "scale"},
@@ -177,6 +354,7 @@ void register_level_prefabs() {
          {{"size", K::Number, false, 1, 0.2, 10, "scale"}},
          make_arrow,
          {{"type", "Arrow"}, {"x", 2}, {"y", 4}, {"rotation", 90}}});
+  add_hazards(c);
 }
 
 }  // namespace game::levels

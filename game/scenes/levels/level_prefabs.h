@@ -1,5 +1,7 @@
 // The prefab types only levels mode places, added to the kit's catalogue: Star, Checkpoint,
-// Finish, WindTrap and the decorations Cloud, Vane and Arrow.
+// Finish, WindTrap, the hazards Needle and SpawnTraps, and the decorations Cloud, Vane and
+// Arrow; and the levels-mode behaviour of the kit's Saw, Bird, NeedleGun and ThunderCloud
+// (LMSaw, LMBirdCtrl, LMNeedleEjectios, LMCloudTrap), with their fields.
 #pragma once
 
 namespace game::levels {
