@@ -798,10 +798,18 @@ Physics::Event Physics::make_event(EventKind k, Collider* a, Collider* b) const 
 
 void Physics::deliver(const Event& e) {
   const bool live_pair = e.kind != EventKind::Exit;
+  // A solid collision has happened once it is reported: a side switched off by what the
+  // other side did about it still leaves that other side to hear of it. Trigger pairs end
+  // with either side.
+  const bool one_shot = e.kind == EventKind::Collide;
+  int side = 0;
   auto pair_alive = [&] {
-    return !live_pair || (e.a->run_.serial == e.serial_a && e.b->run_.serial == e.serial_b);
+    if (!live_pair) return true;
+    const bool a = e.a->run_.serial == e.serial_a, b = e.b->run_.serial == e.serial_b;
+    if (one_shot) return side == 0 ? a : b;
+    return a && b;
   };
-  for (int side = 0; side < 2; ++side) {
+  for (; side < 2; ++side) {
     const ObjectRef* recv = side == 0 ? e.recv_a : e.recv_b;
     Object* other = (side == 0 ? e.obj_b : e.obj_a).get();
     if (!other) continue;
@@ -813,7 +821,7 @@ void Physics::deliver(const Event& e) {
       col.relative_velocity = side == 0 ? e.vel_a - e.vel_b : e.vel_b - e.vel_a;
     }
     for (int k = 0; k < 2; ++k) {
-      if (!pair_alive()) return;
+      if (!pair_alive()) break;
       Object* r = recv[k].get();
       if (!r || !r->active_in_hierarchy()) continue;
       size_t n = r->components().size();

@@ -27,6 +27,13 @@ class LMBallController : public eng::Behaviour<LMBallController> {
  public:
   void start() override;
   void update(float dt) override;
+  void fixed_update(float step) override;
   void on_trigger_stay(eng::Object* other) override;
   void on_trigger_exit(eng::Object* other) override;
+
+ private:
+  // The lift is added once a frame and acts on the next physics step. Frames without a step
+  // (a paused game runs frames of almost no time) must not pile their lift onto that step:
+  // one frame's lift waits for it, no more.
+  bool liftQueued = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "game/levels/LMBirdCtrl.h"
 
 namespace {
 
@@ -35,9 +36,12 @@ eng::Routine SpawnTraps::BirdSpawn() {
     const bool from_right = r.range_int(0, 1) == 1;
     const float y = random_height();
     const float pitch = static_cast<float>(r.range_int(-35, 34));
+    const float heading = from_right ? 270.0f : 90.0f;
     if (const eng::Object* tmpl = BirdTemplate.get())
-      eng::engine().instantiate(tmpl, {from_right ? 8.0f : -8.0f, y, 0},
-                                eng::Quat::from_euler(pitch, from_right ? -90.0f : 90.0f, 0));
+      if (eng::Object* bird = eng::engine().instantiate(tmpl, {from_right ? 8.0f : -8.0f, y, 0},
+                                                        eng::Quat::from_euler(pitch, heading, 0)))
+        // It crosses the way it faces, whatever heading its template was given.
+        if (auto* ctrl = bird->get<LMBirdCtrl>()) ctrl->angle = heading;
     co_await eng::wait_seconds(r.range_int(30, 53));
   }
 }

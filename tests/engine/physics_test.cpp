@@ -448,6 +448,42 @@ TEST_F(PhysicsTest, SolidCollisionsReachBothSidesOnce) {
   EXPECT_NEAR(g_last_collision.point.y, 0, 0.05f);
 }
 
+// Switches its own object off when it hits something (a balloon bursting on a bird).
+class OffOnHit : public Behaviour<OffOnHit> {
+ public:
+  void on_collision_enter(const Collision&) override { object()->set_active(false); }
+};
+
+TEST_F(PhysicsTest, ACollisionReachesTheOtherSideEvenWhenTheFirstSwitchesItselfOff) {
+  // Either side may be the one told first: both orders of making them (two circles, so
+  // that the shapes do not decide the order).
+  for (const bool ball_first : {true, false}) {
+    SCOPED_TRACE(ball_first ? "ball made first" : "ball made second");
+    engine().reset();
+    g_log.clear();
+    Object* ball = nullptr;
+    Object* post = nullptr;
+    for (int k = 0; k < 2; ++k) {
+      if ((k == 0) == ball_first) {
+        ball = make("ball", {0, 1, 0});
+        body(ball)->set_velocity({0, -5, 0});
+        circle(ball, 0.5f);
+        ball->add<OffOnHit>();
+      } else {
+        post = make("post", {0, -0.5f, 0});
+        body(post, 1, false, true);
+        circle(post, 0.5f);
+      }
+    }
+    steps(30);
+    EXPECT_FALSE(ball->active_self());
+    Log log = take_log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "post:hit:ball"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ball:hit:post"), 1);
+    EXPECT_TRUE(post->active_self());
+  }
+}
+
 TEST_F(PhysicsTest, KinematicBodiesMovedByCodeReportSolidContacts) {
   struct Case {
     const char* name;

@@ -200,6 +200,39 @@ TEST_F(LevelFlight, AToolsWindPushesAwayFromItAndItsCapComesBackAt1Point1ASecond
   EXPECT_FALSE(motion()->triggerExit);
 }
 
+// The world nearly stops while paused, but the frames go on; the lift they add must not pile
+// up into the first step after the pause. Steps of the climb either side of it stay alike.
+TEST_F(LevelFlight, ResumingAfterAPauseClimbsOnWithoutALurchWhateverThePauseLasted) {
+  struct Case {
+    double pause_seconds;
+    bool trap;  // held in the wind trap, pushed up by it as well
+  };
+  for (const Case c : {Case{0.3, false}, Case{5, false}, Case{60, false}, Case{5, true}}) {
+    SCOPED_TRACE(std::to_string(c.pause_seconds) + (c.trap ? " s, in the wind trap" : " s"));
+    open_lab();
+    go();
+    const eng::Vec3 trap = first_tagged("WindTrap")->position();
+    auto frame = [&] {
+      if (c.trap) ball()->set_position({trap.x, trap.y, 0});
+      const float y = ball()->position().y;
+      run(1);
+      return c.trap ? ball()->get<eng::Rigidbody>()->velocity().y : ball()->position().y - y;
+    };
+    float before = 0;
+    for (int f = 0; f < 3 * 45; ++f) before = std::max(before, std::fabs(frame()));
+    ASSERT_GT(before, 0.05f);
+    game_ui()->PauseGame();
+    float paused = 0;
+    for (int f = 0; f < static_cast<int>(c.pause_seconds * 45); ++f)
+      paused = std::max(paused, std::fabs(frame() * (c.trap ? 0.0f : 1.0f)));
+    EXPECT_LT(paused, 0.001f) << "the world waits";
+    game_ui()->ContinueGame();
+    float after = 0;
+    for (int f = 0; f < 10; ++f) after = std::max(after, std::fabs(frame()));
+    EXPECT_LE(after, before * 1.05f) << "largest step before the pause " << before;
+  }
+}
+
 TEST_F(LevelFlight, TheCameraIsSizedByTheScreenAndNeverLeavesTheLevelsBounds) {
   struct Screen {
     int w, h;

@@ -163,9 +163,17 @@ void make_level_bird(Object* bird, const Values& v) {
   b->move = v.boolean("move");
   b->moveSpeed = v.number("moveSpeed");
   b->distance = v.number("distance");
-  // Left out, the heading is the one the bird faces.
-  const nlohmann::json& angle = v.object()["angle"];
-  b->angle = angle.is_number() ? angle.get<float>() : (v.boolean("left") ? 270.0f : 90.0f);
+  // Given, the heading turns the bird to face it (its tilt kept); left out, it is the one
+  // the bird faces.
+  const nlohmann::json& fields = v.object();
+  const auto angle = fields.find("angle");
+  if (angle != fields.end() && angle->is_number()) {
+    b->angle = angle->get<float>();
+    bird->set_local_rotation(eng::Quat::from_euler(0, 0, v.number("rotation")) *
+                             eng::Quat::from_euler(0, b->angle, 0));
+  } else {
+    b->angle = v.boolean("left") ? 270.0f : 90.0f;
+  }
 }
 
 // The small needle of a level gun's volley: the kit's volley needle, its tip tagged
@@ -242,15 +250,15 @@ void add_hazards(kit::Catalogue& c) {
        {"rotateSpeed", K::Number, false, -240, -2000, 2000, "degrees a second, counter-clockwise"},
        {"distance", K::Number, false, 4, 0, 100, "length of the patrol, units"}},
       make_level_saw, {{"type", "Saw"}, {"x", -3}, {"y", 14}, {"move", true}, {"distance", 6}});
-  c.extend("Bird",
-           {{"move", K::Bool, false, true, -1e6, 1e6, "patrols (else it hangs flapping)"},
-            {"moveSpeed", K::Number, false, 3, 0, 50, "units a second along its heading"},
-            {"distance", K::Number, false, 6, 0, 100,
-             "length of a leg: there it turns about at 180 degrees a second"},
-            {"angle", K::Number, false, nullptr, -3600, 3600,
-             "heading yaw, degrees: 90 faces +x, 270 faces -x (left out: as it faces)"}},
-           make_level_bird,
-           {{"type", "Bird"}, {"x", 3}, {"y", 18}, {"left", true}, {"distance", 8}});
+  c.extend(
+      "Bird",
+      {{"move", K::Bool, false, true, -1e6, 1e6, "patrols (else it hangs flapping)"},
+       {"moveSpeed", K::Number, false, 3, 0, 50, "units a second along its heading"},
+       {"distance", K::Number, false, 6, 0, 100,
+        "length of a leg: there it turns about at 180 degrees a second"},
+       {"angle", K::Number, false, nullptr, -3600, 3600,
+        "heading yaw, degrees: 90 faces +x, 270 faces -x; given, it faces so (else as left says)"}},
+      make_level_bird, {{"type", "Bird"}, {"x", 3}, {"y", 18}, {"left", true}, {"distance", 8}});
   c.extend("NeedleGun",
            {{"force", K::Number, false, 10, 0, 100,
              "impulse on each needle along the muzzle's way (a needle weighs 1)"}},
