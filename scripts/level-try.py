@@ -12,6 +12,12 @@ with how many stars. --write keeps the script (for tests/game/level_solutions/),
 prints where the balloon was every third of a second. --camera is where the view stands
 when the level opens (the level's start held inside its bounds; (0, 7) for levels 1 to 3).
 
+Level 1 (LEVEL 0) is played as on a fresh install: its first tool opens the panel that
+explains the editor's buttons, which the script closes (CloseTutorPan), and further tools wait
+for the goal preview that follows (4 s, while drags move no tool). Later levels are played as
+by someone past those first-time hints (the saved key LMTutorShow = 1), as the tests replay
+them.
+
 The screen is 1080 x 1920; the touch camera shows 17.7265 units across it, and a drag moves
 a tool 18 / 1080 units a pixel.
 """
@@ -32,9 +38,12 @@ SLIDER = (310, 910, 1615)  # 0 % at x 310, 100 % at x 910, along y 1615
 ROTATE_CCW, ROTATE_CW = (290, 1770), (410, 1770)
 
 
-def script(tools, camera, start=5):
+PREVIEW = 4 * 45 + 2  # frames of the goal preview after the panel closes
+
+
+def script(tools, camera, first_time=False, start=5):
     lines, f = [], start
-    for x, y, angle, force in tools:
+    for k, (x, y, angle, force) in enumerate(tools):
         wx = camera[0] + (ADD[0] - 540) * UNITS_PER_PIXEL
         wy = camera[1] - (ADD[1] - 960) * UNITS_PER_PIXEL
         to = (ADD[0] + (x - wx) / DRAG, ADD[1] - (y - wy) / DRAG)
@@ -42,6 +51,9 @@ def script(tools, camera, start=5):
                   f"{f + 2} drag {to[0]:.0f} {to[1]:.0f}    # a tool at ({x:g}, {y:g})",
                   f"{f + 3} release"]
         f += 4
+        if first_time and k == 0:
+            lines.append(f"{f + 1} click CloseTutorPan    # the panel the first tool opens")
+            f += 3 + (PREVIEW if len(tools) > 1 else 0)
         if force != 1:
             sx = SLIDER[0] + (SLIDER[1] - SLIDER[0]) * force / 5
             lines.append(f"{f} tap {sx:.0f} {SLIDER[2]}    # {force * 20:g} %")
@@ -65,6 +77,8 @@ def run(level, text, frames, unlocked):
         cmd = [BIN, "--headless", "--scene", "Levels", "--level", str(level), "--frames", str(frames),
                "--data-dir", os.path.join(d, "data"), "--input", os.path.join(d, "in.txt"),
                "--set-pref", "int", "UnlockedLevels", str(unlocked), "--dump", os.path.join(d, "d.json")]
+        if level > 0:
+            cmd += ["--set-pref", "int", "LMTutorShow", "1"]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
         subprocess.run(cmd, env=env, check=True)
         with open(os.path.join(d, "d.json")) as f:
@@ -93,7 +107,7 @@ def main():
     if any(len(t) != 4 for t in tools):
         sys.exit("each tool is X,Y,ANGLE,FORCE")
     camera = tuple(float(v) for v in o.camera.split(","))
-    text, go = script(tools, camera)
+    text, go = script(tools, camera, first_time=o.level == 0)
     if o.trace:
         for frame in range(go + 15, go + 45 * 25, 15):
             state, stars, where = outcome(run(o.level, text, frame, o.level + 1), o.level)

@@ -1,4 +1,5 @@
-// Sections: set-up | pointer | every frame | buttons | memory | helpers
+// Sections: set-up | the first-time hints' panel and goal preview | pointer | every frame |
+// buttons | memory | helpers
 #include "game/levels/AddPropeller.h"
 
 #include <cmath>
@@ -103,7 +104,7 @@ void AddPropeller::start() {
         t->text = LevelsLangSystem::text(2);
         t->object()->set_active(true);
       }
-      start_routine(HideReturnHint());
+      returnHintRoutine = start_routine(HideReturnHint());
       returnTutorShow = 1;
       keys::save(keys::LMReturnTutorShow, 1);
       if (ret)
@@ -136,6 +137,32 @@ void AddPropeller::on_destroy() { eng::input().world_picker = nullptr; }
 eng::Routine AddPropeller::HideReturnHint() {
   co_await eng::wait_seconds(10);
   if (eng::ui::Text* t = tutorText.get()) t->object()->set_active(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// The first-time hints' panel and goal preview
+
+void AddPropeller::CloseTutorPan() {
+  click(0);
+  // The line names the goal for the whole preview, even if the return hint was still up.
+  if (returnHintRoutine) stop_routine(returnHintRoutine);
+  returnHintRoutine = 0;
+  if (eng::ui::Text* t = tutorText.get()) {
+    t->text = LevelsLangSystem::text(1);
+    t->object()->set_active(true);
+  }
+  if (LMCameraMove* cam = level_camera()) cam->tutorMove = true;
+  LMCameraMove::gameStarted = false;
+  start_routine(TutorPreview());
+  if (eng::ui::Image* p = tutorPanel.get()) p->object()->set_active(false);
+}
+
+// The camera hands back to the balloon after 4 s whatever happened meanwhile (a pan, GO!).
+eng::Routine AddPropeller::TutorPreview() {
+  co_await eng::wait_seconds(4);
+  if (eng::ui::Text* t = tutorText.get()) t->object()->set_active(false);
+  if (LMCameraMove* cam = level_camera()) cam->tutorMove = false;
+  LMCameraMove::gameStarted = true;
 }
 
 // ---------------------------------------------------------------------------------------

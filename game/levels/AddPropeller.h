@@ -106,6 +106,9 @@ class AddPropeller : public eng::Behaviour<AddPropeller> {
   void SetButtonsColor();
   /// A tap on a placed tool (its instumentsOffOn) selects it.
   void SelectTool(eng::Object* tool);
+  /// The explanation panel's close button: hides it and starts the goal preview, the camera
+  /// gliding to the goal for 4 seconds while the hint line names it.
+  void CloseTutorPan();
 
   eng::Object* selection() const { return InstrumentInstantiated.get(); }
   bool can_return() const { return canReturn; }
@@ -116,6 +119,8 @@ class AddPropeller : public eng::Behaviour<AddPropeller> {
 
  private:
   eng::Routine HideReturnHint();
+  eng::Routine TutorPreview();
+  eng::RoutineId returnHintRoutine = 0;
   void set_force(eng::Object* tool, float force);
   void show_force(float force);
   void put_down(eng::Object* tool);

@@ -27,7 +27,7 @@ class LevelEditor : public LevelsTest {
 };
 
 TEST_F(LevelEditor, ASwipeFromTheAddToolButtonAddsATurnedToolUnderTheFingerAtTwentyPercent) {
-  open(0);
+  open_past_hints(0);
   EXPECT_TRUE(tools().empty());
   EXPECT_TRUE(AddPropeller::showLevel);
   eng::Object* t = add_tool({-6, 3});
@@ -86,7 +86,7 @@ TEST_F(LevelEditor, IdleDragsPanTheViewWithinTheLevelsBoundsAndStopItFollowing) 
 }
 
 TEST_F(LevelEditor, TheSliderWeightsTheSelectionAndItsLabelTruncates) {
-  open(0);
+  open_past_hints(0);
   set_force(3);  // nothing selected: nothing happens
   eng::Object* t = add_tool({-6, 3});
   EXPECT_FLOAT_EQ(force_of(t), 1);
@@ -112,7 +112,7 @@ TEST_F(LevelEditor, TheSliderWeightsTheSelectionAndItsLabelTruncates) {
 }
 
 TEST_F(LevelEditor, TheRotateButtonsTurnTheSelectionWhileHeldTwoDegreesAFrame) {
-  open(0);
+  open_past_hints(0);
   eng::Object* t = add_tool({-6, 3});
   hold("RotateLeft", 45);
   EXPECT_NEAR(heading(t), 90, 0.5f) << "counter-clockwise: now blowing up";
@@ -128,7 +128,7 @@ TEST_F(LevelEditor, TheRotateButtonsTurnTheSelectionWhileHeldTwoDegreesAFrame) {
 }
 
 TEST_F(LevelEditor, EditButtonsAreGreyWithoutASelectionAndDeleteIsGreyInFlight) {
-  open(0);
+  open_past_hints(0);
   for (const char* b : {"Delete", "Set", "RotateLeft", "RotateRight"}) EXPECT_TRUE(grey(b)) << b;
   eng::Object* t = add_tool({-6, 3});
   for (const char* b : {"Delete", "Set", "RotateLeft", "RotateRight"}) EXPECT_FALSE(grey(b)) << b;
@@ -148,7 +148,7 @@ TEST_F(LevelEditor, EditButtonsAreGreyWithoutASelectionAndDeleteIsGreyInFlight) 
 }
 
 TEST_F(LevelEditor, InFlightAddingAndDeletingAreRefusedWhileTurningWeightingAndSetWork) {
-  open(0);
+  open_past_hints(0);
   eng::Object* t = add_tool({-6, 3});
   click("Set");
   go();
@@ -170,7 +170,7 @@ TEST_F(LevelEditor, InFlightAddingAndDeletingAreRefusedWhileTurningWeightingAndS
 }
 
 TEST_F(LevelEditor, TwoQuickAddsRecordTheFirstWhenTheSecondIsAdded) {
-  open(0);
+  open_past_hints(0);
   eng::Object* a = add_tool({-6, 3});
   set_force(2);
   EXPECT_EQ(memory(), 0u);
@@ -184,7 +184,7 @@ TEST_F(LevelEditor, TwoQuickAddsRecordTheFirstWhenTheSecondIsAdded) {
 }
 
 TEST_F(LevelEditor, TappingAToolCommitsThePreviousAndATapOnAButtonOverAToolSelectsNothing) {
-  open(0);
+  open_past_hints(0);
   eng::Object* a = add_tool({-6, 3});
   click("Set");
   eng::Object* b = add_tool({3, 3});
@@ -212,7 +212,7 @@ TEST_F(LevelEditor, TappingAToolCommitsThePreviousAndATapOnAButtonOverAToolSelec
 }
 
 TEST_F(LevelEditor, DeletingOneOfThreeLikeToolsLeavesTheOtherTwoRecordedAsTheyWere) {
-  open(0);
+  open_past_hints(0);
   eng::Object* t[3];
   for (int i = 0; i < 3; ++i) {
     t[i] = add_tool({-6.0f + 3 * static_cast<float>(i), 3});
@@ -351,7 +351,7 @@ TEST_F(LevelEditor, TheFirstTimeHintsComeOnceAndTheirFlagsAreSaved) {
 }
 
 TEST_F(LevelEditor, BeforeTheStartTheBalloonIsHeldEvenInAToolsWind) {
-  open(0);
+  open_past_hints(0);
   const eng::Vec3 p = ball()->position();
   add_tool({p.x - 3, p.y});
   set_force(5);

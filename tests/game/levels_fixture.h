@@ -73,6 +73,11 @@ class LevelsTest : public ::testing::Test {
     open(
         level, [] {}, ads);
   }
+  /// Level `level` opened by a player past the first-time hints (a tool added before), so
+  /// that no hint panel comes up over the editor.
+  static void open_past_hints(int level) {
+    open(level, [] { keys::save(keys::LMTutorShow, 1); });
+  }
 
   static void run(int frames) {
     for (int i = 0; i < frames; ++i) eng::engine().frame(kDt);

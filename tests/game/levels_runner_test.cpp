@@ -55,15 +55,18 @@ Outcome updraft(const std::string& tag, const std::string& args) {
   return r;
 }
 
+// Level 1 plays as on a fresh install, first-time hints and all; a player who has reached a
+// later level has added a tool before, so those hints are done there (LMTutorShow).
 Outcome play(const std::string& tag, int level, int frames, const std::string& script,
              int unlocked = 1) {
   const fs::path dir = scratch(tag + "-play");
   std::ofstream(dir / "input.txt") << script;
-  Outcome r =
-      updraft(tag, "--headless --scene Levels --level " + std::to_string(level) + " --frames " +
-                       std::to_string(frames) + " --data-dir " + (dir / "data").string() +
-                       " --set-pref int UnlockedLevels " + std::to_string(unlocked) + " --input " +
-                       (dir / "input.txt").string() + " --dump " + (dir / "dump.json").string());
+  const std::string hints = level > 0 ? " --set-pref int LMTutorShow 1" : "";
+  Outcome r = updraft(
+      tag, "--headless --scene Levels --level " + std::to_string(level) + " --frames " +
+               std::to_string(frames) + " --data-dir " + (dir / "data").string() +
+               " --set-pref int UnlockedLevels " + std::to_string(unlocked) + hints + " --input " +
+               (dir / "input.txt").string() + " --dump " + (dir / "dump.json").string());
   std::ifstream f(dir / "dump.json");
   if (f) r.dump = json::parse(f, nullptr, false);
   fs::remove_all(dir);
@@ -103,6 +106,8 @@ TEST(LevelsRunner, EveryShippedLevelIsWonWithAllItsStarsByItsRecordedSolution) {
     const Outcome r = play("solution" + std::to_string(n), level, 45 * 25, script, level + 1);
     ASSERT_EQ(r.rc, 0) << r.err;
     ASSERT_TRUE(r.dump.is_object());
+    EXPECT_EQ(r.err.find("no switched-on"), std::string::npos)
+        << "every click of the script found its button: " << r.err;
     EXPECT_TRUE(has_object(r.dump, "WinPanel")) << "won";
     EXPECT_FALSE(has_object(r.dump, "LosePanel"));
     const json& shared = r.dump["shared"];

@@ -250,7 +250,12 @@ TEST_F(LevelScreen, ALossBeforeACheckpointOffersNoContinue) {
 
 TEST_F(LevelScreen, AContinueThroughAFinishedVideoPutsTheBalloonBackAtTheCheckpointToArrangeAgain) {
   open(
-      2, [] { keys::save(keys::UnlockedLevels, 3); }, "instant");
+      2,
+      [] {
+        keys::save(keys::UnlockedLevels, 3);
+        keys::save(keys::LMTutorShow, 1);
+      },
+      "instant");
   add_tool({-7.5f, 2.5f});
   click("Set");
   take_stars(1);

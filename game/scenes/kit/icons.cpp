@@ -696,4 +696,61 @@ ui::SpriteRef tick_icon() {
   });
 }
 
+ui::SpriteRef finger_icon(bool pressing) {
+  return ui::make_sprite(
+      pressing ? "finger pressing" : "finger", [pressing](Painter& p, const Rect& b, Color t) {
+        const float w = b.w, h = b.h;
+        // Pressing, the hand leans in: the palm comes up toward the tip, which stays put.
+        const float lift = pressing ? 0.07f * h : 0;
+        const Color ink = ui::tint(widgets::kInk, t);
+        const Color glove = ui::tint(Color::rgba8(255, 255, 255), t);
+        const Color shade = ui::tint(Color::rgba8(214, 224, 246), t);
+        const Color cuff = ui::tint(Color::rgba8(80, 150, 255), t);
+        const float o = 0.045f * w;  // the ink line
+        auto at = [&](float fx, float fy) { return Vec2{b.x + fx * w, b.y + fy * h + lift}; };
+        struct Blob {
+          Rect r;
+          float radius;
+        };
+        const float tip_top = b.y + 0.975f * h;
+        const Blob finger{Rect{b.x + 0.28f * w, at(0, 0.5f).y, 0.22f * w, tip_top - at(0, 0.5f).y},
+                          0.11f * w};
+        const Blob palm{Rect{b.x + 0.2f * w, at(0, 0.1f).y, 0.68f * w, 0.5f * h}, 0.2f * w};
+        const Blob wrist{Rect{b.x + 0.26f * w, at(0, 0.0f).y, 0.56f * w, 0.16f * h}, 0.06f * w};
+        const Vec2 knuckles[3] = {at(0.6f, 0.6f), at(0.73f, 0.57f), at(0.84f, 0.51f)};
+        const float kr = 0.09f * w;
+        const Vec2 thumb = at(0.2f, 0.4f);
+        const Vec2 thumb_r{0.1f * w, 0.17f * h};
+        // Ink under everything, grown by the line.
+        auto grown = [o](Rect r) { return Rect{r.x - o, r.y - o, r.w + 2 * o, r.h + 2 * o}; };
+        for (const Blob& bl : {finger, palm, wrist})
+          p.fill_rounded_rect(grown(bl.r), bl.radius + o, ink);
+        for (const Vec2 k : knuckles) p.fill_circle(k, kr + o, ink);
+        p.fill_ellipse(thumb, {thumb_r.x + o, thumb_r.y + o}, ink, -25);
+        // The glove, lit from above, and its cuff.
+        p.fill_rounded_rect(wrist.r, wrist.radius, cuff);
+        p.fill_rounded_rect(palm.r, palm.radius, eng::Paint::vertical(palm.r, shade, glove));
+        for (const Vec2 k : knuckles) p.fill_circle(k, kr, glove);
+        p.fill_ellipse(thumb, thumb_r, shade, -25);
+        p.fill_rounded_rect(finger.r, finger.radius, eng::Paint::vertical(finger.r, shade, glove));
+        // The knuckle creases and the nail.
+        for (int i = 0; i < 2; ++i)
+          p.line({knuckles[i].x + kr * 0.7f, knuckles[i].y - kr * 0.9f},
+                 {knuckles[i].x + kr * 0.6f, knuckles[i].y - kr * 0.2f}, o * 0.6f, shade);
+        p.fill_rounded_rect(Rect{finger.r.x + 0.05f * w, tip_top - 0.11f * w, 0.12f * w, 0.08f * w},
+                            0.04f * w, shade);
+        if (pressing) {
+          // Little gold strokes of the press around the tip.
+          const Vec2 tip{finger.r.x + finger.r.w * 0.5f, tip_top};
+          for (float a : {110.0f, 150.0f, 30.0f}) {
+            const float rad = a * eng::kDeg2Rad;
+            const Vec2 d{std::cos(rad), std::sin(rad)};
+            p.line({tip.x + d.x * 0.2f * w, tip.y - 0.05f * h + d.y * 0.2f * w},
+                   {tip.x + d.x * 0.34f * w, tip.y - 0.05f * h + d.y * 0.34f * w}, o * 1.2f,
+                   ui::tint(kGold, t));
+          }
+        }
+      });
+}
+
 }  // namespace game::widgets

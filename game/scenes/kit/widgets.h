@@ -318,5 +318,8 @@ eng::ui::SpriteRef rotate_icon(bool clockwise);
 eng::ui::SpriteRef bin_icon();
 /// A green tick on white: confirm.
 eng::ui::SpriteRef tick_icon();
+/// A white-gloved hand pointing up, its fingertip at the top (39 % across), lifted or
+/// `pressing` (leaning in, with the strokes of a press around the tip).
+eng::ui::SpriteRef finger_icon(bool pressing);
 
 }  // namespace game::widgets

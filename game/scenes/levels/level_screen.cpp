@@ -2,7 +2,7 @@
 // bottom: the add-tool button at the left, the four edit buttons, GO! at the right, the
 // force slider above them and the return button above the add-tool button.
 //
-// Sections: the editor's bar | the top | the pause panel | the screen
+// Sections: the editor's bar | the first-time hints | the pause panel | the screen
 #include "game/scenes/levels/level_screen.h"
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/ui/widgets.h"
 #include "game/levels/AddPropeller.h"
 #include "game/levels/LMGameUI.h"
+#include "game/levels/LMTutorScript.h"
 #include "game/scenes/kit/widgets.h"
 
 namespace game::levels {
@@ -50,6 +51,101 @@ void hold_to_turn(ui::Button* b, AddPropeller* editor, int dir) {
   hooks->up.push_back([ref](const eng::PointerEvent&) {
     if (AddPropeller* e = ref.get()) e->PropRotate(0);
   });
+}
+
+// ---------------------------------------------------------------------------------------
+// The first-time hints
+
+// Where the add-tool button sits on the bar (anchored at the screen's bottom-left), and the
+// tops of the edit buttons and of GO!, which the explanation panel points at.
+constexpr Vec2 kAddButton{128, 150};
+constexpr float kEditTop = 208, kGoTop = 225;
+
+// The finger over the add-tool button: it presses, swipes up into the level, lifts and
+// comes back (LMTutorScript). Its pivot is the fingertip, so that the tap effect lands there.
+ui::Image* finger_hint(Object* root) {
+  ui::UIRect* holder = ui::make_rect(root, "TutorHint", at({0, 0}, kAddButton, {1, 1}));
+  Object* h = holder->object();
+
+  // The tap effect: a gold ring spreading out and fading, copied at each press.
+  ui::UIRect* tap = ui::make_rect(h, "TutorTap", at({0.5f, 0.5f}, {0, 0}, {600, 600}));
+  // (Copies come a third of this size: the ring ends 180 across, its line 14 wide.)
+  ui::Image* ring =
+      deco(tap->object(), "Ring", ui::Place::fill(), Color{1, 1, 1, 0.35f}, ui::ImageShape::Circle);
+  ring->outline_color = kGold;
+  ring->outline_width = 46;
+  auto* spread = ring->object()->add<eng::Animation>();
+  spread->add_clip("tap", 0.5f)
+      .scale({{0, {0.3f, 0.3f, 1}}, {0.5f, {1, 1, 1}, eng::Ease::Out}})
+      .alpha({{0, 1}, {0.2f, 0.9f}, {0.5f, 0}});
+  spread->play_automatically = true;
+  tap->object()->set_active(false);
+
+  const Vec2 tip{10, -12};  // just above the button's middle
+  ui::Image* finger =
+      deco(h, "Tutor", at({0.5f, 0.5f}, tip, {170, 240}, {0.39f, 0.975f}), Color{1, 1, 1, 1});
+  auto* tutor = finger->object()->add<LMTutorScript>();
+  tutor->fingState = {finger_icon(false), finger_icon(true)};
+  tutor->toolAdded = tap->object();
+  finger->sprite = tutor->fingState[0];
+  // The swipe: from the button up and to the right into the level, where a tool would go.
+  auto* swipe = finger->object()->add<eng::Animation>();
+  swipe->add_clip("swipe", tutor->upTime)
+      .position({{0, {tip.x, tip.y, 0}},
+                 {tutor->upTime, {tip.x + 260, tip.y + 560, 0}, eng::Ease::InOut}});
+  finger->object()->set_active(false);
+  return finger;
+}
+
+// One line of the explanation panel: a dark pill with its text, and a gold line from the pill
+// down to each button it names.
+ui::Text* callout(Object* panel, const std::string& name, const std::string& text, Vec2 centre,
+                  float width, std::initializer_list<Vec2> buttons) {
+  constexpr float kHeight = 84;
+  for (const Vec2 b : buttons) {
+    const float from = b.y + 12, to = centre.y - kHeight * 0.5f;
+    deco(panel, name + "Line", at({0, 0}, {b.x, from}, {7, to - from}, {0.5f, 0}), kGold,
+         ui::ImageShape::Rect);
+    deco(panel, name + "Dot", at({0, 0}, {b.x, from}, {22, 22}), kGold, ui::ImageShape::Circle);
+  }
+  ui::Image* pill =
+      deco(panel, name, at({0, 0}, centre, {width, kHeight}), Color{0.1f, 0.12f, 0.28f, 0.92f});
+  pill->corner_radius = kHeight * 0.5f;
+  pill->outline_color = kGold;
+  pill->outline_width = 5;
+  return label(pill->object(), name + "Text", text, ui::Place::fill(18), 40);
+}
+
+// The panel that explains the editor's buttons after the first tool is added: it takes every
+// press until its tick closes it (AddPropeller::CloseTutorPan). Its texts are levels texts 5
+// to 9, in that order.
+ui::Image* explanation_panel(Object* root, AddPropeller* editor, std::vector<ui::Text*>& texts) {
+  ui::Image* panel = ui::make_panel(root, "TutorPanel", Color{0, 0, 0, 0});
+  Object* p = panel->object();
+  // The level dims above the bar; the buttons below stay bright.
+  deco(p, "Dim", at({0.5f, 0}, {0, 380}, {1080, 2400}, {0.5f, 0}), Color{0.03f, 0.05f, 0.16f, 0.4f},
+       ui::ImageShape::Rect);
+  // Lower and further right first, so that no line crosses a pill above it.
+  texts.push_back(callout(p, "TutorRotate", "rotate the selected tool", {540, 820}, 900,
+                          {{290, kEditTop}, {410, kEditTop}}));
+  texts.push_back(
+      callout(p, "TutorDelete", "destroy the tool", {810, 540}, 460, {{735, kEditTop}}));
+  texts.push_back(callout(p, "TutorSet", "set the tool", {740, 680}, 600, {{555, kEditTop}}));
+  texts.push_back(callout(p, "TutorGo", "start game", {890, 400}, 290, {{942, kGoTop}}));
+
+  ui::Image* c = card(p, "TutorCard", at({0, 0}, {540, 1200}, {920, 340}));
+  ui::Image* hand =
+      deco(c->object(), "TutorHand", at({0, 0.5f}, {110, 20}, {130, 184}), Color{1, 1, 1, 1});
+  hand->sprite = finger_icon(true);
+  ui::Text* how =
+      card_text(c->object(), "TutorHow", "You can select and edit any tool by clicking on it.",
+                at({0, 0.5f}, {200, 30}, {680, 220}, {0, 0.5f}), kFontBody);
+  how->wrap = true;
+  texts.push_back(how);
+  round_button(c->object(), "CloseTutorPan", at({0.5f, 0}, {0, 0}, {140, 140}), kGreen,
+               check_icon(), call(editor, &AddPropeller::CloseTutorPan));
+  p->set_active(false);
+  return panel;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -181,6 +277,12 @@ LevelScreen build_level_screen(ui::Canvas* canvas, LMGameUI* game_ui) {
       .scale({{0, {1, 1, 1}}, {0.4f, {1.1f, 1.1f, 1}, eng::Ease::InOut}, {0.8f, {1, 1, 1}}});
   editor->toolsRetImg = ret->get_component<ui::Image>();
 
+  // The first-time hints: the finger over the add-tool button and the panel explaining the
+  // buttons. Under the top, so that the pause button still works while the panel is up.
+  editor->tutor = finger_hint(root);
+  std::vector<ui::Text*> explained;
+  editor->tutorPanel = explanation_panel(root, editor, explained);
+
   // The top: the level caption, the hint line and the pause button.
   s.caption = label(root, "LevelNumText", "LEVEL:1", at({0.5f, 1}, {0, -110}, {640, 120}), 70);
   ui::Text* hint = label(root, "TutorText", "", at({0.5f, 1}, {0, -240}, {1000, 120}), 46,
@@ -202,8 +304,9 @@ LevelScreen build_level_screen(ui::Canvas* canvas, LMGameUI* game_ui) {
   s.checkpointBanner->object()->set_active(false);
 
   // Levels texts 3 to 13, then the pause panel's 14 to 18.
-  s.labels = {s.checkpointBanner, hint,      nullptr,      nullptr,      nullptr, nullptr, nullptr,
-              del_label,          set_label, label_of(go), label_of(ret)};
+  s.labels = {s.checkpointBanner, hint};
+  for (ui::Text* t : explained) s.labels.push_back(t);
+  for (ui::Text* t : {del_label, set_label, label_of(go), label_of(ret)}) s.labels.push_back(t);
   pause_panel(root, game_ui, s.labels);
   return s;
 }

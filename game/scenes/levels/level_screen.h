@@ -19,8 +19,8 @@ struct LevelScreen {
   AddPropeller* editor = nullptr;             ///< on "AddPropellerPanel"
   eng::ui::Text* caption = nullptr;           ///< "LEVEL:n" at the top
   eng::ui::Text* checkpointBanner = nullptr;  ///< hidden until a checkpoint is passed
-  /// The screen's fixed labels for levels texts 3 to 18, in that order (null where the
-  /// screen has no such label yet: the first-time explanation panel, texts 5 to 9).
+  /// The screen's fixed labels for levels texts 3 to 18, in that order (5 to 9 are the
+  /// first-time explanation panel's).
   std::vector<eng::ui::Text*> labels;
 };
 
