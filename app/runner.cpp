@@ -69,6 +69,8 @@ WorldTap world_tap_point(const std::string& name, eng::Vec2* at) {
   return WorldTap::Found;
 }
 
+}  // namespace
+
 void feed(const InputEvent& e) {
   eng::Input& in = eng::input();
   static eng::Vec2 last;
@@ -118,7 +120,6 @@ void feed(const InputEvent& e) {
   }
 }
 
-}  // namespace
 
 nlohmann::json state_json(long frames, bool screen_points) {
   nlohmann::json j;

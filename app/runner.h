@@ -17,6 +17,11 @@ bool start_game(const Options& o, std::string& error);
 /// else through the main camera). The browser's test taps objects there.
 nlohmann::json state_json(long frames, bool screen_points = false);
 
+/// Delivers one scripted input event to the engine's input, as the runner does before the
+/// event's frame runs (a click by name on an interface element, else a tap on the world
+/// object of that name).
+void feed(const InputEvent& e);
+
 /// Runs the scripted headless session. Returns the process exit code.
 int run_headless(const Options& o);
 

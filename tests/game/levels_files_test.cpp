@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "game/levels/CheckpointScript.h"
 #include "game/levels/LMWindTrap.h"
 #include "game/levels/LevelBounds.h"
+#include "game/scenes/kit/catalogue.h"
 #include "game/scenes/levels/level_files.h"
 #include "game/scenes/levels/level_prefabs.h"
 #include "game/state/reset_app.h"
@@ -83,6 +85,34 @@ TEST_F(LevelFiles, EveryShippedLevelPassesItsChecks) {
   EXPECT_EQ(game::levels::level_count(), 3);
   for (int n = 0; n < 3; ++n) EXPECT_TRUE(game::levels::level_available(n)) << n;
   for (int n : {-1, 3, 14}) EXPECT_FALSE(game::levels::level_available(n)) << n;
+}
+
+// The authors' guide beside the level files names every type a level can hold and each of its
+// fields, so that it cannot fall behind the catalogue; the fixture level that holds every
+// hazard passes the same checks as a shipped one.
+TEST_F(LevelFiles, TheAuthorsGuideNamesEveryTypeAndFieldAndTheHazardFixturePasses) {
+  game::levels::register_level_prefabs();
+  std::ifstream f(fs::path(UPDRAFT_SOURCE_DIR) / "game/levels/data/README.md");
+  ASSERT_TRUE(f);
+  const std::string guide((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const game::kit::Catalogue& c = game::kit::prefabs();
+  for (const std::string& type : c.names()) {
+    SCOPED_TRACE(type);
+    EXPECT_NE(guide.find("`" + type + "`"), std::string::npos);
+    for (const game::kit::Field& field : c.find(type)->fields)
+      EXPECT_NE(guide.find("`" + field.name + "`"), std::string::npos) << field.name;
+  }
+
+  const game::levels::LevelSet set = game::levels::read_levels(
+      (fs::path(UPDRAFT_SOURCE_DIR) / "tests/game/level_fixtures/hazards").string());
+  EXPECT_EQ(set.error, "");
+  ASSERT_EQ(set.levels.size(), 1u);
+  EXPECT_TRUE(set.levels[0].ok) << set.levels[0].error;
+  std::vector<std::string> types;
+  for (const json& o : set.levels[0].data["objects"]) types.push_back(o["type"]);
+  for (const char* hazard :
+       {"Saw", "Needle", "NeedleGun", "Bird", "ThunderCloud", "SpawnTraps", "WindTrap"})
+    EXPECT_NE(std::find(types.begin(), types.end(), hazard), types.end()) << hazard;
 }
 
 TEST_F(LevelFiles, AMalformedLevelIsRefusedNamingTheFileTheObjectAndTheField) {
