@@ -120,7 +120,6 @@ void feed(const InputEvent& e) {
   }
 }
 
-
 nlohmann::json state_json(long frames, bool screen_points) {
   nlohmann::json j;
   j["frame"] = frames;
