@@ -14,24 +14,15 @@
 #include "game/menu/MoneyScript.h"
 #include "game/shop/AddsManagerr.h"
 #include "game/shop/SnapScrollingShopInstuments.h"
+#include "game/shop/shop_offer.h"
 
 namespace {
 
 constexpr float kTurnSpeed = 30;  // degrees a second of game time, owned models only
-constexpr int kVideoLoading = 2, kUnlockFifthLevel = 6, kNeedMoreCoins = 22;
+constexpr int kUnlockFifthLevel = 6;
 
-void show(const eng::ObjectRef& r, bool on) {
-  if (eng::Object* o = r.get()) o->set_active(on);
-}
-
-eng::Object* last_child(eng::Object* o, int from_end) {
-  return o ? o->child(o->child_count() - from_end) : nullptr;
-}
-
-void set_text(eng::Object* o, const std::string& s) {
-  if (!o) return;
-  if (auto* t = o->get<eng::ui::Text>()) t->text = s;
-}
+using shop::set_text;
+using shop::show;
 
 }  // namespace
 
@@ -64,14 +55,11 @@ void InstrumentManager::colour_tool(int k) {
   if (k == 2 && toolMats[5]) toolMats[5]->color = c;  // the hoover's second material
 }
 
-bool InstrumentManager::owned(int k) const {
-  return k >= 0 && k < static_cast<int>(bought.size()) && bought[static_cast<size_t>(k)] == 1;
-}
+bool InstrumentManager::owned(int k) const { return shop::owned(bought, k); }
 
 int InstrumentManager::middle() const {
   const ::SnapScrollingShopInstuments* list = SnapScrollingShopInstuments.get();
-  const int last = std::max(static_cast<int>(bought.size()), 1) - 1;
-  return list ? std::clamp(list->selectedInstID, 0, last) : 0;
+  return shop::middle(list ? &list->selectedInstID : nullptr, bought.size());
 }
 
 // ---- every step ---------------------------------------------------------------------------
@@ -88,21 +76,6 @@ void InstrumentManager::fixed_update(float step) {
   }
 }
 
-void InstrumentManager::calm_get_coins() {
-  eng::Object* b = GetCoinsBut.get();
-  if (!b) return;
-  if (auto* a = b->get<eng::Animation>(); a && a->is_playing()) {
-    a->stop();
-    b->set_local_scale({1, 1, 1});
-  }
-}
-
-void InstrumentManager::point_to_get_coins() {
-  eng::Object* b = GetCoinsBut.get();
-  if (!b) return;
-  if (auto* a = b->get<eng::Animation>(); a && !a->is_playing()) a->play();
-}
-
 void InstrumentManager::update(float) {
   if (Panels.empty() || !Panels[0].get() || !Panels[0].get()->active_self()) return;
   // 1. Progress texts of the video tools.
@@ -115,72 +88,29 @@ void InstrumentManager::update(float) {
                                     "/" + std::to_string(kVideosNeeded[slot]));
   }
   const int k = middle();
-  auto hide_prices = [&] {
-    for (const eng::ObjectRef& p : Prices) show(p, false);
-  };
-  // 2. The chosen tool: its marker.
-  if (k == instrumentNum) {
-    show(instrSelectedImg, true);
-    show(SelectBut, false);
-    hide_prices();
-    calm_get_coins();
-    return;
-  }
-  // 3. An owned tool: the choose button.
-  if (owned(k)) {
-    show(SelectBut, true);
-    show(instrSelectedImg, false);
-    hide_prices();
-    calm_get_coins();
-    return;
-  }
+  const shop::OfferView view{instrSelectedImg, SelectBut, Prices, GetCoinsBut};
+  // 2. The chosen tool: its marker; 3. an owned tool: the choose button.
+  if (view.show_had(k == instrumentNum, owned(k))) return;
   // 4. Otherwise its price panel.
-  show(SelectBut, false);
-  show(instrSelectedImg, false);
-  const size_t pi = static_cast<size_t>(k - 1);
-  eng::Object* panel = k >= 1 && pi < Prices.size() ? Prices[pi].get() : nullptr;
+  eng::Object* panel = view.panel(k);
   if (const int slot = video_slot(k); slot >= 0 && panel) {
     // 5. A video tool.
-    const int c = toolsAdsWatchCount[static_cast<size_t>(slot)];
-    const bool videos = c >= kVideosNeeded[slot];
-    const bool coins = MoneyScript::intCristals >= kPrices[k];
-    eng::Object* buy = last_child(panel, 3);
-    eng::Object* watch = last_child(panel, 2);
-    eng::Object* message = last_child(panel, 1);
-    if (buy) buy->set_active(videos && coins);
-    if (videos) {
-      if (watch) watch->set_active(false);
-      if (message) message->set_active(!coins);
-      if (!coins) set_text(message, LangsInMenu::Price(kNeedMoreCoins));
-    } else {
-      const bool ready = eng::ads().is_loaded(eng::AdType::RewardedVideo);
-      if (watch) watch->set_active(ready);
-      if (message) message->set_active(!ready);
-      if (!ready) set_text(message, LangsInMenu::Price(kVideoLoading));
-    }
-    if (coins)
-      calm_get_coins();
-    else
-      point_to_get_coins();
+    view.show_video_offer(panel, toolsAdsWatchCount[static_cast<size_t>(slot)], kVideosNeeded[slot],
+                          MoneyScript::intCristals >= kPrices[k]);
   } else if (k == kBlower && panel) {
     // 6. The blower.
-    calm_get_coins();
+    shop::point_to_get_coins(GetCoinsBut, false);
     const bool levels = LevelsManager::UnlockedLevels >= kBlowerLevels;
     if (eng::Object* get = panel->child(0)) get->set_active(levels);
     set_text(panel, levels ? "" : LangsInMenu::Price(kUnlockFifthLevel));
   }
-  // Only the panel's own switch changes: a panel switched off and on again in one step
-  // would drop a finger pressing its button.
-  for (const eng::ObjectRef& r : Prices) show(r, r.get() == panel && panel);
+  view.show_only(panel);
 }
 
 // ---- buttons ------------------------------------------------------------------------------
 
 void InstrumentManager::play(int clip) {
-  eng::AudioSource* s = selectClickAudio.get();
-  if (!s) return;
-  s->clip = clickAudios[static_cast<size_t>(clip)];
-  s->play();
+  shop::play(selectClickAudio.get(), clickAudios[static_cast<size_t>(clip)]);
 }
 
 bool InstrumentManager::can_buy(int k) const {
@@ -205,10 +135,7 @@ void InstrumentManager::BuyTool() {
   // 4.
   colour_tool(k);
   // 5. The charge; the blower (and anything else) is free and the balance is not written.
-  if (k == 1 || k == 2 || k == 4) {
-    keys::raise(MoneyScript::intCristals, -kPrices[k]);
-    keys::save(keys::intCristals, MoneyScript::intCristals);
-  }
+  if (k == 1 || k == 2 || k == 4) shop::pay(kPrices[k]);
 }
 
 void InstrumentManager::InstrumentSelect() {

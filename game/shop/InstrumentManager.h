@@ -103,8 +103,6 @@ class InstrumentManager : public eng::Behaviour<InstrumentManager> {
 
  private:
   void colour_tool(int k);
-  void calm_get_coins();
-  void point_to_get_coins();
   void play(int clip);
 
   std::vector<int> bought;

@@ -70,8 +70,6 @@ class LocationsManager : public eng::Behaviour<LocationsManager> {
 
  private:
   void show_picture(int k);
-  void calm_get_coins();
-  void point_to_get_coins();
   void play(int clip);
 
   std::vector<int> bought;

@@ -37,8 +37,6 @@ eng::Routine SnapScrollingShopInstuments::searchNearest() {
   canSearch = true;
 }
 
-void SnapScrollingShopInstuments::Scrolling(bool scroll) { isScrolling = scroll; }
-
 eng::Vec3 SnapScrollingShopInstuments::item_position(int i) const {
   return i >= 0 && i < static_cast<int>(instrPos.size()) ? instrPos[static_cast<size_t>(i)]
                                                          : eng::Vec3{};
@@ -66,9 +64,6 @@ void SnapScrollingShopInstuments::fixed_update(float step) {
     item->set_local_scale(instrScale[i]);
   }
   // 2. Released: glide to the middle item.
-  if (!isScrolling && selectedInstID >= 0 && selectedInstID < static_cast<int>(instrPos.size())) {
-    const float to = instrPos[static_cast<size_t>(selectedInstID)].x;
-    contentVector = {snap::smooth(x, to, snapSpeed * step), contentY};
-    content->set_anchored_position(contentVector);
-  }
+  if (selectedInstID >= 0 && selectedInstID < static_cast<int>(instrPos.size()))
+    glide(content, x, instrPos[static_cast<size_t>(selectedInstID)].x, step);
 }

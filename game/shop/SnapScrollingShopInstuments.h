@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/ui/rect.h"
+#include "game/shop/snap_list.h"
 
-class SnapScrollingShopInstuments : public eng::Behaviour<SnapScrollingShopInstuments> {
+class SnapScrollingShopInstuments : public SnapList<SnapScrollingShopInstuments> {
  public:
   /// Number of items.
   int instrCount = 5;
@@ -23,14 +23,8 @@ class SnapScrollingShopInstuments : public eng::Behaviour<SnapScrollingShopInstu
   /// Target scale of an item = instrScaleOffset ÷ its distance from the middle (canvas
   /// units), kept within [0.85, 2.5].
   float instrScaleOffset = 300;
-  /// Snapping rate toward the middle item, per second (fraction of the way per second).
-  float snapSpeed = 10;
-  /// Scaling rate, per second.
-  float scaleSpeed = 10;
   /// The items (the tool display slots), in tool order.
   std::vector<eng::ObjectRef> instuments;
-  /// Anchored y the content is held at while it snaps (canvas units).
-  float contentY = 0;
   /// Index of the item in the middle; read by the tools tab.
   int selectedInstID = 0;
 
@@ -38,8 +32,6 @@ class SnapScrollingShopInstuments : public eng::Behaviour<SnapScrollingShopInstu
   void on_enable() override;
   void fixed_update(float step) override;
 
-  /// The scroll view's drag callbacks: true when a drag starts, false when it ends.
-  void Scrolling(bool scroll);
   /// Waits 1 second, then lets the list search the middle item.
   eng::Routine searchNearest();
 
@@ -47,15 +39,9 @@ class SnapScrollingShopInstuments : public eng::Behaviour<SnapScrollingShopInstu
   eng::Vec3 item_position(int i) const;
   /// Whether the middle item is being searched (false until 1 second after first shown).
   bool searching() const { return canSearch; }
-  /// Whether the player is dragging the list.
-  bool scrolling() const { return isScrolling; }
 
  private:
   std::vector<eng::Vec3> instrPos;
   std::vector<eng::Vec3> instrScale;
-  eng::Ref<eng::ui::UIRect> contentRect;
-  eng::Vec2 contentVector;
-  bool isScrolling = false;
   bool canSearch = false;
-  float distance = 0;
 };

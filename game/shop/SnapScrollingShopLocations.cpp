@@ -21,8 +21,6 @@ void SnapScrollingShopLocations::start() {
     }
 }
 
-void SnapScrollingShopLocations::Scrolling(bool scroll) { isScrolling = scroll; }
-
 eng::Vec2 SnapScrollingShopLocations::item_position(int i) const {
   return i >= 0 && i < static_cast<int>(locPos.size()) ? locPos[static_cast<size_t>(i)]
                                                        : eng::Vec2{};
@@ -56,9 +54,6 @@ void SnapScrollingShopLocations::fixed_update(float step) {
     scale_toward(static_cast<size_t>(selectedLocID), 1.2f);
   }
   // 2. Released: glide to the middle item.
-  if (!isScrolling && selectedLocID >= 0 && selectedLocID < static_cast<int>(locPos.size())) {
-    const float to = locPos[static_cast<size_t>(selectedLocID)].x;
-    contentVector = {snap::smooth(x, to, snapSpeed * step), contentY};
-    content->set_anchored_position(contentVector);
-  }
+  if (selectedLocID >= 0 && selectedLocID < static_cast<int>(locPos.size()))
+    glide(content, x, locPos[static_cast<size_t>(selectedLocID)].x, step);
 }
