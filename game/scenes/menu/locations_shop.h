@@ -4,15 +4,11 @@
 // manager reads.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/scenes/menu/offer_row.h"
 
-namespace eng::ui {
-class Button;
-class Text;
-}  // namespace eng::ui
 class InstrumentManager;
 class LocationsManager;
 class SnapScrollingShopLocations;
@@ -30,15 +26,9 @@ struct LocationsShopParts {
   eng::Object* get_coins = nullptr;
 };
 
-struct LocationsShop {
-  LocationsManager* manager = nullptr;
-  eng::ui::Button* select = nullptr;  ///< "SelectLocation"
-  eng::Object* chosen = nullptr;      ///< "LocationChosen"
-  /// "LocPrice1" … "LocPrice4", element k − 1 for location k.
-  std::vector<eng::Object*> prices;
-  /// The fixed labels with the entry of PricesTexts each shows.
-  std::vector<std::pair<int, eng::ui::Text*>> labels;
-};
+/// The choose button "SelectLocation", the marker "LocationChosen" and the price panels
+/// "LocPrice1" … "LocPrice4".
+using LocationsShop = ShopTab<LocationsManager>;
 
 /// Builds the locations shop into `p`; labels are written in the current language.
 LocationsShop build_locations_shop(const LocationsShopParts& p);

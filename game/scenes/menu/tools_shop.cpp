@@ -7,15 +7,12 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/widgets.h"
-#include "game/lang/LangsInMenu.h"
 #include "game/scenes/kit/widgets.h"
-#include "game/scenes/menu/shop_marks.h"
 #include "game/shop/InstrumentManager.h"
 #include "game/shop/SnapScrollingShopInstuments.h"
 
 namespace game::menu {
 
-using eng::Color;
 using eng::Object;
 namespace ui = eng::ui;
 namespace w = game::widgets;
@@ -26,41 +23,6 @@ namespace {
 constexpr int kBuy[5] = {-1, 0, 3, -1, 7};
 constexpr int kWatch[5] = {-1, 1, 4, -1, 9};
 constexpr int kGetIt = 16, kSelect = 11;
-
-const Color kMessage = Color::rgba8(230, 90, 60);
-
-std::string prices(int n) { return LangsInMenu::Price(n); }
-
-ui::Text* labelled(std::vector<std::pair<int, ui::Text*>>& out, ui::Text* t, int entry) {
-  t->text = prices(entry);
-  t->shrink_to_fit = true;  // a longer translation stays on its button
-  out.push_back({entry, t});
-  return t;
-}
-
-// "[icon] text" centred at `x` on the line: the icon a child of the text, so the line keeps
-// the text as the object the manager writes.
-ui::Text* icon_line(Object* parent, const char* name, const std::string& text, float x, float y,
-                    ui::SpriteRef icon) {
-  ui::Text* t = w::label(parent, name, text, w::at({0.5f, 1}, {x + 40, y}, {220, 100}),
-                         w::kFontTitle, w::kInk);
-  t->shadow_color = {0, 0, 0, 0};
-  t->halign = eng::HAlign::Left;
-  t->shrink_to_fit = true;
-  w::deco(t->object(), "Icon", w::at({0, 0.5f}, {-50, 0}, {84, 84}), {1, 1, 1, 1})->sprite =
-      std::move(icon);
-  return t;
-}
-
-ui::Text* message(Object* parent) {
-  ui::Text* m = w::label(parent, "Message", "", w::at({0.5f, 0}, {0, 120}, {880, 160}),
-                         w::kFontBody, kMessage);
-  m->shadow_color = {0, 0, 0, 0};
-  m->wrap = true;
-  m->shrink_to_fit = true;
-  m->object()->set_active(false);
-  return m;
-}
 
 }  // namespace
 
@@ -98,50 +60,30 @@ ToolsShop build_tools_shop(const ToolsShopParts& p) {
     }
   }
 
-  Object* row = p.row;
-  // The choose button and the marker share the row's middle.
-  out.select = w::gradient_button(row, "SelectTool", "", w::at({0.5f, 0}, {0, 120}, {520, 140}),
-                                  w::kGreen, w::call(m, &InstrumentManager::InstrumentSelect));
-  labelled(out.labels, w::label_of(out.select), kSelect);
+  OfferRow row(p.row, 120, -60, out.labels);
+  out.select = row.select("SelectTool", kSelect, w::call(m, &InstrumentManager::InstrumentSelect));
   m->SelectBut = out.select->object();
-  out.chosen =
-      w::deco(row, "ToolChosen", w::at({0.5f, 0}, {0, 110}, {170, 170}), {1, 1, 1, 1})->object();
-  out.chosen->get<ui::Image>()->sprite = w::chosen_icon();
+  out.chosen = row.chosen("ToolChosen");
   m->instrSelectedImg = out.chosen;
 
   for (int k = 1; k < 5; ++k) {
-    Object* panel =
-        ui::make_rect(row, "ToolPrice" + std::to_string(k), ui::Place::fill())->object();
+    Object* panel = row.panel("ToolPrice" + std::to_string(k));
     out.prices.push_back(panel);
     m->Prices.push_back(panel);
     if (k == InstrumentManager::kBlower) {
       // The get button first; the panel itself says what the blower needs.
-      ui::Button* get =
-          w::gradient_button(panel, "GetTool", "", w::at({0.5f, 0}, {0, 120}, {520, 140}),
-                             w::kGreen, w::call(m, &InstrumentManager::BuyTool));
-      labelled(out.labels, w::label_of(get), kGetIt);
+      row.buy(panel, "GetTool", kGetIt, w::call(m, &InstrumentManager::BuyTool));
       ui::Text* need = panel->add<ui::Text>();
       need->font_size = w::kFontBody;
-      need->color = kMessage;
+      need->color = offer_message_colour();
       need->wrap = true;
       need->shrink_to_fit = true;
-      panel->set_active(false);
-      continue;
+    } else {
+      row.video_offer(panel, InstrumentManager::kVideosNeeded[InstrumentManager::video_slot(k)],
+                      InstrumentManager::kPrices[k], "BuyTool", kBuy[k],
+                      w::call(m, &InstrumentManager::BuyTool), "WatchTool", kWatch[k],
+                      w::call(m, &InstrumentManager::ShowRewardedVideo));
     }
-    const int slot = InstrumentManager::video_slot(k);
-    // First child: the videos watched; then the price; last three: buy, watch, message.
-    icon_line(panel, "Progress", "0/" + std::to_string(InstrumentManager::kVideosNeeded[slot]),
-              -200, -60, w::video_icon());
-    icon_line(panel, "Price", std::to_string(InstrumentManager::kPrices[k]), 150, -60,
-              w::coin_icon());
-    ui::Button* buy =
-        w::gradient_button(panel, "BuyTool", "", w::at({0.5f, 0}, {0, 120}, {520, 140}), w::kGreen,
-                           w::call(m, &InstrumentManager::BuyTool));
-    labelled(out.labels, w::label_of(buy), kBuy[k]);
-    ui::Button* watch =
-        w::watch_button(panel, "WatchTool", 120, w::call(m, &InstrumentManager::ShowRewardedVideo));
-    labelled(out.labels, w::label_of(watch), kWatch[k]);
-    message(panel);
     panel->set_active(false);
   }
   return out;

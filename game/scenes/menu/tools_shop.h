@@ -6,16 +6,12 @@
 //                                             get_coins});
 #pragma once
 
-#include <array>
-#include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/shape.h"
+#include "game/scenes/menu/offer_row.h"
 
 namespace eng::ui {
-class Button;
 class Text;
 }  // namespace eng::ui
 class InstrumentManager;
@@ -35,15 +31,9 @@ struct ToolsShopParts {
   eng::Object* get_coins = nullptr;
 };
 
-struct ToolsShop {
-  InstrumentManager* manager = nullptr;
-  eng::ui::Button* select = nullptr;  ///< "SelectTool"
-  eng::Object* chosen = nullptr;      ///< "ToolChosen"
-  /// "ToolPrice1" … "ToolPrice4", element k − 1 for tool k.
-  std::vector<eng::Object*> prices;
-  /// The fixed labels with the entry of PricesTexts each shows.
-  std::vector<std::pair<int, eng::ui::Text*>> labels;
-};
+/// The choose button "SelectTool", the marker "ToolChosen" and the price panels
+/// "ToolPrice1" … "ToolPrice4".
+using ToolsShop = ShopTab<InstrumentManager>;
 
 /// Builds the tools shop into `p`; labels are written in the current language.
 ToolsShop build_tools_shop(const ToolsShopParts& p);
