@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "game/endless/GameUI.h"
 #include "game/scenes/kit/build.h"
+#include "game/scenes/kit/pause_panel.h"
 #include "game/scenes/kit/widgets.h"
 
 namespace game::endless {
@@ -127,58 +128,30 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   image_button(hud, "Pause", at({1, 1}, {-78, -136}, {132, 132}), pause_icon(),
                call(game_ui, &GameUI::PauseGame));
 
-  // The pause panel: the world dimmed behind a card with the three choices.
-  const Panel pause = panel(root, "PausePanel");
-  Object* card = pause.card->object();
-  auto* lose_pan = card->add<eng::Animation>();
-  pop(lose_pan, "losePan", 0.6f, 1.05f, 0.22f, 0.35f).alpha({{0, 0}, {0.15f, 1}});
-  lose_pan->play_automatically = true;
-
-  ui::Image* band = ribbon(card, at({0.5f, 1}, {0, -20}, {860, 170}, {0.5f, 1}),
-                           Color::rgba8(110, 120, 250), Color::rgba8(160, 140, 255), 60);
-  ui::Text* title = label(band->object(), "GamePaused", "GAME PAUSED...", ui::Place::fill(40),
-                          kFontTitle);  // clear of the rounded ends
-  auto* blink = title->object()->add<eng::Animation>();
-  blink->add_clip("loaderTextAnim", 1.4f, eng::WrapMode::Loop)
-      .alpha({{0, 1}, {0.7f, 0.55f}, {1.4f, 1}});
-  blink->play_automatically = true;
-
-  ui::Text* score_line =
-      ui::make_text(card, "PauseScore", "Score:0", at({0.5f, 1}, {0, -290}, {700, 110}), 76, kInk);
-
-  const Vec2 big{600, 140};
-  ui::Button* cont = gradient_button(card, "Continue", "Continue", at({0.5f, 0.5f}, {0, 20}, big),
-                                     kGreen, call(game_ui, &GameUI::ContinueGame));
-  ui::Button* rest = gradient_button(card, "Restart", "Restart", at({0.5f, 0.5f}, {0, -150}, big),
-                                     kOrange, call(game_ui, &GameUI::Restart));
-  ui::Button* home = gradient_button(card, "Menu", "Menu", at({0.5f, 0.5f}, {0, -320}, big), kBlue,
-                                     call(game_ui, &GameUI::LoadMenu));
-
-  // The other mode, a small round button in the card's corner.
-  ui::Image* mode_img = ui::make_image(card, "Mode", at({0, 0}, {90, 90}, {120, 120}),
-                                       Color::rgba8(255, 255, 255), ui::ImageShape::Circle);
-  mode_img->outline_color = kCardRim;
-  mode_img->outline_width = 6;
-  deco(mode_img->object(), "Icon", ui::Place::fill(16), {1, 1, 1, 1})->sprite = levels_icon();
-  // Endless (2) to Levels (1).
-  mode_img->object()->add<ui::Button>()->on_click.push_back(call(game_ui, &GameUI::LoadMode, -1));
+  // The pause panel; its mode button goes from Endless (2) to Levels (1).
+  PauseDef def;
+  def.line_name = "PauseScore";
+  def.line_text = "Score:0";
+  def.title_inset = 40;  // clear of the rounded ends
+  def.mode_icon = levels_icon();
+  def.mode_icon_inset = 16;
+  def.on_continue = call(game_ui, &GameUI::ContinueGame);
+  def.on_restart = call(game_ui, &GameUI::Restart);
+  def.on_menu = call(game_ui, &GameUI::LoadMenu);
+  def.on_mode = call(game_ui, &GameUI::LoadMode, -1);
+  const PausePanel pause = pause_panel(root, def);
   rs.pausePanel = pause.root;
-
-  game_ui->pausePanel = pause.root;
-  eng::Animation* pulses[3] = {pulse(cont->object(), "ContinueAnim", 0.06f, 1.1f),
-                               pulse(rest->object(), "RestartAnim", 0.03f, 1.3f),
-                               pulse(home->object(), "HomeAnim", 0.03f, 1.5f)};
-  for (eng::Animation* a : pulses) a->play_automatically = true;
-  game_ui->cont = pulses[0];
-  game_ui->rest = pulses[1];
-  game_ui->home = pulses[2];
-  game_ui->pausePan = lose_pan;
-  game_ui->gamePaused = blink;
-  game_ui->pauseScoreText = score_line;
+  pause.wire(game_ui);
+  game_ui->pauseScoreText = pause.line;
 
   // Fixed labels in the current language: arcade texts 6 to 12 (the loss panel's follow).
-  rs.labels = {danger,         armor_text,     title,         score_line,
-               label_of(cont), label_of(rest), label_of(home)};
+  rs.labels = {danger,
+               armor_text,
+               pause.title,
+               pause.line,
+               label_of(pause.cont),
+               label_of(pause.rest),
+               label_of(pause.home)};
   return rs;
 }
 

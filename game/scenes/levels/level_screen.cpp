@@ -12,6 +12,7 @@
 #include "game/levels/AddPropeller.h"
 #include "game/levels/LMGameUI.h"
 #include "game/levels/LMTutorScript.h"
+#include "game/scenes/kit/pause_panel.h"
 #include "game/scenes/kit/widgets.h"
 
 namespace game::levels {
@@ -152,52 +153,22 @@ ui::Image* explanation_panel(Object* root, AddPropeller* editor, std::vector<ui:
 // The pause panel
 
 Object* pause_panel(Object* root, LMGameUI* game_ui, std::vector<ui::Text*>& labels) {
-  const Panel pause = panel(root, "PausePanel");
-  Object* card = pause.card->object();
-  auto* lose_pan = card->add<eng::Animation>();
-  pop(lose_pan, "losePan", 0.6f, 1.05f, 0.22f, 0.35f).alpha({{0, 0}, {0.15f, 1}});
-  lose_pan->play_automatically = true;
-
-  ui::Image* band = ribbon(card, at({0.5f, 1}, {0, -20}, {860, 170}, {0.5f, 1}),
-                           Color::rgba8(110, 120, 250), Color::rgba8(160, 140, 255), 60);
-  ui::Text* title =
-      label(band->object(), "GamePaused", "GAME PAUSED...", ui::Place::fill(), kFontTitle);
-  auto* blink = title->object()->add<eng::Animation>();
-  blink->add_clip("loaderTextAnim", 1.4f, eng::WrapMode::Loop)
-      .alpha({{0, 1}, {0.7f, 0.55f}, {1.4f, 1}});
-  blink->play_automatically = true;
-  ui::Text* level_line = ui::make_text(card, "PauseLevelNum",
-                                       "Level:", at({0.5f, 1}, {0, -290}, {700, 110}), 76, kInk);
-
-  const Vec2 big{600, 140};
-  ui::Button* cont = gradient_button(card, "Continue", "Continue", at({0.5f, 0.5f}, {0, 20}, big),
-                                     kGreen, call(game_ui, &LMGameUI::ContinueGame));
-  ui::Button* rest = gradient_button(card, "Restart", "Restart", at({0.5f, 0.5f}, {0, -150}, big),
-                                     kOrange, call(game_ui, &LMGameUI::Restart));
-  ui::Button* home = gradient_button(card, "Menu", "Menu", at({0.5f, 0.5f}, {0, -320}, big), kBlue,
-                                     call(game_ui, &LMGameUI::LoadMenu));
-
-  // The other mode, a small round button in the card's corner: Levels (1) to Endless (2).
-  ui::Image* mode_img = ui::make_image(card, "Mode", at({0, 0}, {90, 90}, {120, 120}),
-                                       Color::rgba8(255, 255, 255), ui::ImageShape::Circle);
-  mode_img->outline_color = kCardRim;
-  mode_img->outline_width = 6;
-  deco(mode_img->object(), "Icon", ui::Place::fill(14), {1, 1, 1, 1})->sprite = endless_icon();
-  mode_img->object()->add<ui::Button>()->on_click.push_back(call(game_ui, &LMGameUI::LoadMode, 1));
-
-  game_ui->pausePanel = pause.root;
-  eng::Animation* pulses[3] = {pulse(cont->object(), "ContinueAnim", 0.06f, 1.1f),
-                               pulse(rest->object(), "RestartAnim", 0.03f, 1.3f),
-                               pulse(home->object(), "HomeAnim", 0.03f, 1.5f)};
-  for (eng::Animation* a : pulses) a->play_automatically = true;
-  game_ui->cont = pulses[0];
-  game_ui->rest = pulses[1];
-  game_ui->home = pulses[2];
-  game_ui->pausePan = lose_pan;
-  game_ui->gamePaused = blink;
-  game_ui->PausePanLevelNum = level_line;
+  // Its mode button goes from Levels (1) to Endless (2).
+  PauseDef def;
+  def.line_name = "PauseLevelNum";
+  def.line_text = "Level:";
+  def.mode_icon = endless_icon();
+  def.mode_icon_inset = 14;
+  def.on_continue = call(game_ui, &LMGameUI::ContinueGame);
+  def.on_restart = call(game_ui, &LMGameUI::Restart);
+  def.on_menu = call(game_ui, &LMGameUI::LoadMenu);
+  def.on_mode = call(game_ui, &LMGameUI::LoadMode, 1);
+  const PausePanel pause = widgets::pause_panel(root, def);
+  pause.wire(game_ui);
+  game_ui->PausePanLevelNum = pause.line;
   // Levels texts 14 to 18.
-  for (ui::Text* t : {title, level_line, label_of(cont), label_of(rest), label_of(home)})
+  for (ui::Text* t :
+       {pause.title, pause.line, label_of(pause.cont), label_of(pause.rest), label_of(pause.home)})
     labels.push_back(t);
   return pause.root;
 }
