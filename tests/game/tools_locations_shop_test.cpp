@@ -134,17 +134,30 @@ class ToolsAndLocations : public ::testing::Test {
   static bool pointing(const Shop& s) { return s.get_coins->get<eng::Animation>()->is_playing(); }
 };
 
-// What the tools tab shows for the tool in the middle.
-struct ToolView {
+// What a tab shows for the item in the middle.
+struct View {
   bool select, chosen;
-  int panel;  // the price panel shown (tool index), 0 for none
+  int panel;  // the price panel shown (item index), 0 for none
   bool buy, watch;
   std::string message;  // shown message, empty when hidden
   bool pointing;        // the get-coins button is animated
 };
 
-ToolView tool_view(const Shop& s) {
-  ToolView v{};
+// Short marks for the tables of views below.
+constexpr bool Y = true, N = false;
+
+void expect_view(const View& v, const View& expected) {
+  EXPECT_EQ(v.select, expected.select);
+  EXPECT_EQ(v.chosen, expected.chosen);
+  EXPECT_EQ(v.panel, expected.panel);
+  EXPECT_EQ(v.buy, expected.buy);
+  EXPECT_EQ(v.watch, expected.watch);
+  EXPECT_EQ(v.message, expected.message);
+  EXPECT_EQ(v.pointing, expected.pointing);
+}
+
+View tool_view(const Shop& s) {
+  View v{};
   v.select = s.tools->SelectBut.get()->active_self();
   v.chosen = s.tools->instrSelectedImg.get()->active_self();
   for (int k = 1; k <= 4; ++k) {
@@ -172,125 +185,31 @@ TEST_F(ToolsAndLocations, EachToolsRuleDecidesWhatTheTabOffers) {
     int tool, videos, coins, levels;
     bool video_ready;
     int lang;
-    ToolView expected;
+    View expected;
   };
   const std::string loading = "VIDEO IS LOADING...", more = "YOU NEED MORE COINS!",
                     fifth = "You should unlock the 5th level !";
+  const std::string ru_more = "ВАМ НУЖНО БОЛЬШЕ МОНЕТ!", ru_loading = "ВИДЕО ЗАГРУЖАЕТСЯ...",
+                    ru_fifth = "ВЫ ДОЛЖНЫ РАЗБЛОКИРОВАТЬ 5-Й УРОВЕНЬ !";
+  // name, tool, videos, coins, levels, video ready, language; then the view: select, chosen,
+  // panel, buy, watch, message, pointing.
   const Case cases[] = {
-      {"the fan, chosen on a fresh store",
-       0,
-       0,
-       0,
-       1,
-       false,
-       1,
-       {false, true, 0, false, false, "", false}},
-      {"hair dryer, 4 videos, 200 coins, a video ready",
-       1,
-       4,
-       200,
-       1,
-       true,
-       1,
-       {false, false, 1, false, true, "", false}},
-      {"hair dryer, 4 videos, 200 coins, no video",
-       1,
-       4,
-       200,
-       1,
-       false,
-       1,
-       {false, false, 1, false, false, loading, false}},
-      {"hair dryer, 4 videos, 10 coins, a video ready",
-       1,
-       4,
-       10,
-       1,
-       true,
-       1,
-       {false, false, 1, false, true, "", true}},
-      {"hair dryer, 5 videos, 84 coins",
-       1,
-       5,
-       84,
-       1,
-       true,
-       1,
-       {false, false, 1, false, false, more, true}},
-      {"hair dryer, 5 videos, 85 coins",
-       1,
-       5,
-       85,
-       1,
-       false,
-       1,
-       {false, false, 1, true, false, "", false}},
-      {"hoover, 5 videos, 89 coins",
-       2,
-       5,
-       89,
-       1,
-       false,
-       1,
-       {false, false, 2, false, false, more, true}},
-      {"hoover, 5 videos, 90 coins",
-       2,
-       5,
-       90,
-       1,
-       false,
-       1,
-       {false, false, 2, true, false, "", false}},
-      {"heat gun, 7 videos, 140 coins",
-       4,
-       7,
-       140,
-       1,
-       true,
-       1,
-       {false, false, 4, false, true, "", false}},
-      {"heat gun, 8 videos, 139 coins",
-       4,
-       8,
-       139,
-       1,
-       true,
-       1,
-       {false, false, 4, false, false, more, true}},
-      {"heat gun, 8 videos, 140 coins",
-       4,
-       8,
-       140,
-       1,
-       true,
-       1,
-       {false, false, 4, true, false, "", false}},
-      {"blower, 4 levels", 3, 0, 500, 4, true, 1, {false, false, 3, false, false, fifth, false}},
-      {"blower, 5 levels", 3, 0, 0, 5, true, 1, {false, false, 3, true, false, "", false}},
-      {"in Russian: too few coins",
-       1,
-       5,
-       0,
-       1,
-       true,
-       0,
-       {false, false, 1, false, false, "ВАМ НУЖНО БОЛЬШЕ МОНЕТ!", true}},
-      {"in Russian: no video",
-       2,
-       0,
-       0,
-       1,
-       false,
-       0,
-       {false, false, 2, false, false, "ВИДЕО ЗАГРУЖАЕТСЯ...", true}},
-      {"in Russian: the blower",
-       3,
-       0,
-       0,
-       1,
-       false,
-       0,
-       {false, false, 3, false, false, "ВЫ ДОЛЖНЫ РАЗБЛОКИРОВАТЬ 5-Й УРОВЕНЬ !", false}},
+      {"the fan, chosen on a fresh store", 0, 0, 0, 1, N, 1, {N, Y, 0, N, N, "", N}},
+      {"hair dryer, 4 videos, 200 coins, video ready", 1, 4, 200, 1, Y, 1, {N, N, 1, N, Y, "", N}},
+      {"hair dryer, 4 videos, 200 coins, loading", 1, 4, 200, 1, N, 1, {N, N, 1, N, N, loading, N}},
+      {"hair dryer, 4 videos, 10 coins, video ready", 1, 4, 10, 1, Y, 1, {N, N, 1, N, Y, "", Y}},
+      {"hair dryer, 5 videos, 84 coins", 1, 5, 84, 1, Y, 1, {N, N, 1, N, N, more, Y}},
+      {"hair dryer, 5 videos, 85 coins", 1, 5, 85, 1, N, 1, {N, N, 1, Y, N, "", N}},
+      {"hoover, 5 videos, 89 coins", 2, 5, 89, 1, N, 1, {N, N, 2, N, N, more, Y}},
+      {"hoover, 5 videos, 90 coins", 2, 5, 90, 1, N, 1, {N, N, 2, Y, N, "", N}},
+      {"heat gun, 7 videos, 140 coins", 4, 7, 140, 1, Y, 1, {N, N, 4, N, Y, "", N}},
+      {"heat gun, 8 videos, 139 coins", 4, 8, 139, 1, Y, 1, {N, N, 4, N, N, more, Y}},
+      {"heat gun, 8 videos, 140 coins", 4, 8, 140, 1, Y, 1, {N, N, 4, Y, N, "", N}},
+      {"blower, 4 levels", 3, 0, 500, 4, Y, 1, {N, N, 3, N, N, fifth, N}},
+      {"blower, 5 levels", 3, 0, 0, 5, Y, 1, {N, N, 3, Y, N, "", N}},
+      {"in Russian: too few coins", 1, 5, 0, 1, Y, 0, {N, N, 1, N, N, ru_more, Y}},
+      {"in Russian: no video", 2, 0, 0, 1, N, 0, {N, N, 2, N, N, ru_loading, Y}},
+      {"in Russian: the blower", 3, 0, 0, 1, N, 0, {N, N, 3, N, N, ru_fifth, N}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,14 +224,7 @@ TEST_F(ToolsAndLocations, EachToolsRuleDecidesWhatTheTabOffers) {
         },
         c.video_ready ? "instant" : "none");
     s.select_tool(c.tool);
-    const ToolView v = tool_view(s);
-    EXPECT_EQ(v.select, c.expected.select);
-    EXPECT_EQ(v.chosen, c.expected.chosen);
-    EXPECT_EQ(v.panel, c.expected.panel);
-    EXPECT_EQ(v.buy, c.expected.buy);
-    EXPECT_EQ(v.watch, c.expected.watch);
-    EXPECT_EQ(v.message, c.expected.message);
-    EXPECT_EQ(v.pointing, c.expected.pointing);
+    expect_view(tool_view(s), c.expected);
     EXPECT_EQ(text_of(eng::engine().find("InstrNameText")), InstrumentManager::kNames[c.tool]);
     if (const int slot = InstrumentManager::video_slot(c.tool); slot >= 0) {
       EXPECT_EQ(
@@ -507,16 +419,8 @@ TEST_F(ToolsAndLocations, AFingerHeldOnTheBuyButtonsBuys) {
 
 // ---- locations ----------------------------------------------------------------------------
 
-struct LocView {
-  bool select, chosen;
-  int panel;
-  bool buy, watch;
-  std::string message;
-  bool pointing;
-};
-
-LocView loc_view(const Shop& s) {
-  LocView v{};
+View loc_view(const Shop& s) {
+  View v{};
   v.select = s.locations->SelectButton.get()->active_self();
   v.chosen = s.locations->locSelectedImg.get()->active_self();
   for (int k = 1; k <= 4; ++k) {
@@ -542,42 +446,24 @@ TEST_F(ToolsAndLocations, EachLocationsRuleDecidesWhatTheTabOffers) {
     const char* name;
     int loc, coins, videos;
     bool video_ready;
-    LocView expected;
+    View expected;
   };
   const std::string more = "YOU NEED MORE COINS!", loading = "VIDEO IS LOADING...";
+  // name, location, coins, videos, video ready; then the view: select, chosen, panel, buy,
+  // watch, message, pointing.
   const Case cases[] = {
-      {"location 0, chosen on a fresh store",
-       0,
-       0,
-       0,
-       false,
-       {false, true, 0, false, false, "", false}},
-      {"location 5, owned from the start",
-       5,
-       0,
-       0,
-       false,
-       {true, false, 0, false, false, "", false}},
-      {"location 1, 99 coins", 1, 99, 0, false, {false, false, 1, false, false, more, true}},
-      {"location 1, 100 coins", 1, 100, 0, false, {false, false, 1, true, false, "", false}},
-      {"location 2, 84 coins", 2, 84, 0, false, {false, false, 2, false, false, more, true}},
-      {"location 2, 85 coins", 2, 85, 0, false, {false, false, 2, true, false, "", false}},
-      {"location 3, 119 coins", 3, 119, 0, false, {false, false, 3, false, false, more, true}},
-      {"location 3, 120 coins", 3, 120, 0, false, {false, false, 3, true, false, "", false}},
-      {"forest, 9 videos, 500 coins", 4, 500, 9, true, {false, false, 4, false, true, "", false}},
-      {"forest, 9 videos, no video ready",
-       4,
-       500,
-       9,
-       false,
-       {false, false, 4, false, false, loading, false}},
-      {"forest, 10 videos, 109 coins",
-       4,
-       109,
-       10,
-       true,
-       {false, false, 4, false, false, more, true}},
-      {"forest, 10 videos, 110 coins", 4, 110, 10, true, {false, false, 4, true, false, "", false}},
+      {"location 0, chosen on a fresh store", 0, 0, 0, N, {N, Y, 0, N, N, "", N}},
+      {"location 5, owned from the start", 5, 0, 0, N, {Y, N, 0, N, N, "", N}},
+      {"location 1, 99 coins", 1, 99, 0, N, {N, N, 1, N, N, more, Y}},
+      {"location 1, 100 coins", 1, 100, 0, N, {N, N, 1, Y, N, "", N}},
+      {"location 2, 84 coins", 2, 84, 0, N, {N, N, 2, N, N, more, Y}},
+      {"location 2, 85 coins", 2, 85, 0, N, {N, N, 2, Y, N, "", N}},
+      {"location 3, 119 coins", 3, 119, 0, N, {N, N, 3, N, N, more, Y}},
+      {"location 3, 120 coins", 3, 120, 0, N, {N, N, 3, Y, N, "", N}},
+      {"forest, 9 videos, 500 coins", 4, 500, 9, Y, {N, N, 4, N, Y, "", N}},
+      {"forest, 9 videos, no video ready", 4, 500, 9, N, {N, N, 4, N, N, loading, N}},
+      {"forest, 10 videos, 109 coins", 4, 109, 10, Y, {N, N, 4, N, N, more, Y}},
+      {"forest, 10 videos, 110 coins", 4, 110, 10, Y, {N, N, 4, Y, N, "", N}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -588,14 +474,7 @@ TEST_F(ToolsAndLocations, EachLocationsRuleDecidesWhatTheTabOffers) {
         },
         c.video_ready ? "instant" : "none");
     s.select_location(c.loc);
-    const LocView v = loc_view(s);
-    EXPECT_EQ(v.select, c.expected.select);
-    EXPECT_EQ(v.chosen, c.expected.chosen);
-    EXPECT_EQ(v.panel, c.expected.panel);
-    EXPECT_EQ(v.buy, c.expected.buy);
-    EXPECT_EQ(v.watch, c.expected.watch);
-    EXPECT_EQ(v.message, c.expected.message);
-    EXPECT_EQ(v.pointing, c.expected.pointing);
+    expect_view(loc_view(s), c.expected);
     if (c.loc == 4) {
       EXPECT_EQ(text_of(s.locations->Prices[3].get()->child(0)), std::to_string(c.videos) + "/10");
     }
