@@ -75,7 +75,7 @@ const char* usage() {
          "VALUE]...\n"
          "               [--input FILE] [--dump FILE] [--screenshot FRAME:FILE]...\n"
          "               [--ads ready|none|instant] [--device-lang CODE] [--level N]\n"
-         "               [--levels-dir DIR] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
+         "               [--levels-dir DIR] [--whole-level] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
          "       updraft --check-levels [--levels-dir DIR]\n";
 }
 
@@ -209,6 +209,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       }
     } else if (a == "--check-levels") {
       o.check_levels = true;
+    } else if (a == "--whole-level") {
+      o.whole_level = true;
     } else if (a == "--levels-dir") {
       if (!need(i, 1, a)) return false;
       o.levels_dir = argv[++i];

@@ -55,6 +55,7 @@ struct Options {
   long level = -1;                  // --level N: LevelSystem.LevelNum before the scene starts
   bool check_levels = false;        // --check-levels: check every level file and exit
   std::string levels_dir;           // --levels-dir DIR: read the levels from DIR
+  bool whole_level = false;         // --whole-level: screenshots frame the whole level
   /// --now: the local date and time the run starts at (the device's clock when unset).
   std::optional<eng::LocalDateTime> now;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/text.h"
 #include "game/levels/LevelSystem.h"
 #include "game/scenes/levels/level_files.h"
+#include "game/scenes/levels/level_overview.h"
 #include "game/scenes/scenes.h"
 #include "game/state/menu_start.h"
 #include "game/state/shared_values.h"
@@ -246,6 +248,9 @@ int run_headless(const Options& o) {
     last = f;
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;
+      // A picture of the whole level, for its author: drawn zoomed out, the run unchanged.
+      std::optional<game::levels::WholeLevelView> whole;
+      if (o.whole_level) whole.emplace();
       view.draw_frame();
       if (!view.save_screenshot(s.path)) rc = 1;  // the reason is on stderr
     }
