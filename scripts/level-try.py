@@ -1,22 +1,18 @@
 #!/usr/bin/env python3
 """Tries an arrangement of tools on a level and writes it as a runner script.
 
-    scripts/level-try.py [--write FILE] [--trace] [--camera X,Y] LEVEL -- "X,Y,ANGLE,FORCE;..."
+    scripts/level-try.py [--write FILE] [--trace] [--camera X,Y] [--seconds S] LEVEL -- "X,Y,ANGLE,FORCE;..."
 
 LEVEL counts from 0. Each tool is placed at world point (X, Y), turned ANGLE degrees
 counter-clockwise from blowing toward +x (2 degrees a frame while a rotate button is held),
 with FORCE 0 to 5 (1 is a new tool's 20 %). The script adds the tools through the editor as a
 finger would (a drag from the add-tool button, a tap on the force slider, a rotate button
-held, Set), presses GO! and flies for 25 s; the result says whether the level was won and
-with how many stars. --write keeps the script (for tests/game/level_solutions/), --trace
-prints where the balloon was every third of a second. --camera is where the view stands
-when the level opens (the level's start held inside its bounds; (0, 7) for levels 1 to 3).
-
-Level 1 (LEVEL 0) is played as on a fresh install: its first tool opens the panel that
-explains the editor's buttons, which the script closes (CloseTutorPan), and further tools wait
-for the goal preview that follows (4 s, while drags move no tool). Later levels are played as
-by someone past those first-time hints (the saved key LMTutorShow = 1), as the tests replay
-them.
+held, Set), presses GO! and flies for 25 s (--seconds); the result says whether the level
+was won and with how many stars. --write keeps the script (for tests/game/level_solutions/),
+--trace prints where the balloon was every third of a second. A tool beyond the part of the
+level on screen is placed as a finger would: the view is panned to it first, by a drag
+across the level. --camera is where the view stands when the level opens; it is read from
+the level file (its start held inside its bounds).
 
 The screen is 1080 x 1920; the touch camera shows 17.7265 units across it, and a drag moves
 a tool 18 / 1080 units a pixel.
@@ -38,12 +34,51 @@ SLIDER = (310, 910, 1615)  # 0 % at x 310, 100 % at x 910, along y 1615
 ROTATE_CCW, ROTATE_CW = (290, 1770), (410, 1770)
 
 
-PREVIEW = 4 * 45 + 2  # frames of the goal preview after the panel closes
+PAN_FROM = (540, 700)      # where a pan drag starts: the open level, above the editor's bar
+PLAY_TOP, PLAY_BOTTOM = 220, 1450  # the part of the screen between the caption and the bar
+MAX_PAN = 1100             # pixels of one pan drag
 
 
-def script(tools, camera, first_time=False, start=5):
+def level_file(level):
+    d = os.environ.get("UPDRAFT_LEVELS_DIR") or os.path.join(ROOT, "game", "levels", "data")
+    with open(os.path.join(d, "levels.json")) as f:
+        name = json.load(f)["levels"][level]
+    with open(os.path.join(d, name)) as f:
+        return json.load(f)
+
+
+def opening_camera(level):
+    lf = level_file(level)
+    b, (x, y) = lf["bounds"], lf["start"]
+    return (min(max(x, b["left"]), b["right"]), min(max(y, b["down"]), b["up"])), b
+
+
+def pan(lines, f, camera, to, bounds):
+    """Drags across the level until the view stands at `to` (held in the bounds)."""
+    to = (min(max(to[0], bounds["left"]), bounds["right"]), min(max(to[1], bounds["down"]), bounds["up"]))
+    while abs(to[0] - camera[0]) > 1e-3 or abs(to[1] - camera[1]) > 1e-3:
+        # The view moves against the finger: up by dy units for a drag dy / DRAG pixels down.
+        dx = max(-MAX_PAN, min(MAX_PAN, -(to[0] - camera[0]) / DRAG))
+        dy = max(-MAX_PAN, min(MAX_PAN, (to[1] - camera[1]) / DRAG))
+        ex, ey = PAN_FROM[0] + dx, PAN_FROM[1] + dy
+        lines += [f"{f} press {PAN_FROM[0]} {PAN_FROM[1]}",
+                  f"{f + 1} drag {PAN_FROM[0]} {PAN_FROM[1] + (20 if dy >= 0 else -20)}",
+                  f"{f + 2} drag {ex:.0f} {ey:.0f}    # the view to ({to[0]:g}, {to[1]:g})",
+                  f"{f + 3} release"]
+        f += 4
+        camera = (camera[0] - round(dx) * DRAG, camera[1] + round(dy) * DRAG)
+        if abs(round(dx)) < 1 and abs(round(dy)) < 1:
+            break
+    return f, camera
+
+
+def script(tools, camera, bounds=None, start=5):
     lines, f = [], start
-    for k, (x, y, angle, force) in enumerate(tools):
+    for x, y, angle, force in tools:
+        if bounds is not None:
+            py = 960 - (y - camera[1]) / UNITS_PER_PIXEL
+            if not PLAY_TOP <= py <= PLAY_BOTTOM:
+                f, camera = pan(lines, f, camera, (camera[0], y + 4), bounds)
         wx = camera[0] + (ADD[0] - 540) * UNITS_PER_PIXEL
         wy = camera[1] - (ADD[1] - 960) * UNITS_PER_PIXEL
         to = (ADD[0] + (x - wx) / DRAG, ADD[1] - (y - wy) / DRAG)
@@ -51,9 +86,6 @@ def script(tools, camera, first_time=False, start=5):
                   f"{f + 2} drag {to[0]:.0f} {to[1]:.0f}    # a tool at ({x:g}, {y:g})",
                   f"{f + 3} release"]
         f += 4
-        if first_time and k == 0:
-            lines.append(f"{f + 1} click CloseTutorPan    # the panel the first tool opens")
-            f += 3 + (PREVIEW if len(tools) > 1 else 0)
         if force != 1:
             sx = SLIDER[0] + (SLIDER[1] - SLIDER[0]) * force / 5
             lines.append(f"{f} tap {sx:.0f} {SLIDER[2]}    # {force * 20:g} %")
@@ -77,8 +109,6 @@ def run(level, text, frames, unlocked):
         cmd = [BIN, "--headless", "--scene", "Levels", "--level", str(level), "--frames", str(frames),
                "--data-dir", os.path.join(d, "data"), "--input", os.path.join(d, "in.txt"),
                "--set-pref", "int", "UnlockedLevels", str(unlocked), "--dump", os.path.join(d, "d.json")]
-        if level > 0:
-            cmd += ["--set-pref", "int", "LMTutorShow", "1"]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
         subprocess.run(cmd, env=env, check=True)
         with open(os.path.join(d, "d.json")) as f:
@@ -101,20 +131,24 @@ def main():
     a.add_argument("tools")
     a.add_argument("--write")
     a.add_argument("--trace", action="store_true")
-    a.add_argument("--camera", default="0,7")
+    a.add_argument("--camera")
+    a.add_argument("--seconds", type=float, default=25)
     o = a.parse_args()
     tools = [tuple(float(v) for v in t.split(",")) for t in o.tools.split(";") if t.strip()]
     if any(len(t) != 4 for t in tools):
         sys.exit("each tool is X,Y,ANGLE,FORCE")
-    camera = tuple(float(v) for v in o.camera.split(","))
-    text, go = script(tools, camera, first_time=o.level == 0)
+    camera, bounds = opening_camera(o.level)
+    if o.camera:
+        camera = tuple(float(v) for v in o.camera.split(","))
+    text, go = script(tools, camera, bounds)
+    flight = int(45 * o.seconds)
     if o.trace:
-        for frame in range(go + 15, go + 45 * 25, 15):
+        for frame in range(go + 15, go + flight, 15):
             state, stars, where = outcome(run(o.level, text, frame, o.level + 1), o.level)
             print(f"{(frame - go) / 45:5.2f} s  {where:>14}  {'*' * stars}")
             if state != "flying":
                 break
-    state, stars, where = outcome(run(o.level, text, go + 45 * 25, o.level + 1), o.level)
+    state, stars, where = outcome(run(o.level, text, go + flight, o.level + 1), o.level)
     print(f"{state} with {stars} star{'s' if stars != 1 else ''}; the balloon at the end: {where}")
     if o.write:
         with open(o.write, "w") as f:
