@@ -36,7 +36,8 @@ ROTATE_CCW, ROTATE_CW = (290, 1770), (410, 1770)
 
 PAN_FROM = (540, 700)      # where a pan drag starts: the open level, above the editor's bar
 PLAY_TOP, PLAY_BOTTOM = 220, 1450  # the part of the screen between the caption and the bar
-MAX_PAN = 1100             # pixels of one pan drag
+PLAY_LEFT, PLAY_RIGHT = 40, 1040
+MAX_PAN = (480, 1100)      # pixels of one pan drag across and along, the finger on the screen
 
 
 def level_file(level):
@@ -58,8 +59,8 @@ def pan(lines, f, camera, to, bounds):
     to = (min(max(to[0], bounds["left"]), bounds["right"]), min(max(to[1], bounds["down"]), bounds["up"]))
     while abs(to[0] - camera[0]) > 1e-3 or abs(to[1] - camera[1]) > 1e-3:
         # The view moves against the finger: up by dy units for a drag dy / DRAG pixels down.
-        dx = max(-MAX_PAN, min(MAX_PAN, -(to[0] - camera[0]) / DRAG))
-        dy = max(-MAX_PAN, min(MAX_PAN, (to[1] - camera[1]) / DRAG))
+        dx = max(-MAX_PAN[0], min(MAX_PAN[0], -(to[0] - camera[0]) / DRAG))
+        dy = max(-MAX_PAN[1], min(MAX_PAN[1], (to[1] - camera[1]) / DRAG))
         ex, ey = PAN_FROM[0] + dx, PAN_FROM[1] + dy
         lines += [f"{f} press {PAN_FROM[0]} {PAN_FROM[1]}",
                   f"{f + 1} drag {PAN_FROM[0]} {PAN_FROM[1] + (20 if dy >= 0 else -20)}",
@@ -76,9 +77,10 @@ def script(tools, camera, bounds=None, start=5):
     lines, f = [], start
     for x, y, angle, force in tools:
         if bounds is not None:
+            px = 540 + (x - camera[0]) / UNITS_PER_PIXEL
             py = 960 - (y - camera[1]) / UNITS_PER_PIXEL
-            if not PLAY_TOP <= py <= PLAY_BOTTOM:
-                f, camera = pan(lines, f, camera, (camera[0], y + 4), bounds)
+            if not (PLAY_LEFT <= px <= PLAY_RIGHT and PLAY_TOP <= py <= PLAY_BOTTOM):
+                f, camera = pan(lines, f, camera, (x, y + 4), bounds)
         wx = camera[0] + (ADD[0] - 540) * UNITS_PER_PIXEL
         wy = camera[1] - (ADD[1] - 960) * UNITS_PER_PIXEL
         to = (ADD[0] + (x - wx) / DRAG, ADD[1] - (y - wy) / DRAG)
