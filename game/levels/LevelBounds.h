@@ -19,4 +19,6 @@ class LevelBounds : public eng::Behaviour<LevelBounds> {
   eng::Vec3 start;
   /// The finish, where the goal preview glides to.
   eng::ObjectRef finish;
+  /// The entry of the wall colour table the level's author chose, or -1 to draw one.
+  int wallColor = -1;
 };

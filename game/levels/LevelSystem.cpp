@@ -37,14 +37,18 @@ void LevelSystem::awake() {
       eng::engine().instantiate(tmpl, tmpl->local_position(), tmpl->local_rotation());
   level_ = copy;
 
-  wall_index_ = eng::rng().range_int(0, 15);
+  // A level's own colour when its author chose one; else one drawn from the table.
+  const auto* bounds = copy->get<LevelBounds>();
+  wall_index_ = bounds && bounds->wallColor >= 0 && bounds->wallColor < 16
+                    ? bounds->wallColor
+                    : eng::rng().range_int(0, 15);
   if (LevelWallMat) LevelWallMat->color = WallColor[static_cast<size_t>(wall_index_)];
   const eng::Color c = LevelWallMat ? LevelWallMat->color : WallColor[0];
   if (eng::Camera* cam = get_component<eng::Camera>())
     cam->background_color = {c.r + 0.3f, c.g + 0.3f, c.b + 0.3f, 1};
 
   // The balloon waits at the level's start, and the view opens on it.
-  if (const auto* bounds = copy->get<LevelBounds>()) {
+  if (bounds) {
     if (eng::Object* balls = BallsParent.get()) balls->set_position(bounds->start);
     const eng::Vec3 p = object()->position();
     object()->set_position({bounds->start.x, bounds->start.y, p.z});

@@ -1,5 +1,6 @@
 // In the levels scene: builds the chosen level from its template in the scene's earliest
-// set-up step, with a wall colour drawn from the table, and writes the level caption.
+// set-up step, with the wall colour the level chose from the table (or one drawn from it), and
+// writes the level caption.
 #pragma once
 
 #include <array>

@@ -2,6 +2,7 @@
 #include "game/scenes/levels/level_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -89,15 +90,23 @@ std::optional<kit::PrefabError> check_level(const json& level) {
   register_level_prefabs();
   if (!level.is_object()) return problem("", "must be a JSON object {…}");
   if (auto e = check_version(level)) return e;
-  static const std::set<std::string> kKnown = {"version", "title",       "bounds",
-                                               "start",   "checkpoints", "objects"};
+  static const std::set<std::string> kKnown = {"version",     "title",   "bounds",   "start",
+                                               "checkpoints", "objects", "wallColor"};
   for (auto it = level.begin(); it != level.end(); ++it)
     if (!kKnown.count(it.key()))
       return problem(it.key(),
                      "is not a field of a level (fields: version, title, bounds, "
-                     "start, checkpoints, objects)");
+                     "start, checkpoints, objects, wallColor)");
   if (const json* t = member(level, "title"); t && !t->is_string())
     return problem("title", "must be a string");
+  if (const json* c = member(level, "wallColor")) {
+    const bool whole = c->is_number_integer() ||
+                       (c->is_number_float() && c->get<double>() == std::floor(c->get<double>()));
+    if (!whole || c->get<double>() < 0 || c->get<double>() >= kWallColors)
+      return problem("wallColor", "must be a whole number from 0 to " +
+                                      std::to_string(kWallColors - 1) +
+                                      " (an entry of the wall colour table)");
+  }
 
   const json* bounds = member(level, "bounds");
   if (!bounds) return problem("bounds", "is missing");
@@ -293,6 +302,8 @@ eng::Object* make_level_template(const json& level, const std::string& name,
   bounds->downLimit = b["down"].get<float>();
   bounds->upLimit = b["up"].get<float>();
   bounds->start = {level["start"][0].get<float>(), level["start"][1].get<float>(), 0};
+  if (const json* c = member(level, "wallColor"))
+    bounds->wallColor = static_cast<int>(c->get<double>());
   std::map<std::string, eng::ObjectRef> checkpoints;
   const kit::PrefabContext ctx(root, std::move(walls));
   for (const json& o : level["objects"]) {

@@ -11,6 +11,7 @@
 //    "bounds": {"left": -2, "right": 2, "down": 0, "up": 30},   // the camera's box
 //    "start": [0, 0],                                           // where the balloon waits
 //    "checkpoints": ["Checkpoint1"],     // Checkpoint names, in the order they are reached
+//    "wallColor": 9,                     // entry of the wall colour table; absent: drawn
 //    "objects": [{"type": "WallBox", "x": 0, "y": -2, "width": 12, "height": 1}, …]}
 //
 // A refused file names the file, the object and the field, and only its own level is
@@ -33,6 +34,8 @@ namespace game::levels {
 inline constexpr int kLevelFormatVersion = 1;
 /// Most stars a level may hold: the win panel and the level buttons show three.
 inline constexpr int kMaxStars = 3;
+/// Entries of LevelSystem's wall colour table a level file may choose by "wallColor".
+inline constexpr int kWallColors = 16;
 
 /// The folder levels are read from, the one place that knows: the override when set, else
 /// $UPDRAFT_LEVELS_DIR when set;
