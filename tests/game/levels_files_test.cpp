@@ -21,6 +21,7 @@
 #include "game/scenes/levels/level_files.h"
 #include "game/scenes/levels/level_prefabs.h"
 #include "game/state/reset_app.h"
+#include "game/state/saved_keys.h"
 
 namespace fs = std::filesystem;
 using game::levels::check_level;
@@ -77,14 +78,15 @@ fs::path folder(const std::string& tag,
 TEST_F(LevelFiles, EveryShippedLevelPassesItsChecks) {
   const game::levels::LevelSet& set = game::levels::level_set();
   EXPECT_EQ(set.error, "");
-  ASSERT_EQ(set.levels.size(), 3u);
+  // As many levels as the level list has buttons and the started-mark table entries.
+  ASSERT_EQ(set.levels.size(), static_cast<size_t>(keys::kLevelCount));
   for (const auto& f : set.levels) {
     SCOPED_TRACE(f.file);
     EXPECT_TRUE(f.ok) << f.error;
   }
-  EXPECT_EQ(game::levels::level_count(), 3);
-  for (int n = 0; n < 3; ++n) EXPECT_TRUE(game::levels::level_available(n)) << n;
-  for (int n : {-1, 3, 14}) EXPECT_FALSE(game::levels::level_available(n)) << n;
+  EXPECT_EQ(game::levels::level_count(), keys::kLevelCount);
+  for (int n = 0; n < keys::kLevelCount; ++n) EXPECT_TRUE(game::levels::level_available(n)) << n;
+  for (int n : {-1, keys::kLevelCount, 40}) EXPECT_FALSE(game::levels::level_available(n)) << n;
 }
 
 // The authors' guide beside the level files names every type a level can hold and each of its

@@ -141,7 +141,8 @@ TEST(LevelsRunner, AFlightWithoutToolsWinsNoLevel) {
 TEST(LevelsRunner, CheckLevelsPassesTheShippedFilesAndNamesTheFaultInABrokenCopy) {
   const Outcome ok = updraft("check-ok", "--check-levels");
   EXPECT_EQ(ok.rc, 0) << ok.err;
-  EXPECT_NE(ok.out.find("3 levels in"), std::string::npos) << ok.out;
+  EXPECT_NE(ok.out.find(std::to_string(shipped_levels().size()) + " levels in"), std::string::npos)
+      << ok.out;
   EXPECT_NE(ok.out.find("all pass"), std::string::npos);
 
   struct Case {

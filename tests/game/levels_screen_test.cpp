@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/anim/animation.h"
 #include "game/endless/GameUI.h"
@@ -151,6 +153,7 @@ TEST_F(LevelScreen, OpeningMarksTheLevelAndALossChangesNoSavedKey) {
 }
 
 TEST_F(LevelScreen, AWinUnlocksTheNextLevelOnlyFromTheHighestUnlockedOne) {
+  const int last = game::levels::level_count() - 1;
   struct Case {
     const char* what;
     int unlocked, level, next_mark;
@@ -160,7 +163,7 @@ TEST_F(LevelScreen, AWinUnlocksTheNextLevelOnlyFromTheHighestUnlockedOne) {
       {"the highest unlocked level", 1, 0, 0, 2},
       {"a lower level", 3, 0, 0, 3},
       {"the highest, its next already opened once", 2, 1, 1, 2},
-      {"the last level", 3, 2, 0, 3},
+      {"the last level", last + 1, last, 0, last + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,14 +227,15 @@ TEST_F(LevelScreen, NextLevelOpensTheNextThroughThePreloaderAndTheLastLevelHasNo
   run(1);
   EXPECT_EQ(eng::engine().scenes.active_name(), "Preloader");
 
-  open(2, [] { keys::save(keys::UnlockedLevels, 3); });
+  const int last = game::levels::level_count() - 1;
+  open(last, [&] { keys::save(keys::UnlockedLevels, last + 1); });
   win_now();
   EXPECT_FALSE(shown("NextLevel")) << "nothing past the last level";
   ASSERT_TRUE(shown("AllLevelsDone"));
   EXPECT_EQ(named("AllLevelsDone")->get<eng::ui::Text>()->text, "All levels passed!");
   game_ui()->NextLevel();
   run(1);
-  EXPECT_EQ(LevelSystem::LevelNum, 2);
+  EXPECT_EQ(LevelSystem::LevelNum, last);
   EXPECT_EQ(eng::engine().scenes.active_name(), "Levels");
   click("WinMenu");
   run(1);
@@ -390,6 +394,18 @@ TEST_F(LevelScreen, TheModesSwitchBothWaysFromTheirPausePanels) {
 }
 
 TEST_F(LevelScreen, TheWallsTakeAColourOfTheTableAndTheBackgroundIsPointThreeBrighter) {
+  // A level that chooses no colour of its own: the first one, its choice taken out.
+  const fs::path dir =
+      fs::temp_directory_path() / ("updraft-drawn-colour-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::copy(game::levels::levels_dir(), dir, fs::copy_options::recursive);
+  {
+    std::ifstream in(dir / "level01.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    level.erase("wallColor");
+    std::ofstream(dir / "level01.json") << level.dump(2);
+  }
+  game::levels::set_levels_dir_override(dir.string());
   bool black_seen = false;
   for (uint64_t seed = 1; seed < 60; ++seed) {
     open(0);
@@ -417,6 +433,31 @@ TEST_F(LevelScreen, TheWallsTakeAColourOfTheTableAndTheBackgroundIsPointThreeBri
   open(0);
   EXPECT_EQ(level_system()->wall_color(9), eng::Color::rgba8(19, 33, 43));
   EXPECT_EQ(level_system()->wall_color(13), eng::Color::rgba8(29, 4, 0));
+  game::levels::set_levels_dir_override("");
+  fs::remove_all(dir);
+}
+
+TEST_F(LevelScreen, ALevelThatChoosesItsWallColourAlwaysShowsItAndTheLevelsLookApart) {
+  const game::levels::LevelSet& set = game::levels::level_set();
+  std::set<int> chosen;
+  for (size_t n = 0; n < set.levels.size(); ++n) {
+    SCOPED_TRACE(set.levels[n].file);
+    ASSERT_TRUE(set.levels[n].ok) << set.levels[n].error;
+    ASSERT_TRUE(set.levels[n].data.contains("wallColor")) << "every shipped level chooses";
+    const int k = set.levels[n].data["wallColor"].get<int>();
+    chosen.insert(k);
+    for (uint64_t seed : {3u, 11u}) {
+      open(static_cast<int>(n), [&] { keys::save(keys::UnlockedLevels, 15); });
+      eng::rng().seed_with(seed);
+      game_ui()->Restart();
+      run(2);
+      EXPECT_EQ(level_system()->wall_color_index(), k);
+      const eng::Color w = level_system()->LevelWallMat->color;
+      EXPECT_EQ(w, level_system()->wall_color(k));
+      EXPECT_FLOAT_EQ(eng::Camera::main()->background_color.g, w.g + 0.3f);
+    }
+  }
+  EXPECT_EQ(chosen.size(), set.levels.size()) << "no two levels share a wall colour";
 }
 
 TEST_F(LevelScreen, ALevelThatCannotBeReadSendsThePlayerBackToTheMenuAndTheOthersPlay) {
