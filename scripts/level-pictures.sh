@@ -2,8 +2,9 @@
 # Writes the levels-mode pictures of docs/ from the recorded solutions, in both languages:
 # a level being arranged, a level in flight, the win panel with its stars, the lose panel
 # with the continue offer, and the first-time hints (the finger, the panel explaining the
-# buttons, the goal preview, the return hint). Run after a build (cmake --build --preset
-# default).
+# buttons, the goal preview, the return hint); and docs/levels/NN.png, each whole level as it
+# opens, zoomed out to fit (the README's contact sheet shows them). Run after a build
+# (cmake --build --preset default).
 set -eu
 cd "$(dirname "$0")/.."
 bin=build/default/updraft
@@ -43,4 +44,16 @@ for lang in 1 0; do
   shot "levels-hint-goal-$tag" 2 "$tmp/hints.txt" 150 "$lang"
   shot "levels-hint-return-$tag" 2 "$tmp/hints.txt" 290 "$lang"
 done
-echo "pictures written to docs/levels-*.png"
+# Each whole level as it opens, the interface hidden; the first-time hints are seen already.
+mkdir -p docs/levels
+count=$(grep -o '"level[^"]*\.json"' game/levels/data/levels.json | wc -l)
+n=0
+while [ "$n" -lt "$count" ]; do
+  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$bin" --headless --scene Levels --level "$n" \
+    --levels-dir game/levels/data --screen 540x960 --seed 5 --frames 3 \
+    --data-dir "$tmp/data-whole-$n" --set-pref int UnlockedLevels 15 \
+    --set-pref int LMTutorShow 1 --set-pref int LMReturnTutorShow 1 \
+    --whole-level --screenshot "2:docs/levels/$(printf %02d $((n + 1))).png"
+  n=$((n + 1))
+done
+echo "pictures written to docs/levels-*.png and docs/levels/01.png … $(printf %02d "$count").png"
