@@ -14,6 +14,12 @@ level on screen is placed as a finger would: the view is panned to it first, by 
 across the level. --camera is where the view stands when the level opens; it is read from
 the level file (its start held inside its bounds).
 
+Level 1 (LEVEL 0) is played as on a fresh install: its first tool opens the panel that
+explains the editor's buttons, which the script closes (CloseTutorPan), and further tools wait
+for the goal preview that follows (4 s, while drags move no tool). Later levels are played as
+by someone past those first-time hints (the saved key LMTutorShow = 1), as the tests replay
+them.
+
 The screen is 1080 x 1920; the touch camera shows 17.7265 units across it, and a drag moves
 a tool 18 / 1080 units a pixel.
 """
@@ -73,9 +79,12 @@ def pan(lines, f, camera, to, bounds):
     return f, camera
 
 
-def script(tools, camera, bounds=None, start=5):
+PREVIEW = 4 * 45 + 2  # frames of the goal preview after the panel closes
+
+
+def script(tools, camera, bounds=None, first_time=False, start=5):
     lines, f = [], start
-    for x, y, angle, force in tools:
+    for k, (x, y, angle, force) in enumerate(tools):
         if bounds is not None:
             px = 540 + (x - camera[0]) / UNITS_PER_PIXEL
             py = 960 - (y - camera[1]) / UNITS_PER_PIXEL
@@ -88,6 +97,9 @@ def script(tools, camera, bounds=None, start=5):
                   f"{f + 2} drag {to[0]:.0f} {to[1]:.0f}    # a tool at ({x:g}, {y:g})",
                   f"{f + 3} release"]
         f += 4
+        if first_time and k == 0:
+            lines.append(f"{f + 1} click CloseTutorPan    # the panel the first tool opens")
+            f += 3 + (PREVIEW if len(tools) > 1 else 0)
         if force != 1:
             sx = SLIDER[0] + (SLIDER[1] - SLIDER[0]) * force / 5
             lines.append(f"{f} tap {sx:.0f} {SLIDER[2]}    # {force * 20:g} %")
@@ -111,6 +123,8 @@ def run(level, text, frames, unlocked):
         cmd = [BIN, "--headless", "--scene", "Levels", "--level", str(level), "--frames", str(frames),
                "--data-dir", os.path.join(d, "data"), "--input", os.path.join(d, "in.txt"),
                "--set-pref", "int", "UnlockedLevels", str(unlocked), "--dump", os.path.join(d, "d.json")]
+        if level > 0:
+            cmd += ["--set-pref", "int", "LMTutorShow", "1"]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
         subprocess.run(cmd, env=env, check=True)
         with open(os.path.join(d, "d.json")) as f:
@@ -142,7 +156,7 @@ def main():
     camera, bounds = opening_camera(o.level)
     if o.camera:
         camera = tuple(float(v) for v in o.camera.split(","))
-    text, go = script(tools, camera, bounds)
+    text, go = script(tools, camera, bounds, first_time=o.level == 0)
     flight = int(45 * o.seconds)
     if o.trace:
         for frame in range(go + 15, go + flight, 15):
