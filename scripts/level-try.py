@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tries an arrangement of tools on a level and writes it as a runner script.
 
-    scripts/level-try.py [--write FILE] [--trace] [--camera X,Y] [--seconds S] LEVEL -- "X,Y,ANGLE,FORCE;..."
+    scripts/level-try.py [--write FILE] [--trace] [--camera X,Y] [--seconds S] [--go-at F] LEVEL -- "X,Y,ANGLE,FORCE;..."
 
 LEVEL counts from 0. Each tool is placed at world point (X, Y), turned ANGLE degrees
 counter-clockwise from blowing toward +x (2 degrees a frame while a rotate button is held),
@@ -12,7 +12,8 @@ was won and with how many stars. --write keeps the script (for tests/game/level_
 --trace prints where the balloon was every third of a second. A tool beyond the part of the
 level on screen is placed as a finger would: the view is panned to it first, by a drag
 across the level. --camera is where the view stands when the level opens; it is read from
-the level file (its start held inside its bounds).
+the level file (its start held inside its bounds). --go-at F presses GO! at frame F instead of
+just after the last Set, for levels whose moving hazards want the start timed.
 
 Level 1 (LEVEL 0) is played as on a fresh install: its first tool opens the panel that
 explains the editor's buttons, which the script closes (CloseTutorPan), and further tools wait
@@ -82,7 +83,7 @@ def pan(lines, f, camera, to, bounds):
 PREVIEW = 4 * 45 + 2  # frames of the goal preview after the panel closes
 
 
-def script(tools, camera, bounds=None, first_time=False, start=5):
+def script(tools, camera, bounds=None, first_time=False, start=5, go_at=None):
     lines, f = [], start
     for k, (x, y, angle, force) in enumerate(tools):
         if bounds is not None:
@@ -111,6 +112,11 @@ def script(tools, camera, bounds=None, first_time=False, start=5):
             f += frames + 1
         lines.append(f"{f} click Set")
         f += 2
+    if go_at is not None:
+        if go_at < f:
+            sys.exit(f"--go-at {go_at} comes before the last Set (frame {f - 2})")
+        lines.append(f"{go_at} click Go    # GO! timed with the hazards")
+        return "\n".join(lines) + "\n", go_at
     lines.append(f"{f} click Go")
     return "\n".join(lines) + "\n", f
 
@@ -149,6 +155,7 @@ def main():
     a.add_argument("--trace", action="store_true")
     a.add_argument("--camera")
     a.add_argument("--seconds", type=float, default=25)
+    a.add_argument("--go-at", type=int)
     o = a.parse_args()
     tools = [tuple(float(v) for v in t.split(",")) for t in o.tools.split(";") if t.strip()]
     if any(len(t) != 4 for t in tools):
@@ -156,7 +163,7 @@ def main():
     camera, bounds = opening_camera(o.level)
     if o.camera:
         camera = tuple(float(v) for v in o.camera.split(","))
-    text, go = script(tools, camera, bounds, first_time=o.level == 0)
+    text, go = script(tools, camera, bounds, first_time=o.level == 0, go_at=o.go_at)
     flight = int(45 * o.seconds)
     if o.trace:
         for frame in range(go + 15, go + flight, 15):
