@@ -382,6 +382,11 @@ void Physics::remove_body(Rigidbody* rb) {
     rb->run_.shadow_angular = br->body->GetAngularVelocity();
   }
   rb->run_.rec = nullptr;
+  // A force is for the next step, which this body will not take: dropped, as one added while
+  // it is out of the world is (a balloon burst by a hazard would otherwise drift off its
+  // checkpoint on a continue with the lift of its last frame).
+  rb->run_.pending_force = {};
+  rb->run_.pending_torque = 0;
   std::vector<Collider*> cs = br->colliders;
   for (Collider* c : cs) {
     bool stays = should_be_in_world(c);

@@ -160,6 +160,17 @@ TEST_F(PhysicsTest, ContinuousForceActsOnlyOnTheNextStep) {
   rb->add_force({10, 0, 0});
   steps(1);
   EXPECT_NEAR(rb->velocity().x, 0.3f, 1e-6f);
+  // Queued, then the body leaves the world before its step: back, it is not pushed by it.
+  rb->set_velocity({});
+  rb->add_force({10, 0, 0});
+  rb->add_torque(5);
+  const Vec3 at = o->position();
+  o->set_active(false);
+  o->set_active(true);
+  steps(2);
+  EXPECT_EQ(rb->velocity(), (Vec3{}));
+  EXPECT_EQ(rb->angular_velocity(), 0);
+  EXPECT_EQ(o->position(), at);
 }
 
 TEST_F(PhysicsTest, GravityAndDragFollowTheStepFormula) {
