@@ -33,10 +33,10 @@ const std::string kSolutions = std::string(UPDRAFT_SOURCE_DIR) + "/tests/game/le
 // one's gap (30 to 53 s).
 constexpr double kHoldSeconds = 75;
 // The runner's seed in a fresh process (the recorded solutions replay with it), the fixture's,
-// and two more: between them each gun's volley and a spawner's scatter come out differently.
-const unsigned long long kSeeds[] = {0x853c49e6748fea9bULL, 7, 11, 2024};
-// The runner starts from this seed unless told otherwise.
+// and three more, chosen so that every gun of the shipped levels fires each volley size from 2
+// to 5 under one of them; a spawner's scatter comes out differently under each.
 constexpr unsigned long long kRunnerSeed = 0x853c49e6748fea9bULL;
+const unsigned long long kSeeds[] = {kRunnerSeed, 7, 2024, 5, 1};
 
 std::string slurp(const std::string& p) {
   std::ifstream f(p);
@@ -177,9 +177,15 @@ class LevelSafeSpots : public LevelsTest, public ::testing::WithParamInterface<i
   }
 };
 
-std::vector<int> level_indices() {
+/// The shipped levels' numbers, or only those of levels with a checkpoint.
+std::vector<int> level_indices(bool with_checkpoints = false) {
   std::vector<int> out;
-  for (size_t n = 0; n < shipped_levels().size(); ++n) out.push_back(static_cast<int>(n));
+  const std::vector<std::string> files = shipped_levels();
+  for (size_t n = 0; n < files.size(); ++n) {
+    const json level = json::parse(slurp(kLevels + "/" + files[n]), nullptr, false);
+    const bool has = level.is_object() && !level.value("checkpoints", json::array()).empty();
+    if (!with_checkpoints || has) out.push_back(static_cast<int>(n));
+  }
   return out;
 }
 
@@ -193,46 +199,46 @@ TEST_P(LevelSafeSpots, TheStartAndEveryCheckpointAreSafeWhileTheBalloonWaits) {
   const std::string file = level_file(n);
   for (const unsigned long long seed : kSeeds) {
     open_seeded(n, seed);
-    const std::string where = file + " with seed " + std::to_string(seed) + ":" + volleys();
-    SCOPED_TRACE(where);
+    const std::string drawn =
+        seed == kRunnerSeed ? std::string("the runner's seed") : "seed " + std::to_string(seed);
+    SCOPED_TRACE(file + " with " + drawn + ":" + volleys());
     ASSERT_TRUE(ball()->active_in_hierarchy());
     const std::string at_start = hold(kHoldSeconds);
-    EXPECT_EQ(at_start, "") << file << ", at the start " << fmt(ball()->position());
+    EXPECT_TRUE(at_start.empty()) << file << ", at the start " << fmt(ball()->position()) << " ("
+                                  << drawn << "): " << at_start;
     if (!at_start.empty()) open_seeded(n, seed);  // the checkpoints from a fresh opening
 
     const size_t checkpoints = bounds()->Checkpoints.size();
     for (size_t k = 0; k < checkpoints; ++k) {
-      const std::string name = bounds()->Checkpoints[k]->name;
-      const std::string spot = file + ", at checkpoint " + std::to_string(k + 1) + " '" + name +
-                               "' " + fmt(bounds()->Checkpoints[k]->position());
+      const std::string spot = file + ", at checkpoint " + std::to_string(k + 1) + " '" +
+                               bounds()->Checkpoints[k]->name + "' " +
+                               fmt(bounds()->Checkpoints[k]->position()) + " (" + drawn + ")";
       const std::string placed = burst_and_continue_at(k);
-      EXPECT_EQ(placed, "") << spot << ", the continue";
-      if (!ball()->active_in_hierarchy()) break;
-      EXPECT_EQ(hold(kHoldSeconds), "") << spot;
-      if (!ball()->active_in_hierarchy()) {
-        // The next checkpoint from a fresh opening, every earlier one passed.
-        open_seeded(n, seed);
-        for (size_t j = 0; j <= k; ++j) {
-          go();
-          LMBallController::CanMove = 0;
-          put_ball(bounds()->Checkpoints[j]->position());
-          run(2);
-        }
-        if (!ball()->active_in_hierarchy()) break;
+      EXPECT_TRUE(placed.empty()) << spot << ", the continue: " << placed;
+      const std::string held = placed.empty() ? hold(kHoldSeconds) : "";
+      EXPECT_TRUE(held.empty()) << spot << ": " << held;
+      if (placed.empty() && held.empty()) continue;
+      // The next checkpoint from a fresh opening, every one so far passed on a held flight.
+      open_seeded(n, seed);
+      go();
+      LMBallController::CanMove = 0;
+      for (size_t j = 0; j <= k; ++j) {
+        put_ball(bounds()->Checkpoints[j]->position());
+        run(2);
       }
+      if (!ball()->active_in_hierarchy()) break;  // reported above
     }
   }
 }
 
+class LevelContinue : public LevelSafeSpots {};
+
 // The recorded solution replayed as the runner plays it: the same screen, seed and prefs, each
 // event delivered before its frame runs.
-TEST_P(LevelSafeSpots, AContinueAfterABurstPastTheFirstCheckpointGoesOnFromThere) {
+TEST_P(LevelContinue, AContinueAfterABurstPastTheFirstCheckpointGoesOnFromThere) {
   const int n = GetParam();
   const std::string file = level_file(n);
   SCOPED_TRACE(file);
-  const json level_json = json::parse(slurp(kLevels + "/" + file), nullptr, false);
-  ASSERT_TRUE(level_json.is_object());
-  if (level_json.value("checkpoints", json::array()).empty()) GTEST_SKIP() << "no checkpoint";
 
   std::vector<app::InputEvent> script;
   std::string err;
@@ -266,7 +272,8 @@ TEST_P(LevelSafeSpots, AContinueAfterABurstPastTheFirstCheckpointGoesOnFromThere
   // Burst just past it, as a hazard bursts it.
   contact()->Lose();
   ASSERT_FALSE(ball()->active_in_hierarchy());
-  ASSERT_EQ(continue_after_the_burst(cp), "");
+  const std::string placed = continue_after_the_burst(cp);
+  ASSERT_TRUE(placed.empty()) << placed;
   EXPECT_EQ(tools().size(), static_cast<size_t>(std::count_if(
                                 script.begin(), script.end(),
                                 [](const app::InputEvent& e) { return e.name == "Set"; })))
@@ -287,9 +294,12 @@ TEST_P(LevelSafeSpots, AContinueAfterABurstPastTheFirstCheckpointGoesOnFromThere
   EXPECT_EQ(LMBallContact::lastCheckPointNum, 0) << "the checkpoint counted once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelSafeSpots, ::testing::ValuesIn(level_indices()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return stem(level_file(info.param));
-                         });
+std::string level_name(const ::testing::TestParamInfo<int>& info) {
+  return stem(level_file(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelSafeSpots, ::testing::ValuesIn(level_indices()), level_name);
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelContinue,
+                         ::testing::ValuesIn(level_indices(/*with_checkpoints=*/true)), level_name);
 
 }  // namespace
