@@ -27,10 +27,7 @@ void BallController::update(float dt) {
   const Vec3 v = rb->velocity();
   rb->set_velocity({eng::clampf(v.x, -VelocityXLimit, VelocityXLimit),
                     eng::clampf(v.y, -VelocityYLimit, VelocityYLimit), 0});
-  if (!liftQueued) {
-    rb->add_force({0, static_cast<float>(CanMove) * UpMoveSpeed, 0});
-    liftQueued = true;
-  }
+  lift_.queue(*rb, static_cast<float>(CanMove) * UpMoveSpeed);
   if (CanMove == 0) rb->set_velocity({0, 0, 0});
 
   if (triggerExit) {
@@ -58,8 +55,7 @@ void BallController::update(float dt) {
   }
 }
 
-// Runs before each physics step, which takes the lift queued so far.
-void BallController::fixed_update(float) { liftQueued = false; }
+void BallController::fixed_update(float) { lift_.step_taken(); }
 
 void BallController::on_trigger_stay(eng::Object* other) {
   if (!other || other->tag != "Wind") return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "game/endless/step_lift.h"
 
 namespace eng {
 class Rigidbody;
@@ -42,8 +43,5 @@ class BallController : public eng::Behaviour<BallController> {
   float distance_to_top_row() const { return distance; }
 
  private:
-  // The lift is added once a frame and acts on the next physics step. Frames without a step
-  // (a paused game runs frames of almost no time) must not pile their lift onto that step:
-  // one frame's lift waits for it, no more.
-  bool liftQueued = false;
+  game::StepLift lift_;
 };

@@ -20,10 +20,7 @@ void LMBallController::update(float dt) {
   const Vec3 v = rb->velocity();
   rb->set_velocity({eng::clampf(v.x, -VelocityXLimit, VelocityXLimit),
                     eng::clampf(v.y, -VelocityYLimit, VelocityYLimit), 0});
-  if (!liftQueued) {
-    rb->add_force({0, static_cast<float>(CanMove) * UpMoveSpeed, 0});
-    liftQueued = true;
-  }
+  lift_.queue(*rb, static_cast<float>(CanMove) * UpMoveSpeed);
   if (CanMove == 0) rb->set_velocity({0, 0, 0});  // held where it is until the start
   if (triggerExit) {
     VelocityYLimit = eng::move_towards(VelocityYLimit, YLimit, 1.1f * dt);
@@ -31,8 +28,7 @@ void LMBallController::update(float dt) {
   }
 }
 
-// Runs before each physics step, which takes the lift queued so far.
-void LMBallController::fixed_update(float) { liftQueued = false; }
+void LMBallController::fixed_update(float) { lift_.step_taken(); }
 
 void LMBallController::on_trigger_stay(eng::Object* other) {
   if (!other || other->tag != "Wind" || CanMove != 1) return;

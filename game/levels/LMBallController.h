@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "game/endless/step_lift.h"
 
 namespace eng {
 class Rigidbody;
@@ -32,8 +33,5 @@ class LMBallController : public eng::Behaviour<LMBallController> {
   void on_trigger_exit(eng::Object* other) override;
 
  private:
-  // The lift is added once a frame and acts on the next physics step. Frames without a step
-  // (a paused game runs frames of almost no time) must not pile their lift onto that step:
-  // one frame's lift waits for it, no more.
-  bool liftQueued = false;
+  game::StepLift lift_;
 };
