@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "game/endless/TasksInfinityMode.h"
+#include "game/hazards/bird_parts.h"
 #include "game/state/saved_keys.h"
 
 void BirdCtrl::awake() {
@@ -61,7 +62,6 @@ void BirdCtrl::on_trigger_enter(eng::Object* other) {
 
 void BirdCtrl::Die() {
   if (eng::AudioSource* s = dieAudio.get()) s->play();
-  eng::Random& r = eng::rng();
   for (const eng::ObjectRef& ref : parts) {
     dead = true;
     if (eng::Animator* a = thisAnim.get()) a->set_bool("killed", true);
@@ -69,18 +69,7 @@ void BirdCtrl::Die() {
     if (!part) continue;
     part->set_parent(nullptr, true);
     eng::engine().destroy(object());
-    auto* rb = part->get<eng::Rigidbody>();
-    if (!rb) rb = part->add<eng::Rigidbody>();
-    rb->set_use_gravity(false);
-    const float ix = static_cast<float>(r.range_int(-5, 4));
-    const float iy = static_cast<float>(r.range_int(3, 9));
-    const float iz = static_cast<float>(r.range_int(-5, 4));
-    rb->add_force({ix, iy, iz}, eng::ForceMode::Impulse);
-    const float ax = static_cast<float>(r.range_int(-10, 9));
-    const float ay = static_cast<float>(r.range_int(-10, 9));
-    const float az = static_cast<float>(r.range_int(-10, 9));
-    rb->add_torque({ax, ay, az}, eng::ForceMode::Impulse);
-    rb->set_use_gravity(true);
+    game::fling_bird_part(*part);
     eng::engine().destroy(part, 3.5f);
   }
 }

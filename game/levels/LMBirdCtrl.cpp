@@ -3,8 +3,7 @@
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/physics/rigidbody.h"
+#include "game/hazards/bird_parts.h"
 #include "game/state/saved_keys.h"
 
 using eng::Vec3;
@@ -40,23 +39,12 @@ void LMBirdCtrl::Die() {
   if (dead) return;
   dead = true;
   if (eng::AudioSource* s = deathAudio.get()) s->play();
-  eng::Random& r = eng::rng();
   for (const eng::ObjectRef& ref : parts) {
     if (eng::Animator* a = anim.get()) a->set_bool("killed", true);
     eng::Object* part = ref.get();
     if (!part) continue;
     part->set_parent(nullptr, true);
     eng::engine().destroy(object());
-    auto* rb = part->get<eng::Rigidbody>();
-    if (!rb) rb = part->add<eng::Rigidbody>();
-    const float ix = static_cast<float>(r.range_int(-5, 4));
-    const float iy = static_cast<float>(r.range_int(3, 9));
-    const float iz = static_cast<float>(r.range_int(-5, 4));
-    rb->add_force({ix, iy, iz}, eng::ForceMode::Impulse);
-    const float ax = static_cast<float>(r.range_int(-10, 9));
-    const float ay = static_cast<float>(r.range_int(-10, 9));
-    const float az = static_cast<float>(r.range_int(-10, 9));
-    rb->add_torque({ax, ay, az}, eng::ForceMode::Impulse);
-    rb->set_use_gravity(true);
+    game::fling_bird_part(*part);
   }
 }
