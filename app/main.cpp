@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   return app::run_browser(o);
 #else
   if (o.check_levels) return app::check_levels(o);
+  if (!o.app_icons.empty()) return app::write_app_icons(o);
   return o.headless ? app::run_headless(o) : app::run_window(o);
 #endif
 }

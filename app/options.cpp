@@ -76,7 +76,8 @@ const char* usage() {
          "               [--input FILE] [--dump FILE] [--screenshot FRAME:FILE]...\n"
          "               [--ads ready|none|instant] [--device-lang CODE] [--level N]\n"
          "               [--levels-dir DIR] [--whole-level] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
-         "       updraft --check-levels [--levels-dir DIR]\n";
+         "       updraft --check-levels [--levels-dir DIR]\n"
+         "       updraft --app-icon any|maskable:SIZE:FILE...\n";
 }
 
 bool parse_options(int argc, char** argv, Options& o, std::string& err) {
@@ -209,6 +210,25 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       }
     } else if (a == "--check-levels") {
       o.check_levels = true;
+    } else if (a == "--app-icon") {
+      if (!need(i, 1, a)) return false;
+      const std::string v = argv[++i];
+      const size_t c1 = v.find(':'), c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+      AppIcon icon;
+      long size = 0;
+      const std::string purpose = v.substr(0, c1);
+      // Launchers ask for 48 to 512 pixels; more than 1024 is a typo.
+      if (c2 == std::string::npos || (purpose != "any" && purpose != "maskable") ||
+          !to_long(v.substr(c1 + 1, c2 - c1 - 1), size) || size < 16 || size > 1024 ||
+          c2 + 1 >= v.size()) {
+        err = "bad value for --app-icon: " + quoted(v) +
+              " (expected any|maskable:SIZE:FILE, SIZE from 16 to 1024)";
+        return false;
+      }
+      icon.maskable = purpose == "maskable";
+      icon.size = static_cast<int>(size);
+      icon.path = v.substr(c2 + 1);
+      o.app_icons.push_back(icon);
     } else if (a == "--whole-level") {
       o.whole_level = true;
     } else if (a == "--levels-dir") {

@@ -24,6 +24,13 @@ struct Screenshot {
   std::string path;
 };
 
+/// One picture of the game's icon for the browser build's home-screen app.
+struct AppIcon {
+  bool maskable = false;
+  int size = 0;
+  std::string path;
+};
+
 /// One scripted input event (screen pixels from the top-left).
 struct InputEvent {
   long frame = 0;
@@ -56,6 +63,7 @@ struct Options {
   bool check_levels = false;        // --check-levels: check every level file and exit
   std::string levels_dir;           // --levels-dir DIR: read the levels from DIR
   bool whole_level = false;         // --whole-level: screenshots frame the whole level
+  std::vector<AppIcon> app_icons;   // --app-icon: write these and exit
   /// --now: the local date and time the run starts at (the device's clock when unset).
   std::optional<eng::LocalDateTime> now;
 };

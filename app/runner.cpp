@@ -25,12 +25,15 @@
 #include "engine/platform/startup.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/painter.h"
 #include "engine/render/presentation.h"
+#include "engine/render/screenshot.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "game/levels/LevelSystem.h"
+#include "game/scenes/kit/app_icon.h"
 #include "game/scenes/levels/level_files.h"
 #include "game/scenes/levels/level_overview.h"
 #include "game/scenes/scenes.h"
@@ -343,6 +346,31 @@ int run_window(const Options& o) {
   e.reset();
   win.close();
   return 0;
+}
+
+int write_app_icons(const Options& o) {
+  int rc = 0;
+  for (const AppIcon& icon : o.app_icons) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, icon.size, icon.size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!r) {
+      std::fprintf(stderr, "updraft: cannot draw the icon: %s\n", SDL_GetError());
+      if (surface) SDL_FreeSurface(surface);
+      return 1;
+    }
+    {
+      eng::Painter p;
+      p.begin(r, icon.size, icon.size, nullptr, surface);
+      const float side = static_cast<float>(icon.size);
+      game::kit::draw_app_icon(p, eng::Rect{0, 0, side, side}, icon.maskable);
+      p.end();
+    }
+    if (!eng::write_png(*surface, icon.path)) rc = 1;  // the reason is on stderr
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+  }
+  return rc;
 }
 
 int check_levels(const Options& o) {

@@ -31,4 +31,7 @@ int run_window(const Options& o);
 /// --check-levels: checks every level file, 0 when all pass, 1 at the first refused.
 int check_levels(const Options& o);
 
+/// --app-icon: writes each icon as PNG. 0, or 1 when one cannot be written.
+int write_app_icons(const Options& o);
+
 }  // namespace app
