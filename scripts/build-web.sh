@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the game for phones' browsers into build/web/ (index.html, updraft.js, updraft.wasm,
-# updraft.data). Installs what a fresh Debian machine lacks (Debian's emscripten and the source
+# updraft.data; the home-screen app's manifest, icons and service worker; .gz and .br beside
+# each file that compresses). Installs what a fresh Debian machine lacks (Debian's emscripten and the source
 # packages of the libraries), builds those libraries for the browser once into
 # build/web-deps/ (later runs reuse them and take seconds), then builds the game.
 #
@@ -31,6 +32,8 @@ if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 # emscripten: the compiler; dpkg-dev: unpacks source packages; tcl: SQLite's generator of its
 # single-file source; fonts and the json headers are packed or compiled into the page.
 PACKAGES="emscripten dpkg-dev cmake ninja-build make gcc tcl gzip fonts-dejavu-core nlohmann-json3-dev"
+# fonttools cuts the font to the game's characters; brotli compresses the files.
+PACKAGES="$PACKAGES fonttools brotli"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -206,21 +209,45 @@ build_mixer
 log "libraries ready in $(($(date +%s) - start)) s"
 
 # ---- The game ---------------------------------------------------------------------------
+# The page carries the bold face cut to the characters the game can show (web-files.py).
+FONT="$GAME_BUILD/font/DejaVuSans-Bold.ttf"
+/usr/bin/python3 scripts/web-files.py font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$FONT"
 log "game: configuring and building"
 emcmake cmake -S "$ROOT" -B "$GAME_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+  -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DUPDRAFT_FONT_FILE="$FONT" \
   -DUPDRAFT_BUILD_TESTS=OFF -DUPDRAFT_BUILD_BENCH=OFF -DUPDRAFT_WEB_OUT="$OUT" >"$DEPS/game-configure.log" 2>&1 || {
   tail -40 "$DEPS/game-configure.log" >&2
   exit 1
 }
 cmake --build "$GAME_BUILD" -j "$JOBS"
 
+# ---- The home-screen app ----------------------------------------------------------------
+# Its icons are drawn by the desktop runner from the game's own art (built here if missing),
+# then the service worker is stamped with the build's version and every file compressed.
+if [ ! -f build/default/CMakeCache.txt ]; then
+  log "icons: building the desktop runner"
+  scripts/install-deps.sh
+  cmake --preset default >/dev/null
+fi
+cmake --build --preset default --target updraft -j "$JOBS" >"$DEPS/runner-build.log" 2>&1 || {
+  tail -40 "$DEPS/runner-build.log" >&2
+  exit 1
+}
+mkdir -p "$OUT/icons"
+build/default/updraft --app-icon any:192:"$OUT/icons/icon-192.png" \
+  --app-icon any:512:"$OUT/icons/icon-512.png" \
+  --app-icon maskable:512:"$OUT/icons/icon-maskable-512.png"
+cp app/web/manifest.webmanifest "$OUT/manifest.webmanifest"
+/usr/bin/python3 scripts/web-files.py stamp "$OUT"
+
 wasm_raw=$(stat -c %s "$OUT/updraft.wasm")
 total_raw=0
 total_gz=0
+total_br=0
 for f in "$OUT"/index.html "$OUT"/updraft.js "$OUT"/updraft.wasm "$OUT"/updraft.data; do
   total_raw=$((total_raw + $(stat -c %s "$f")))
-  total_gz=$((total_gz + $(gzip -9 -c "$f" | wc -c)))
+  total_gz=$((total_gz + $(stat -c %s "$f.gz")))
+  [ -f "$f.br" ] && total_br=$((total_br + $(stat -c %s "$f.br")))
 done
-log "built $OUT: wasm $wasm_raw bytes; page in all $total_raw bytes raw, $total_gz gzip"
+log "built $OUT: wasm $wasm_raw bytes; page in all $total_raw bytes raw, $total_gz gzip, $total_br brotli"
 log "done in $(($(date +%s) - start)) s"

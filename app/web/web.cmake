@@ -13,6 +13,8 @@ set_target_properties(updraft PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${UPDRAFT_WEB_
 set(WEB_PRELOAD "SHELL:--preload-file ${UPDRAFT_FONT_FILE}@/data/DejaVuSans-Bold.ttf")
 if(EXISTS ${CMAKE_SOURCE_DIR}/game/levels/data)
   list(APPEND WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/game/levels/data@/data/levels")
+  # The authors' guide stays out of the download.
+  list(APPEND WEB_PRELOAD "SHELL:--exclude-file *.md")
   file(GLOB WEB_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/levels/data/*)
   set_property(TARGET updraft APPEND PROPERTY LINK_DEPENDS ${WEB_LEVEL_FILES})
 endif()

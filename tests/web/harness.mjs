@@ -9,16 +9,35 @@ import { chromium } from 'playwright-core';
 export { chromium };
 
 // ---- A static server on 127.0.0.1 ----------------------------------------------------------
+// It sends a file's .br or .gz copy (made by the build) where the browser accepts one, as a
+// compressing host would. server.setRoot(dir) serves another build from the same address.
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
+// The copy to send for `file` under the request's Accept-Encoding: [path, encoding or null].
+function encodedCopy(file, accept) {
+  const taken = new Set();
+  for (const part of accept.split(',')) {
+    const [name, ...params] = part.split(';').map((x) => x.trim().toLowerCase());
+    const q = params.find((x) => x.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
+  }
+  for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']])
+    if (taken.has(enc) && fs.existsSync(file + ext)) return [file + ext, enc];
+  return [file, null];
+}
+
 export function serve(dir) {
+  let root = dir;
   const server = http.createServer((req, res) => {
+    const dir = root;
     const url = new URL(req.url, 'http://127.0.0.1');
     // An empty page of the same origin, to reach its IndexedDB before the game starts.
     if (url.pathname === '/blank') {
@@ -33,20 +52,27 @@ export function serve(dir) {
       res.end();
       return;
     }
-    fs.readFile(file, (err, body) => {
+    const [sent, encoding] = encodedCopy(file, String(req.headers['accept-encoding'] || ''));
+    fs.readFile(sent, (err, body) => {
       if (err) {
         res.writeHead(404);
         res.end();
         return;
       }
-      res.writeHead(200, {
+      const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Content-Length': body.length,
         'Cache-Control': 'no-store',
-      });
+        Vary: 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      res.writeHead(200, headers);
       res.end(body);
     });
   });
+  server.setRoot = (d) => {
+    root = d;
+  };
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
