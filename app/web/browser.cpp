@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/runner.h"
+#include "game/state/phone_manners.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
@@ -38,6 +39,8 @@ EM_JS(void, page_scene_shown, (const char* name),
       { Module.updraftSceneShown(UTF8ToString(name)); });
 EM_JS(void, page_ended, (), { Module.updraftEnded(); });
 EM_JS(void, page_failed, (const char* why), { Module.updraftFailed(UTF8ToString(why)); });
+EM_JS(void, page_keep_screen_on, (int on), { Module.updraftKeepScreenOn(!!on); });
+EM_JS(void, page_vibrate, (int ms), { Module.updraftVibrate(ms); });
 // The folder pre.js mounts on IndexedDB before main() (its PERSIST_DIR).
 constexpr const char* kPersistDir = "/persist";
 
@@ -54,6 +57,7 @@ eng::MainLoop* main_loop = nullptr;
 
 void end_game() {
   emscripten_cancel_main_loop();
+  eng::keep_screen_on(false);
   eng::engine().reset();
   eng::window().close();
   page_persist();
@@ -77,6 +81,7 @@ void frame() {
   frames.window_ms += frames.last_ms;
   frames.window_max_ms = std::max(frames.window_max_ms, frames.last_ms);
   if (++frames.count == 1) page_first_frame();
+  game::keep_screen_on_while_playing();
   // The page times each scene's first frame (the first menu frame among them).
   if (const int shown = eng::engine().scenes.active_index(); shown != frames.scene) {
     frames.scene = shown;
@@ -90,6 +95,8 @@ int run_browser(const Options& o) {
   Options opts = o;
   opts.data_dir = kPersistDir;
   eng::start_engine();
+  eng::set_device_services({[](bool on) { page_keep_screen_on(on ? 1 : 0); },
+                            [](int ms) { page_vibrate(ms); }});
   // Each write reaches the in-memory file at once; the page then copies it to IndexedDB.
   eng::store().set_write_listener([] { page_file_written(eng::store().path().c_str()); });
   int w = 0, h = 0;

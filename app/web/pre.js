@@ -1,7 +1,8 @@
 // The page's side of the game's platform seams, inside updraft.js (emcc --pre-js):
 // the IndexedDB-backed folder of the saved settings, copied back after every write and when
 // the page hides; the canvas size; the browser's Back gesture as the game's Back key; sound
-// from the first touch; and the hooks index.html listens to.
+// from the first touch, held while the page is hidden; the screen kept on and the vibrations
+// the game asks for; and the hooks index.html listens to.
 
 var PERSIST_DIR = '/persist'; // browser.cpp's kPersistDir
 
@@ -231,3 +232,75 @@ function resumeAudio() {
     true
   );
 });
+
+// A hidden page's sounds are paused by the game (its pause callbacks); its audio context is
+// held too, so a phone in a pocket spends nothing on it, and let go when the page comes back.
+document.addEventListener('visibilitychange', function () {
+  var sdl = Module['SDL2'];
+  var ctx = sdl && sdl.audioContext;
+  if (!ctx || gameEnded) return;
+  if (document.visibilityState === 'hidden') {
+    if (ctx.state === 'running') ctx.suspend();
+  } else if (ctx.state === 'suspended') {
+    ctx.resume();
+  }
+});
+
+// ---- The screen kept on, vibrations ---------------------------------------------------------
+// The game asks for the screen to stay on while a run or a level plays (not paused, not in the
+// menu). The browser lets a wake lock go whenever the page hides; it is asked for again when
+// the page comes back while the game still wants it. A browser without one (or refusing it: a
+// battery saver) leaves the screen to its own timeout.
+var screenAsked = { wanted: false, held: false, refused: '' };
+Module['updraftScreen'] = screenAsked;
+var wakeLock = null;
+var wakeAsking = false;
+
+function askWakeLock() {
+  if (!screenAsked.wanted || wakeLock || wakeAsking || document.visibilityState !== 'visible') return;
+  if (!navigator.wakeLock || !navigator.wakeLock.request) return;
+  wakeAsking = true;
+  navigator.wakeLock.request('screen').then(
+    function (lock) {
+      wakeAsking = false;
+      wakeLock = lock;
+      screenAsked.held = true;
+      lock.addEventListener('release', function () {
+        if (wakeLock !== lock) return;
+        wakeLock = null;
+        screenAsked.held = false;
+      });
+      if (!screenAsked.wanted) letWakeLockGo();
+    },
+    function (e) {
+      wakeAsking = false;
+      screenAsked.refused = String(e && e.name ? e.name : e);
+    }
+  );
+}
+
+function letWakeLockGo() {
+  var lock = wakeLock;
+  wakeLock = null;
+  screenAsked.held = false;
+  if (lock) lock.release().catch(function () {});
+}
+
+Module['updraftKeepScreenOn'] = function (on) {
+  screenAsked.wanted = on;
+  if (on) askWakeLock();
+  else letWakeLockGo();
+};
+document.addEventListener('visibilitychange', askWakeLock);
+
+// The game asks only while its sounds are on (game/state/phone_manners.h).
+Module['updraftBuzzes'] = [];
+Module['updraftVibrate'] = function (ms) {
+  Module['updraftBuzzes'].push(ms);
+  if (typeof navigator.vibrate !== 'function') return;
+  try {
+    navigator.vibrate(ms);
+  } catch (e) {
+    // refused (no touch yet, or a frame that may not): a silent miss
+  }
+};

@@ -65,6 +65,28 @@ std::string platform_language() {
 
 #endif
 
+namespace {
+DeviceServices& services() {
+  static DeviceServices s;
+  return s;
+}
+bool screen_on = false;
+}  // namespace
+
+void set_device_services(DeviceServices s) { services() = std::move(s); }
+
+void keep_screen_on(bool on) {
+  if (on == screen_on) return;
+  screen_on = on;
+  if (services().keep_screen_on) services().keep_screen_on(on);
+}
+
+bool screen_kept_on() { return screen_on; }
+
+void vibrate(int ms) {
+  if (ms > 0 && services().vibrate) services().vibrate(ms);
+}
+
 std::string device_language() {
   if (!run_config().device_language.empty()) return run_config().device_language;
   if (const char* v = std::getenv("UPDRAFT_DEVICE_LANG"); v && *v) return v;

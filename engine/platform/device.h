@@ -1,6 +1,8 @@
-// Device services the game asks of the platform: the system language.
+// Device services the game asks of the platform: the system language, keeping the screen on,
+// a short vibration.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -19,5 +21,21 @@ void set_device_language(std::string code);
 /// preferred locales, then LC_ALL, LC_MESSAGES and LANG ("C" and "POSIX" tell no language). The
 /// browser: the page's language (navigator.languages[0], else navigator.language).
 std::string platform_language();
+
+/// What a face of the game (the browser page) does for keep_screen_on and vibrate; a missing
+/// one does nothing, as on the desktop.
+struct DeviceServices {
+  std::function<void(bool on)> keep_screen_on;
+  std::function<void(int ms)> vibrate;
+};
+void set_device_services(DeviceServices services);
+
+/// Keeps the screen from dimming and locking (true) or lets it (false). Only a change reaches
+/// the platform.
+void keep_screen_on(bool on);
+/// True while keep_screen_on(true) holds.
+bool screen_kept_on();
+/// A short vibration of `ms` milliseconds, where the device has a vibrator.
+void vibrate(int ms);
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-// On the burst effect: its sound takes the saved sound volume.
+// On the burst effect: its sound takes the saved sound volume; the phone buzzes with it.
 #pragma once
 
 #include "engine/core/object.h"

@@ -10,6 +10,7 @@
 #include "game/levels/LevelSystem.h"
 #include "game/levels/LevelsManager.h"
 #include "game/levels/StarsManager.h"
+#include "game/state/phone_manners.h"
 #include "game/state/saved_keys.h"
 
 namespace {
@@ -39,6 +40,7 @@ void WinScript::start() {
 }
 
 eng::Routine WinScript::WinSequence() {
+  game::buzz(game::kWinBuzzMs);
   co_await eng::wait_seconds(1.4);
   co_await eng::wait_seconds(1.1);
   const bool next = has_next_level();

@@ -251,7 +251,17 @@ async function main() {
     const run = await toEndlessRun(page);
     check(!!objectTagged(run, 'Propeller'), 'an endless run, its tool on screen');
     await shot(page, 'offline-run');
+    // The screen stays on while the run plays, not while it is paused nor in the menu.
+    const asked = await untilInPage(page, 'the run to keep the screen on', () => Module.updraftScreen.wanted && Module.updraftScreen);
+    check(true, `the run keeps the screen on (the wake lock ${asked.held ? 'held' : `not granted here: ${asked.refused || 'no answer yet'}`})`);
+    await tap(page, 'Pause');
+    await untilInPage(page, 'the pause to let the screen sleep', () => !Module.updraftScreen.wanted, null, 10000);
+    await tap(page, 'Continue');
+    await untilInPage(page, 'the run to keep the screen on again', () => Module.updraftScreen.wanted, null, 10000);
+    check(true, 'paused the screen may sleep; playing again it stays on');
     await page.keyboard.press('Escape');
+    await until(page, 'the menu', (st) => st.scene.name === 'Menu', 20000);
+    check(!(await page.evaluate(() => Module.updraftScreen.wanted || Module.updraftScreen.held)), 'the menu lets the screen sleep');
     const level = await toLevel1(page);
     check(level.objects.some((o) => /^Star/.test(o.name)), 'level 1 with its stars');
     await shot(page, 'offline-level');
