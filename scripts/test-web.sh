@@ -1,11 +1,13 @@
 #!/bin/sh
 # Builds the browser page (scripts/build-web.sh) and plays it in headless Chromium as a phone
-# (tests/web/play.mjs): touch, saved progress across a reload and a closed tab, the frame rate.
+# (tests/web/play.mjs): touch, saved progress across a reload and a closed tab, the frame rate;
+# then as the phone's app (tests/web/app.mjs): installable, offline, a new build taking over,
+# the first frame on a phone line.
 # Installs what a fresh Debian machine lacks: Debian's chromium, and playwright-core from npm at
 # the version its lock file pins (it drives the installed chromium; it downloads no browser).
 # Screenshots and figures go to build/web/test-shots/.
 #
-#   scripts/test-web.sh [--no-build] [play.mjs options...]
+#   scripts/test-web.sh [--no-build] [play.mjs options...]   (app.mjs takes --web and --chromium)
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -38,4 +40,14 @@ if ! (cd tests/web && node -e '
 fi
 
 [ "$build" -eq 1 ] && scripts/build-web.sh
-exec node tests/web/play.mjs "$@"
+node tests/web/play.mjs "$@"
+# The options app.mjs shares with play.mjs, passed on.
+app_args=""
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --web | --chromium) app_args="$app_args $1 $2" ;;
+  esac
+  shift
+done
+# shellcheck disable=SC2086
+exec node tests/web/app.mjs $app_args

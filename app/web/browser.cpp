@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/runner.h"
-#include "game/state/phone_manners.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
@@ -21,6 +20,7 @@
 #include "engine/platform/window.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
+#include "game/state/phone_manners.h"
 
 namespace app {
 namespace {
@@ -95,8 +95,8 @@ int run_browser(const Options& o) {
   Options opts = o;
   opts.data_dir = kPersistDir;
   eng::start_engine();
-  eng::set_device_services({[](bool on) { page_keep_screen_on(on ? 1 : 0); },
-                            [](int ms) { page_vibrate(ms); }});
+  eng::set_device_services(
+      {[](bool on) { page_keep_screen_on(on ? 1 : 0); }, [](int ms) { page_vibrate(ms); }});
   // Each write reaches the in-memory file at once; the page then copies it to IndexedDB.
   eng::store().set_write_listener([] { page_file_written(eng::store().path().c_str()); });
   int w = 0, h = 0;

@@ -1,13 +1,14 @@
 // The phone's manners through the real frame loop: a burst and a won level buzz unless the
 // sounds are muted; the screen stays on while a run or a level plays, not paused, and goes
 // back to sleeping on the menu's way.
+#include "game/state/phone_manners.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/platform/device.h"
-#include "game/state/phone_manners.h"
 #include "game/state/saved_keys.h"
 #include "tests/game/endless_rewards_fixture.h"
 #include "tests/game/levels_fixture.h"
@@ -19,8 +20,8 @@ struct Device {
   std::vector<int> buzzes;
   std::vector<bool> screen;
   Device() {
-    eng::set_device_services({[this](bool on) { screen.push_back(on); },
-                              [this](int ms) { buzzes.push_back(ms); }});
+    eng::set_device_services(
+        {[this](bool on) { screen.push_back(on); }, [this](int ms) { buzzes.push_back(ms); }});
   }
   ~Device() {
     eng::keep_screen_on(false);

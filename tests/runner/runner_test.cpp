@@ -1,4 +1,6 @@
 // The headless runner as a user runs it: flags, input scripts, dump.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/render/screenshot.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +82,12 @@ TEST(RunnerFlags, BadFlagsAndValuesExitWithTwoNamingThem) {
       {"--headless --frames 10 --screenshot 50:x.png", "last frame 9"},
       {"--headless --screenshot 10:x.png --frames 10", "last frame 9"},
       {"--headless --frames 0 --screenshot 0:x.png", "--screenshot frame 0"},
+      {"--app-icon round:192:x.png", "--app-icon"},
+      {"--app-icon any:192", "any|maskable:SIZE:FILE"},
+      {"--app-icon any:192:", "--app-icon"},
+      {"--app-icon any:8:x.png", "SIZE from 16 to 1024"},
+      {"--app-icon maskable:4096:x.png", "SIZE from 16 to 1024"},
+      {"--app-icon any:big:x.png", "--app-icon"},
   };
   for (const auto& c : cases) {
     Result r = run(c.args + " --data-dir " + (d / "store").string(), d);
@@ -109,6 +118,39 @@ TEST(RunnerFlags, BadFlagsAndValuesExitWithTwoNamingThem) {
   EXPECT_FLOAT_EQ(prefs["c"].get<float>(), 3.4e38f);
   EXPECT_FLOAT_EQ(prefs["d"].get<float>(), -1.5f);
   EXPECT_TRUE(fs::exists(d / "last.png"));
+}
+
+TEST(RunnerAppIcon, EachIconIsASquareOfItsSizeOpaqueToTheCornersWithTheBalloonInTheMiddle) {
+  fs::path d = temp_dir("icons");
+  struct Case {
+    const char* purpose;
+    int size;
+  } cases[] = {{"any", 192}, {"any", 512}, {"maskable", 512}};
+  std::string args;
+  for (const Case& c : cases)
+    args += std::string(" --app-icon ") + c.purpose + ":" + std::to_string(c.size) + ":" +
+            (d / (std::string(c.purpose) + std::to_string(c.size) + ".png")).string();
+  Result r = run(args, d);
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.purpose) + " " + std::to_string(c.size));
+    SDL_Surface* png =
+        IMG_Load((d / (std::string(c.purpose) + std::to_string(c.size) + ".png")).c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, c.size);
+    EXPECT_EQ(png->h, c.size);
+    const float s = static_cast<float>(c.size);
+    // A launcher's mask may cut anywhere outside the middle circle: the sky goes to the edges.
+    for (const eng::Vec2 corner :
+         {eng::Vec2{0, 0}, eng::Vec2{s - 1, 0}, eng::Vec2{0, s - 1}, eng::Vec2{s - 1, s - 1}}) {
+      const eng::Color px = eng::pixel_at(*png, corner);
+      EXPECT_EQ(px.a, 1.0f);
+      EXPECT_GT(px.b, px.r) << "sky";
+    }
+    const eng::Color middle = eng::pixel_at(*png, {s * 0.5f, s * 0.6f});
+    EXPECT_GT(middle.r, middle.b + 0.3f) << "the red balloon";
+    SDL_FreeSurface(png);
+  }
 }
 
 TEST(RunnerDump, TextThatIsNotUtf8IsDumpedReplacedRunAfterRun) {
@@ -164,6 +206,7 @@ TEST(RunnerFailures, WhatCannotBeDoneIsSaidWithANonZeroExit) {
   } cases[] = {
       {"", "--frames 3 --screenshot 1:/dev/full", "/dev/full", 1},
       {"", "--frames 3 --dump /dev/full", "/dev/full", 1},
+      {"", "--app-icon any:64:/dev/full", "/dev/full", 1},
       {"", "--input " + (d / "folder").string(), "not a regular file", 2},
       {"", "--input /dev/zero", "not a regular file", 2},
       {"", "--input " + fifo, "not a regular file", 2},

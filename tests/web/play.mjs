@@ -452,6 +452,7 @@ async function main() {
 
   await step('the run ends; every saved key is copied to IndexedDB', async () => {
     await until(page, 'the burst', (st) => st.shared['LoseScript.lose'] === true, 150000);
+    check((await page.evaluate(() => Module.updraftBuzzes.length)) > 0, 'the burst asks the phone for a short vibration');
     await page.waitForTimeout(3000);
     before = await settledPrefs(page);
     console.log(`    saved: ${JSON.stringify(before)}`);

@@ -15,8 +15,8 @@ void draw_app_icon(eng::Painter& p, const eng::Rect& box, bool maskable) {
   const float s = std::min(box.w, box.h);
   const Vec2 c = box.center();
   // The first location's sky, lighter towards the horizon.
-  p.fill_rect(box, eng::Paint::vertical(box, Color::rgba8(178, 228, 255),
-                                        Color::rgba8(92, 176, 250)));
+  p.fill_rect(box,
+              eng::Paint::vertical(box, Color::rgba8(178, 228, 255), Color::rgba8(92, 176, 250)));
   // A cloud drifting behind.
   const Color cloud = Color::rgba8(246, 251, 255);
   const Vec2 k{c.x - s * 0.2f, c.y - s * 0.26f};
@@ -32,8 +32,7 @@ void draw_app_icon(eng::Painter& p, const eng::Rect& box, bool maskable) {
     const float t = static_cast<float>(i) / 12.0f;
     string.push_back({at.x + size * 0.04f * std::sin(t * 6.0f), knot_y - size * 0.36f * t});
   }
-  p.polyline(string.data(), static_cast<int>(string.size()), s * 0.012f,
-             Color::rgba8(70, 70, 90));
+  p.polyline(string.data(), static_cast<int>(string.size()), s * 0.012f, Color::rgba8(70, 70, 90));
   widgets::balloon_picture(0)->draw(p, eng::Rect::centered(at, {size, size}), Color{1, 1, 1, 1});
 }
 
