@@ -238,7 +238,20 @@ async function main() {
     }
     check(JSON.stringify(await cacheNames(page)) === cachesOf(buildA), `one build's cache, this one (${(await cacheNames(page)).join(', ')})`);
     await toMenu(page);
-    await shot(page, 'menu');
+    // The browser's offer to install (here as Chromium would send it) becomes the page's button.
+    await page.evaluate(() => {
+      const offer = new Event('beforeinstallprompt', { cancelable: true });
+      offer.prompt = () => {
+        window.installAsked = true;
+        return Promise.resolve();
+      };
+      window.dispatchEvent(offer);
+    });
+    const button = page.locator('#install .yes');
+    check(await button.isVisible(), `the page offers: "${await page.locator('#install').innerText()}"`);
+    await shot(page, 'install-offer');
+    await button.tap();
+    check((await page.evaluate(() => window.installAsked === true)) && !(await button.isVisible()), 'its button asks the browser to install, then goes');
   });
 
   await step('offline after one visit: the game starts, an endless run and a level play', async () => {
