@@ -118,7 +118,9 @@ Module['updraftState'] = function () {
 };
 
 // Work per frame since the last call: { ticks, mean_ms, max_ms } (the benchmark reads it).
+// None before the game runs: the page may ask while the wasm is still being compiled.
 Module['updraftFrameWork'] = function () {
+  if (!gameRunning) return { ticks: 0, mean_ms: 0, max_ms: 0 };
   return JSON.parse(UTF8ToString(_updraft_frame_work()));
 };
 
