@@ -290,6 +290,7 @@ function letWakeLockGo() {
 
 Module['updraftKeepScreenOn'] = function (on) {
   screenAsked.wanted = on;
+  if (Module['updraftOnPlay']) Module['updraftOnPlay'](on);
   if (on) askWakeLock();
   else letWakeLockGo();
 };

@@ -252,6 +252,16 @@ async function main() {
     await shot(page, 'install-offer');
     await button.tap();
     check((await page.evaluate(() => window.installAsked === true)) && !(await button.isVisible()), 'its button asks the browser to install, then goes');
+    // Offered again, it keeps out of the way of a run.
+    await page.evaluate(() => window.dispatchEvent(Object.assign(new Event('beforeinstallprompt'), { prompt: () => Promise.resolve() })));
+    await toEndlessRun(page);
+    await untilInPage(page, 'the run to start', () => Module.updraftScreen.wanted, null, 10000);
+    check(!(await button.isVisible()), 'no offer over a run');
+    await page.keyboard.press('Escape');
+    await until(page, 'the menu', (st) => st.scene.name === 'Menu', 20000);
+    check(await button.isVisible(), 'the offer is back on the menu');
+    await page.locator('#install .later').tap();
+    check(!(await button.isVisible()), 'closed, it goes');
   });
 
   await step('offline after one visit: the game starts, an endless run and a level play', async () => {
