@@ -1,7 +1,8 @@
 // The browser build as a phone's app, in headless Chromium as a phone (run by scripts/test-web.sh
-// after play.mjs): installable, playable offline, a new build taking over whole at the next
-// launch with the saved progress kept, the page without a service worker, the compressed files,
-// and the first frame on a slow phone line. Screenshots and figures.json go to
+// after play.mjs): the compressed files, installable (with the page's own install offer),
+// playable offline (the screen kept on while a run plays), a new build taking over whole at the
+// next launch with the saved progress kept, the page without a service worker (full screen at
+// the first touch), and the first frame on a slow phone line in both languages. Screenshots and figures.json go to
 // build/web/test-shots/app/.
 //
 //   node tests/web/app.mjs [--web DIR] [--shots DIR] [--chromium PATH]
@@ -353,6 +354,7 @@ async function main() {
     check(!(await p.evaluate(() => window.updraftApp.worker)), 'the page sees no service worker');
     const run = await toEndlessRun(p);
     check(!!objectTagged(run, 'Player'), 'an endless run plays');
+    check(await p.evaluate(() => document.fullscreenElement === document.documentElement), 'the first touch took the page full screen');
     await c.close();
   });
 
