@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the game for phones' browsers into build/web/ (index.html, updraft.js, updraft.wasm,
-# updraft.data; the home-screen app's manifest, icons and service worker; .gz and .br beside
-# each file that compresses). Installs what a fresh Debian machine lacks (Debian's emscripten and the source
-# packages of the libraries), builds those libraries for the browser once into
+# updraft.data; the home-screen app's manifest, icons, service worker and build.json; .gz and
+# .br beside each file that compresses). Installs what a fresh Debian machine lacks (Debian's
+# emscripten and the source packages of the libraries), builds those libraries for the browser once into
 # build/web-deps/ (later runs reuse them and take seconds), then builds the game.
 #
 #   scripts/build-web.sh            build (libraries only when missing or their options changed)
@@ -223,7 +223,8 @@ cmake --build "$GAME_BUILD" -j "$JOBS"
 
 # ---- The home-screen app ----------------------------------------------------------------
 # Its icons are drawn by the desktop runner from the game's own art (built here if missing),
-# then the service worker is stamped with the build's version and every file compressed.
+# then build.json names the build and its files' hashes for the service worker, and every file
+# that compresses gets its .gz and .br.
 if [ ! -f build/default/CMakeCache.txt ]; then
   log "icons: building the desktop runner"
   scripts/install-deps.sh
@@ -247,7 +248,7 @@ total_br=0
 for f in "$OUT"/index.html "$OUT"/updraft.js "$OUT"/updraft.wasm "$OUT"/updraft.data; do
   total_raw=$((total_raw + $(stat -c %s "$f")))
   total_gz=$((total_gz + $(stat -c %s "$f.gz")))
-  [ -f "$f.br" ] && total_br=$((total_br + $(stat -c %s "$f.br")))
+  if [ -f "$f.br" ]; then total_br=$((total_br + $(stat -c %s "$f.br"))); fi
 done
 log "built $OUT: wasm $wasm_raw bytes; page in all $total_raw bytes raw, $total_gz gzip, $total_br brotli"
 log "done in $(($(date +%s) - start)) s"

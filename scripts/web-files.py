@@ -44,9 +44,15 @@ def font(src, out):
     chars_file = out.with_suffix('.chars.txt')
     chars_file.write_text(text, encoding='utf-8')
     # Hinting and kerning kept: the cut face draws every kept glyph as the whole one does.
-    subprocess.run(['pyftsubset', src, '--text-file=' + str(chars_file), '--output-file=' + str(out),
+    made = out.with_suffix('.new.ttf')
+    subprocess.run(['pyftsubset', src, '--text-file=' + str(chars_file), '--output-file=' + str(made),
                     '--layout-features=*', '--notdef-outline', '--name-IDs=*', '--hinting'],
                    check=True)
+    # The same cut leaves the file as it was, so the page is not linked again for nothing.
+    if out.is_file() and out.read_bytes() == made.read_bytes():
+        made.unlink()
+    else:
+        made.replace(out)
     whole = TTFont(src).getBestCmap()
     cut = TTFont(str(out)).getBestCmap()
     lost = [c for c in text if ord(c) in whole and ord(c) not in cut]
