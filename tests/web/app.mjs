@@ -283,6 +283,21 @@ async function main() {
     await tap(page, 'Continue');
     await untilInPage(page, 'the run to keep the screen on again', () => Module.updraftScreen.wanted, null, 10000);
     check(true, 'paused the screen may sleep; playing again it stays on');
+    // Sent away (the page hidden, as the browser does) the game pauses and its sound is held.
+    const setVisibility = (v) =>
+      page.evaluate((state) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => state === 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, v);
+    const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    await untilInPage(page, 'the sound to start (the taps so far)', () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running', null, 10000);
+    await setVisibility('hidden');
+    await untilInPage(page, 'the sound to be held', () => Module.SDL2.audioContext.state === 'suspended', null, 5000);
+    check(true, 'hidden, the sound is held');
+    await setVisibility('visible');
+    await untilInPage(page, 'the sound to come back', () => Module.SDL2.audioContext.state === 'running', null, 5000);
+    check(true, `shown again, the sound comes back (${await sound()})`);
     await page.keyboard.press('Escape');
     await until(page, 'the menu', (st) => st.scene.name === 'Menu', 20000);
     check(!(await page.evaluate(() => Module.updraftScreen.wanted || Module.updraftScreen.held)), 'the menu lets the screen sleep');
