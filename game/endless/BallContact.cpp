@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
@@ -219,6 +220,8 @@ void BallContact::drop_coin(eng::Vec3 at) {
 void BallContact::Lose() {
   // Switched off by a burst already: a second strike in the same step changes nothing.
   if (!object()->active_in_hierarchy()) return;
+  // The run's records, saved together.
+  const eng::StoreTransaction change;
   LoseScript::lose = true;
   set_health(0);
   // A grace left running would burst the balloon again, armour or not, after a continue.

@@ -1,6 +1,7 @@
 #include "game/levels/WinScript.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
@@ -51,6 +52,8 @@ eng::Routine WinScript::WinSequence() {
   }
   LMBallController::CanMove = 0;
 
+  // The unlock and the stars of a win are one change.
+  std::optional<eng::StoreTransaction> change(std::in_place);
   // Unlock: a win of the highest unlocked level opens the one after it (none after the last).
   const int level = LevelSystem::LevelNum;
   if (level + 1 < level_count() && LevelsManager::UnlockedLevels == level + 1 &&
@@ -65,6 +68,7 @@ eng::Routine WinScript::WinSequence() {
                     : 0;
   if (level >= 0 && eng::store().get_int(keys::LevStars(level)) < s)
     eng::store().set_int(keys::LevStars(level), s);
+  change.reset();  // a routine: committed before it waits
 
   co_await eng::wait_seconds(0.7);
   LMGameUI* ui = get_component<LMGameUI>();

@@ -126,6 +126,8 @@ void InstrumentManager::BuyTool() {
   // The buttons show only when the purchase is allowed, but two presses can land in one
   // frame: the second must not charge again or take the balance below zero.
   if (!can_buy(k)) return;
+  // The choice, the tool and the charge: all saved or none, whenever the game is killed.
+  const eng::StoreTransaction change;
   // 1. to 3. The purchase chooses the tool at once.
   play(2);
   instrumentNum = k;

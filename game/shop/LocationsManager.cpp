@@ -107,6 +107,8 @@ void LocationsManager::BuyLoc() {
   // The buy button shows only when the purchase is allowed, but two presses can land in one
   // frame: the second must not charge again or take the balance below zero.
   if (!can_buy(k)) return;
+  // The choice, the location and the charge: all saved or none, whenever the game is killed.
+  const eng::StoreTransaction change;
   // 1. to 4. The purchase chooses the location at once.
   play(2);
   locNum = k;

@@ -22,6 +22,9 @@ std::string two_digits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); 
 }  // namespace
 
 void PresentTimeSystem::awake() {
+  // The time away and the stamp that marks it counted are saved together: a kill between
+  // them would count it again, or lose it.
+  const eng::StoreTransaction change;
   // 1. The state as saved (only 1 means ready: anything else waits on the timer).
   giftReady = eng::store().has_key(keys::giftReady) && keys::load(keys::giftReady) == 1 ? 1 : 0;
   // 2. The time away.
@@ -64,6 +67,7 @@ void PresentTimeSystem::stamp(bool restart) {
 }
 
 void PresentTimeSystem::resetTimer() {
+  const eng::StoreTransaction change;  // the new wait and its start, saved as one
   seconds = 0;
   hours = 8;
   minutes = 0;
@@ -109,11 +113,13 @@ void PresentTimeSystem::show_time() {
 
 void PresentTimeSystem::on_application_pause(bool paused) {
   if (!paused) return;  // the time spent in the background is not subtracted
+  const eng::StoreTransaction change;
   stamp();
   saveTime();
 }
 
 void PresentTimeSystem::on_application_quit() {
+  const eng::StoreTransaction change;
   stamp();
   saveTime();
 }
