@@ -56,6 +56,7 @@ void PresentTimeSystem::checkTime() {
     // stretch between them is counted once, when the clock passes it again.
     if (now > *last) ts = now - *last;
   }
+  if (ts > 0 && keys::load(keys::giftTimeAway) != 1) keys::save(keys::giftTimeAway, 1);
   stamp();
 }
 
@@ -68,6 +69,10 @@ void PresentTimeSystem::stamp(bool restart) {
 
 void PresentTimeSystem::resetTimer() {
   const eng::StoreTransaction change;  // the new wait and its start, saved as one
+  // A wait the clock counted in leaves "LastSession" where it is (a take with the clock set
+  // back would otherwise count the same stretch again); one earned by play alone, with the
+  // clock behind a date saved in the future, starts the next at the clock as it reads now.
+  const bool by_play_alone = keys::load(keys::giftTimeAway) != 1;
   seconds = 0;
   hours = 8;
   minutes = 0;
@@ -75,9 +80,8 @@ void PresentTimeSystem::resetTimer() {
   giftReady = 0;
   keys::save(keys::giftReady, 0);
   saveTime();
-  // The next wait starts at the take, by the clock as it reads now: a time saved in the
-  // future (a clock that was wrong) holds back the time away for one wait at most.
-  stamp(true);
+  keys::save(keys::giftTimeAway, 0);
+  stamp(by_play_alone);
   show_time();
 }
 

@@ -121,12 +121,16 @@ inline constexpr FloatKey timer{"timer", 0.f, 0.f, 8 * 3600.f};
 inline constexpr FloatKey hours{"hours", 0.f, 0.f, 8.f};
 inline constexpr FloatKey minutes{"minutes", 0.f, 0.f, 60.f};
 inline constexpr FloatKey seconds{"seconds", 0.f, 0.f, 60.f};
-/// Local date and time up to which the gift timer has counted the time away: its last
-/// start-up, pause, quit or take, and never earlier than a time it has already counted.
+/// Local date and time up to which the gift timer has counted the time away: the furthest
+/// its start-ups, pauses, quits and takes have seen the clock, so no stretch counts twice.
 /// Absent or unreadable: no elapsed time is counted. Written and read in one fixed form,
 /// "YYYY-MM-DD HH:MM:SS" (eng::format_date_time, eng::parse_date_time), not the device's
 /// culture: a changed phone language must not make the saved text unreadable.
 inline constexpr StringKey LastSession{"LastSession", ""};
+/// 1 once the current wait has counted time away by the clock. A wait earned by play alone
+/// (0 at its take: the clock stood behind "LastSession" throughout, a date saved in the
+/// future) starts the next one at the clock's own time. Absent in saves made before it: 0.
+inline constexpr IntKey giftTimeAway{"giftTimeAway", 0};
 
 // ---- counts and balances ----
 
