@@ -429,8 +429,14 @@ int Store::load_all() {
     std::string key(reinterpret_cast<const char*>(k),
                     static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     Value v;
+    const int type = sqlite3_column_type(st, 2);
     switch (sqlite3_column_int(st, 1)) {
       case Entry::Int: {
+        // Only whole numbers: a text ('nan', '5') or a fraction is no int the game wrote.
+        if (type != SQLITE_INTEGER) {
+          if (skipped++ == 0) first_skipped = key;
+          continue;
+        }
         v.kind = Entry::Int;
         sqlite3_int64 x = sqlite3_column_int64(st, 2);
         if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
@@ -441,6 +447,10 @@ int Store::load_all() {
         break;
       }
       case Entry::Float:
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL) {
+          if (skipped++ == 0) first_skipped = key;
+          continue;
+        }
         v.kind = Entry::Float;
         // SQLite stores NaN as NULL.
         v.f = sqlite3_column_type(st, 2) == SQLITE_NULL

@@ -11,14 +11,12 @@
 void LevelsManager::newLevelCheck() {
   NewLevel = {};
   for (int n = 0; n < keys::kLevelCount; ++n)
-    NewLevel[static_cast<size_t>(n)] = eng::store().get_int(keys::NewLevel(n));
+    NewLevel[static_cast<size_t>(n)] = keys::load(keys::NewLevel(n), keys::kFlag);
 }
 
 void LevelsManager::load_unlocked() {
-  // The key is tested rather than read with a default: absent means one level.
-  UnlockedLevels = eng::store().has_key(keys::UnlockedLevels)
-                       ? eng::store().get_int(keys::UnlockedLevels)
-                       : keys::UnlockedLevels.absent;
+  // Absent, or a count no win makes (0, negative, past the last level), means one level.
+  UnlockedLevels = keys::load(keys::UnlockedLevels);
 }
 
 int LevelsManager::playable_level(int n) {

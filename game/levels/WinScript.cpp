@@ -66,7 +66,7 @@ eng::Routine WinScript::WinSequence() {
   const int s = level >= 0 && level < static_cast<int>(counts.size())
                     ? counts[static_cast<size_t>(level)]
                     : 0;
-  if (level >= 0 && eng::store().get_int(keys::LevStars(level)) < s)
+  if (level >= 0 && keys::load(keys::LevStars(level), keys::kStars) < s)
     eng::store().set_int(keys::LevStars(level), s);
   change.reset();  // a routine: committed before it waits
 

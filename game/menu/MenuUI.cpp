@@ -37,7 +37,7 @@ void MenuUI::LoadChoices() {
   BallonsManager::ballNum = keys::load(keys::ballNum);
   InstrumentManager::instrumentNum = keys::load(keys::instrumentNum);
   LocationsManager::locNum = keys::load(keys::locNum);
-  SettingsScript::controlSetNum = eng::store().get_int(keys::controlSetNum.name, 0);
+  SettingsScript::controlSetNum = keys::load(keys::controlSetNum.name, {0, 0, 1});
 }
 
 void MenuUI::awake() {

@@ -111,7 +111,7 @@ void set_material_color(eng::Object* o, eng::Color c) {
 void BallonsManager::BoughtCheck() {
   bought.assign(keys::kBalloonCount, 0);
   for (int i = keys::kFirstBoughtBalloon; i <= keys::kLastBoughtBalloon; ++i)
-    bought[static_cast<size_t>(i)] = eng::store().get_int(keys::boughtBalloon(i), 0);
+    bought[static_cast<size_t>(i)] = keys::load(keys::boughtBalloon(i), keys::kFlag);
 }
 
 bool BallonsManager::owned(int k) {

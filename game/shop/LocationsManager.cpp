@@ -27,7 +27,7 @@ void LocationsManager::awake() {
   for (size_t i = 0; i < bought.size(); ++i) {
     const int k = static_cast<int>(i);
     bought[i] = always_owned(k) || (k >= keys::kFirstBoughtLoc && k <= keys::kLastBoughtLoc &&
-                                    eng::store().get_int(keys::BoughtLoc(k)) == 1)
+                                    keys::load(keys::BoughtLoc(k), keys::kFlag) == 1)
                     ? 1
                     : 0;
   }
