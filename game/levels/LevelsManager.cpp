@@ -32,6 +32,14 @@ void LevelsManager::start() {
 }
 
 void LevelsManager::show_unlocked() {
+  // No list, no levels: one message instead of buttons that would all lead nowhere.
+  const bool none = !game::levels::level_set().error.empty();
+  if (eng::Object* t = unavailableText.get()) t->set_active(none);
+  if (none) {
+    for (const eng::Ref<eng::ui::Image>& r : LevelsImgs)
+      if (eng::ui::Image* img = r.get()) img->object()->set_active(false);
+    return;
+  }
   for (size_t i = 0; i < LevelsImgs.size(); ++i) {
     eng::ui::Image* img = LevelsImgs[i].get();
     if (!img) continue;
