@@ -89,6 +89,7 @@ void BallContact::update(float dt) {
     LoseTimerGO = false;
     LoseTimer = 0;
     show_danger(false);
+    const eng::StoreTransaction change;  // the burst's records and its tally, saved as one
     Lose();
     keys::raise(TasksInfinityMode::KilledByFireballTotal);
     keys::save(keys::KilledByFireballTotal, TasksInfinityMode::KilledByFireballTotal);
@@ -112,6 +113,7 @@ void BallContact::on_trigger_enter(eng::Object* other) {
     }
   } else if (tag == "NeedleEdge") {
     if (protectedNow()) return;
+    const eng::StoreTransaction change;
     Lose();
     keys::raise(TasksInfinityMode::KilledByNeedleTotal);
     keys::save(keys::KilledByNeedleTotal, TasksInfinityMode::KilledByNeedleTotal);
@@ -139,6 +141,7 @@ void BallContact::on_collision_enter(const eng::Collision& c) {
   const std::string& tag = other->tag;
   if (tag == "Bird") {
     if (protectedNow()) return;
+    const eng::StoreTransaction change;
     Lose();
     keys::raise(TasksInfinityMode::KilledByBirdTotal);
     keys::save(keys::KilledByBirdTotal, TasksInfinityMode::KilledByBirdTotal);

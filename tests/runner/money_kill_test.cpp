@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ struct MoneyPath {
   std::vector<std::string> keys;  // what the change writes: all of it or none
   std::string prepare;            // flags of a launch made once before (the gift's wait)
   int paid_again_at_most = -1;    // >= 0: the next launch takes the gift; coins gained at most
+  bool burst = false;             // the change is the run's own burst: `frames` is searched for
 };
 
 // Names the path in test output, rather than its bytes.
@@ -141,6 +143,17 @@ std::vector<MoneyPath> paths() {
        {"LevStars0", "UnlockedLevels"},
        "",
        -1},
+      // The run's records at its burst (the best score, the tally of what burst it).
+      {"RunRecordsAtTheBurst",
+       "--scene Endless --seed 2",
+       "",
+       "",
+       1350,
+       {"maxScore", "YSFCountTotal", "KilledByFireballTotal", "KilledByNeedleTotal",
+        "KilledByBirdTotal"},
+       "",
+       -1,
+       true},
       {"ProgressReset",
        menu + "--set-pref int intCristals 200 --set-pref int bought[15] 1 --set-pref int ballNum "
               "15 --set-pref int UnlockedLevels 4",
@@ -256,11 +269,31 @@ TEST_P(MoneyKill, AKillAtAnyWriteLeavesTheChangeWholeOrNotAtAll) {
   }
   // The visit without the change, and with it: the two states a kill may leave.
   const fs::path data = root_ / "data";
-  const Run without = launch(seed, data, p.flags, p.before, p.frames, -1);
+  long frames_without = p.frames, frames = p.frames;
+  if (p.burst) {
+    // The first frame at which the run is lost, found by halving.
+    auto lost_by = [&](long f) {
+      const fs::path dump = root_ / "dump.json";
+      fs::remove(dump);
+      launch(seed, data, p.flags + " --dump " + dump.string(), "", f, -1);
+      std::ifstream in(dump);
+      const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+      return d.is_object() && d["shared"].value("LoseScript.lose", false);
+    };
+    ASSERT_TRUE(lost_by(p.frames)) << "the run never burst";
+    long lo = 1, hi = p.frames;
+    while (hi - lo > 1) {
+      const long mid = (lo + hi) / 2;
+      (lost_by(mid) ? hi : lo) = mid;
+    }
+    frames_without = hi - 1;
+    frames = hi + 5;
+  }
+  const Run without = launch(seed, data, p.flags, p.before, frames_without, -1);
   ASSERT_EQ(without.code, 0) << without.err;
   std::string problems;
   const State before = read_state(data, p.keys, &problems);
-  const Run with = launch(seed, data, p.flags, p.before + p.change, p.frames, -1);
+  const Run with = launch(seed, data, p.flags, p.before + p.change, frames, -1);
   ASSERT_EQ(with.code, 0) << with.err;
   EXPECT_EQ(with.err.find("no switched-on"), std::string::npos) << with.err;
   EXPECT_EQ(with.err.find("off the screen"), std::string::npos) << with.err;
@@ -268,21 +301,21 @@ TEST_P(MoneyKill, AKillAtAnyWriteLeavesTheChangeWholeOrNotAtAll) {
   EXPECT_EQ(problems, "");
   ASSERT_NE(show(before), show(after)) << "the change changed nothing";
   for (const auto& [k, v] : after)
-    if (v == before.at(k)) ADD_FAILURE() << k << " is not changed by the change";
+    if (v == before.at(k) && !p.burst) ADD_FAILURE() << k << " is not changed by the change";
   ASSERT_GT(with.writes, without.writes);
 
   // Killed at every write of the visit. A kill that comes before the change must leave what
   // the same kill leaves in the visit without it; any later one, the change whole.
   const fs::path other = root_ / "other";
   auto killed_without = [&](long n) {
-    launch(seed, other, p.flags, p.before, p.frames, n);
+    launch(seed, other, p.flags, p.before, frames_without, n);
     std::string unused;
     return read_state(other, p.keys, &unused);
   };
   int whole = 0, none = 0;
   for (long n = 1; n <= with.writes; ++n) {
     SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(with.writes));
-    const Run r = launch(seed, data, p.flags, p.before + p.change, p.frames, n);
+    const Run r = launch(seed, data, p.flags, p.before + p.change, frames, n);
     if (!r.killed) {
       EXPECT_GE(n, with.writes - 2) << "the visit ended before that write: " << r.err;
       break;
@@ -312,7 +345,10 @@ TEST_P(MoneyKill, AKillAtAnyWriteLeavesTheChangeWholeOrNotAtAll) {
     EXPECT_LE(std::stoi(then.at("intCristals")), start + p.paid_again_at_most)
         << "the gift was paid twice";
   }
-  EXPECT_GT(whole, 0) << "no kill came after the change was saved";
+  // (A run killed after its burst has nothing left to write: the unkilled run showed it whole.)
+  if (!p.burst) {
+    EXPECT_GT(whole, 0) << "no kill came after the change was saved";
+  }
   EXPECT_GT(none, 0) << "no kill came just before it";
 }
 
