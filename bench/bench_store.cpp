@@ -87,6 +87,21 @@ void BM_StoreSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A purchase: the choice, the item and the balance, one change on the file.
+void BM_StorePurchaseTransaction(benchmark::State& state) {
+  BenchDir dir;
+  eng::Store s;
+  if (!s.open(dir.file())) return state.SkipWithError("cannot open store");
+  fill_typical(s);
+  timed_writes(state, [&](int i) {
+    eng::StoreTransaction change(s);
+    s.set_int("ballNum", i % 22);
+    s.set_int("bought[" + std::to_string(i % 21 + 1) + "]", 1);
+    s.set_int("intCristals", i);
+  });
+}
+BENCHMARK(BM_StorePurchaseTransaction)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The frame's budget for one write: over 10 000 writes of a run's keys (the coin balance,
 // mission totals, the odd string), the slowest must stay within 1 ms, checkpoints included.
 // `paced`: a frame's worth of time (untimed) after every 10 writes, far busier than a run

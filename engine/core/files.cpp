@@ -33,22 +33,37 @@ bool read_regular_file(const std::string& path, size_t max_bytes, std::string& o
   } else if (!S_ISREG(st.st_mode)) {
     why = "is not a regular file";
   } else if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
-    why = "is larger than " + size_words(max_bytes);
+    why = "is " + std::to_string(st.st_size) + " bytes, larger than the " + size_words(max_bytes) +
+          " allowed";
   } else {
-    std::string text(static_cast<size_t>(st.st_size), '\0');
-    size_t got = 0;
+    // Read to the end, whatever size the file reports: some report 0 and still have text
+    // (/proc files), others grow while being read. The cap holds either way.
+    std::string text;
+    text.reserve(static_cast<size_t>(st.st_size));
+    char buf[64 * 1024];
     errno = 0;
-    while (got < text.size()) {
-      const ssize_t r = ::read(fd, text.data() + got, text.size() - got);
+    bool failed = false, too_large = false;
+    for (;;) {
+      const ssize_t r = ::read(fd, buf, sizeof buf);
       if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += static_cast<size_t>(r);
+      if (r < 0) {
+        failed = true;
+        break;
+      }
+      if (r == 0) break;
+      if (text.size() + static_cast<size_t>(r) > max_bytes) {
+        too_large = true;
+        break;
+      }
+      text.append(buf, static_cast<size_t>(r));
     }
-    if (got == text.size()) {
+    if (too_large) {
+      why = "is larger than the " + size_words(max_bytes) + " allowed";
+    } else if (failed) {
+      why = std::strerror(errno);
+    } else {
       out = std::move(text);
       ok = true;
-    } else {
-      why = errno ? std::strerror(errno) : "it changed while being read";
     }
   }
   ::close(fd);

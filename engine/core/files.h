@@ -7,10 +7,11 @@
 
 namespace eng {
 
-/// Reads the regular file at `path` (at most `max_bytes` bytes) into `out`. It is opened
-/// without blocking, so a FIFO of that name cannot hang the caller; a folder, a device or a
-/// larger file is refused. On failure `out` is untouched and `why` says what was wrong
-/// ("is not a regular file", "is larger than N KB/MB", or the system's reason).
+/// Reads the regular file at `path` to its end (at most `max_bytes` bytes, whatever size it
+/// reports) into `out`. It is opened without blocking, so a FIFO of that name cannot hang
+/// the caller; a folder, a device or a larger file is refused. On failure `out` is untouched
+/// and `why` says what was wrong ("is not a regular file", "is 7340032 bytes, larger than the
+/// 1 MB allowed", or the system's reason).
 bool read_regular_file(const std::string& path, size_t max_bytes, std::string& out,
                        std::string& why);
 

@@ -9,7 +9,6 @@ namespace eng {
 
 namespace {
 // Packaged files are level data of a few kilobytes: a larger one is not ours.
-constexpr size_t kMaxTextFileBytes = 1u << 20;
 }  // namespace
 
 std::string executable_dir() {
@@ -20,9 +19,11 @@ std::string executable_dir() {
   return dir;
 }
 
-bool read_text_file(const std::string& path, std::string* out) {
-  std::string why;
-  return read_regular_file(path, kMaxTextFileBytes, *out, why);
+bool read_text_file(const std::string& path, std::string* out, std::string* why) {
+  std::string reason;
+  const bool ok = read_regular_file(path, kMaxTextFileBytes, *out, reason);
+  if (!ok && why) *why = reason;
+  return ok;
 }
 
 bool file_exists(const std::string& path) {

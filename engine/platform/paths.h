@@ -1,6 +1,7 @@
 // Where the running program and its packaged files are.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace eng {
@@ -8,9 +9,12 @@ namespace eng {
 /// Folder of the running executable, ending in '/'; empty when the platform cannot tell.
 std::string executable_dir();
 
-/// Reads a whole text file (a regular file of at most 1 MB); false (and `out` untouched) when
-/// it cannot be read.
-bool read_text_file(const std::string& path, std::string* out);
+/// Most bytes read_text_file takes.
+inline constexpr size_t kMaxTextFileBytes = 1u << 20;
+
+/// Reads a whole text file (a regular file of at most kMaxTextFileBytes); false (and `out`
+/// untouched) when it cannot be read, with the reason in `why` when given.
+bool read_text_file(const std::string& path, std::string* out, std::string* why = nullptr);
 
 /// Whether a file (or folder) exists at `path`.
 bool file_exists(const std::string& path);

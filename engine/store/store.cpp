@@ -281,7 +281,11 @@ void Store::drop_connection() {
   sqlite3_finalize(put_);
   sqlite3_finalize(del_);
   sqlite3_finalize(del_all_);
-  put_ = del_ = del_all_ = nullptr;
+  sqlite3_finalize(begin_);
+  sqlite3_finalize(commit_);
+  sqlite3_finalize(rollback_);  // closing rolls back a transaction left open
+  put_ = del_ = del_all_ = begin_ = commit_ = rollback_ = nullptr;
+  tx_open_ = tx_failed_ = tx_written_ = false;
   // Closing the last connection checkpoints: that one syncs like all the others.
   if (db_ && journal_ == Journal::Wal)
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -291,6 +295,7 @@ void Store::drop_connection() {
 
 void Store::close() {
   drop_connection();
+  depth_ = 0;
   mirror_.clear();
   path_.clear();
 }
@@ -400,7 +405,10 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
       (rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, flags, &del_,
                                nullptr)) != SQLITE_OK ||
       (rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, flags, &del_all_, nullptr)) !=
-          SQLITE_OK)
+          SQLITE_OK ||
+      (rc = sqlite3_prepare_v3(db_, "BEGIN", -1, flags, &begin_, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v3(db_, "COMMIT", -1, flags, &commit_, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v3(db_, "ROLLBACK", -1, flags, &rollback_, nullptr)) != SQLITE_OK)
     return fail(rc);
   return OpenResult::Ok;
 }
@@ -421,8 +429,14 @@ int Store::load_all() {
     std::string key(reinterpret_cast<const char*>(k),
                     static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     Value v;
+    const int type = sqlite3_column_type(st, 2);
     switch (sqlite3_column_int(st, 1)) {
       case Entry::Int: {
+        // Only whole numbers: a text ('nan', '5') or a fraction is no int the game wrote.
+        if (type != SQLITE_INTEGER) {
+          if (skipped++ == 0) first_skipped = key;
+          continue;
+        }
         v.kind = Entry::Int;
         sqlite3_int64 x = sqlite3_column_int64(st, 2);
         if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
@@ -433,6 +447,10 @@ int Store::load_all() {
         break;
       }
       case Entry::Float:
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL) {
+          if (skipped++ == 0) first_skipped = key;
+          continue;
+        }
         v.kind = Entry::Float;
         // SQLite stores NaN as NULL.
         v.f = sqlite3_column_type(st, 2) == SQLITE_NULL
@@ -499,7 +517,7 @@ bool Store::load_copy(const std::string& path) {
 }
 
 bool Store::open(const std::string& path, Journal journal) {
-  close();
+  close();  // a transaction still open is dropped with the values it held
   path_ = path;
   journal_ = journal;
   std::string why;
@@ -544,16 +562,54 @@ bool Store::step_write(sqlite3_stmt* st, const char* what) {
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   if (rc == SQLITE_DONE) {
-    if (on_write_) on_write_();
+    if (tx_open_)
+      tx_written_ = true;  // the listener hears the commit, once
+    else if (on_write_)
+      on_write_();
     return true;
   }
-  // Said once: a full disk would otherwise print on every coin.
-  if (!write_error_reported_) {
-    write_error_reported_ = true;
-    report(std::string("could not save a setting (") + what + ") in " + path_ + ": " +
-           sqlite3_errmsg(db_) + "; the change lasts for this run only");
-  }
+  if (tx_open_) tx_failed_ = true;  // a part missing would break the whole: none of it goes
+  report_write_error(what);
   return false;
+}
+
+void Store::report_write_error(const char* what) {
+  // Said once: a full disk would otherwise print on every coin.
+  if (write_error_reported_) return;
+  write_error_reported_ = true;
+  report(std::string("could not save a setting (") + what + ") in " + path_ + ": " +
+         sqlite3_errmsg(db_) + "; the change lasts for this run only");
+}
+
+void Store::begin() {
+  if (depth_++ > 0 || !db_) return;
+  tx_failed_ = tx_written_ = false;
+  const int rc = sqlite3_step(begin_);
+  sqlite3_reset(begin_);
+  // Without a transaction each write still goes on its own, as it did before.
+  if (rc == SQLITE_DONE)
+    tx_open_ = true;
+  else
+    report_write_error("begin");
+}
+
+void Store::commit() {
+  if (depth_ == 0 || --depth_ > 0 || !tx_open_) return;
+  tx_open_ = false;
+  if (!tx_failed_) {
+    const int rc = sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+    if (rc == SQLITE_DONE) {
+      if (tx_written_ && on_write_) on_write_();
+      return;
+    }
+    report_write_error("commit");
+  }
+  // Still open after a failed write or commit: nothing of it may reach the file later.
+  if (!sqlite3_get_autocommit(db_)) {
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
+  }
 }
 
 void Store::write(std::string_view key, const Value& v) {

@@ -1,8 +1,10 @@
 // Saved-settings store: ints, floats and strings by key, kept in one SQLite file.
 //
 // Every write is one autocommit statement, so a value is safe from a killed process as soon
-// as the setter returns. Reads come from an in-memory mirror that is only updated after the
-// write reached the file. The game calls the store from its one thread.
+// as the setter returns. A change made of several writes goes in one transaction
+// (StoreTransaction below): a kill keeps all of it or none. Reads come from an in-memory mirror
+// that is only updated after the write reached the file. The game calls the store from its one
+// thread.
 //
 // With the write-ahead log a write only appends to the log (a few microseconds). Copying the
 // log back into the file (a checkpoint, which waits for the disk) never happens inside a
@@ -62,7 +64,8 @@ class Store {
   const std::string& path() const { return path_; }
   Journal journal() const { return journal_; }
   /// Called after each write, delete or delete-all that reached the file (never for one that
-  /// failed or ran in memory). The browser build copies the file to lasting storage here.
+  /// failed or ran in memory); inside a transaction, once when it commits. The browser build
+  /// copies the file to lasting storage here.
   void set_write_listener(std::function<void()> listener) { on_write_ = std::move(listener); }
 
   /// Copies the write-ahead log into the file. `wait` true does it now on this thread, all
@@ -84,6 +87,17 @@ class Store {
   void set_string(std::string_view key, std::string_view v);
   void delete_key(std::string_view key);
   void delete_all();
+
+  /// Starts a transaction: the writes until the matching commit() reach the file together,
+  /// all or none, whatever kills the process. Reads see them at once. Pairs nest; only the
+  /// outermost commits. Prefer StoreTransaction, which cannot forget the commit.
+  void begin();
+  /// Ends the innermost begin(); the outermost writes everything, in the OS when it returns.
+  /// If any write of the transaction failed, none reaches the file (the values last for this
+  /// run only, as a failed single write's do).
+  void commit();
+  /// True between begin() and its commit().
+  bool in_transaction() const { return depth_ > 0; }
 
   /// All keys, sorted by key (for the runner's dump).
   std::vector<Entry> entries() const;
@@ -107,11 +121,19 @@ class Store {
   void drop_connection();
   void write(std::string_view key, const Value& v);
   bool step_write(sqlite3_stmt* st, const char* what);
+  void report_write_error(const char* what);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* del_ = nullptr;
   sqlite3_stmt* del_all_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  int depth_ = 0;            // nested begin() calls open
+  bool tx_open_ = false;     // the file has a transaction open (begin may fail)
+  bool tx_failed_ = false;   // a write inside it failed: it rolls back
+  bool tx_written_ = false;  // a write inside it reached the file: the listener is owed
   std::string path_;
   Journal journal_ = Journal::Wal;
   std::unique_ptr<Checkpointer> checkpointer_;
@@ -123,6 +145,19 @@ class Store {
 
 /// The process-wide store the game uses (in memory until opened).
 Store& store();
+
+/// One change of several keys, as one transaction of `s` for the lifetime of the object:
+///   { eng::StoreTransaction change; set_int(a); set_int(b); }   // both or neither
+class StoreTransaction {
+ public:
+  explicit StoreTransaction(Store& s = store()) : s_(s) { s_.begin(); }
+  ~StoreTransaction() { s_.commit(); }
+  StoreTransaction(const StoreTransaction&) = delete;
+  StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+ private:
+  Store& s_;
+};
 
 /// --data-dir override (set_data_dir_override) > env UPDRAFT_DATA_DIR >
 /// $XDG_DATA_HOME/updraft > ~/.local/share/updraft.

@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
@@ -88,6 +89,7 @@ void BallContact::update(float dt) {
     LoseTimerGO = false;
     LoseTimer = 0;
     show_danger(false);
+    const eng::StoreTransaction change;  // the burst's records and its tally, saved as one
     Lose();
     keys::raise(TasksInfinityMode::KilledByFireballTotal);
     keys::save(keys::KilledByFireballTotal, TasksInfinityMode::KilledByFireballTotal);
@@ -111,6 +113,7 @@ void BallContact::on_trigger_enter(eng::Object* other) {
     }
   } else if (tag == "NeedleEdge") {
     if (protectedNow()) return;
+    const eng::StoreTransaction change;
     Lose();
     keys::raise(TasksInfinityMode::KilledByNeedleTotal);
     keys::save(keys::KilledByNeedleTotal, TasksInfinityMode::KilledByNeedleTotal);
@@ -138,6 +141,7 @@ void BallContact::on_collision_enter(const eng::Collision& c) {
   const std::string& tag = other->tag;
   if (tag == "Bird") {
     if (protectedNow()) return;
+    const eng::StoreTransaction change;
     Lose();
     keys::raise(TasksInfinityMode::KilledByBirdTotal);
     keys::save(keys::KilledByBirdTotal, TasksInfinityMode::KilledByBirdTotal);
@@ -219,6 +223,8 @@ void BallContact::drop_coin(eng::Vec3 at) {
 void BallContact::Lose() {
   // Switched off by a burst already: a second strike in the same step changes nothing.
   if (!object()->active_in_hierarchy()) return;
+  // The run's records, saved together.
+  const eng::StoreTransaction change;
   LoseScript::lose = true;
   set_health(0);
   // A grace left running would burst the balloon again, armour or not, after a continue.

@@ -225,6 +225,7 @@ const std::vector<std::string> kRussianOwn = {
     "Отмена",
     "Русский",
     "English",
+    "Уровни недоступны: не удалось прочитать список уровней.",
 };
 const std::vector<std::string> kEnglishOwn = {
     "Hello!",
@@ -238,6 +239,7 @@ const std::vector<std::string> kEnglishOwn = {
     "Cancel",
     "Русский",
     "English",
+    "Levels are unavailable: the level list could not be read.",
 };
 
 const LangTable kBuiltIn[5] = {{kRussianWords, kEnglishWords},

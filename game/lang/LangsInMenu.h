@@ -61,5 +61,6 @@ enum OwnText {
   kResetCancel,
   kRussianName,
   kEnglishName,
+  kLevelsUnavailable,
   kOwnTextCount
 };

@@ -13,7 +13,7 @@ const eng::Color kButtonChosen = eng::Color::rgba8(238, 171, 109, 255);
 }  // namespace
 
 void MyLangSystem::ChooseLang() {
-  if (!eng::store().has_key(keys::langNum.name)) {
+  if (!keys::has(keys::langNum)) {
     langNum = keys::langNum_for_device(eng::device_language());
     keys::save(keys::langNum, langNum);
   } else {

@@ -11,14 +11,12 @@
 void LevelsManager::newLevelCheck() {
   NewLevel = {};
   for (int n = 0; n < keys::kLevelCount; ++n)
-    NewLevel[static_cast<size_t>(n)] = eng::store().get_int(keys::NewLevel(n));
+    NewLevel[static_cast<size_t>(n)] = keys::load(keys::NewLevel(n), keys::kFlag);
 }
 
 void LevelsManager::load_unlocked() {
-  // The key is tested rather than read with a default: absent means one level.
-  UnlockedLevels = eng::store().has_key(keys::UnlockedLevels)
-                       ? eng::store().get_int(keys::UnlockedLevels)
-                       : keys::UnlockedLevels.absent;
+  // Absent, or a count no win makes (0, negative, past the last level), means one level.
+  UnlockedLevels = keys::load(keys::UnlockedLevels);
 }
 
 int LevelsManager::playable_level(int n) {
@@ -34,6 +32,14 @@ void LevelsManager::start() {
 }
 
 void LevelsManager::show_unlocked() {
+  // No list, no levels: one message instead of buttons that would all lead nowhere.
+  const bool none = !game::levels::level_set().error.empty();
+  if (eng::Object* t = unavailableText.get()) t->set_active(none);
+  if (none) {
+    for (const eng::Ref<eng::ui::Image>& r : LevelsImgs)
+      if (eng::ui::Image* img = r.get()) img->object()->set_active(false);
+    return;
+  }
   for (size_t i = 0; i < LevelsImgs.size(); ++i) {
     eng::ui::Image* img = LevelsImgs[i].get();
     if (!img) continue;

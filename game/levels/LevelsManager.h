@@ -16,6 +16,8 @@ class LevelsManager : public eng::Behaviour<LevelsManager> {
  public:
   /// The level buttons, in level order.
   std::vector<eng::Ref<eng::ui::Image>> LevelsImgs;
+  /// Said in place of the buttons when the list of levels itself cannot be used.
+  eng::ObjectRef unavailableText;
   /// Unlocked level count, mirror of "UnlockedLevels". Reloaded at each menu start.
   static inline int UnlockedLevels = 0;
   /// Opened-marks of the levels. A fresh array at each menu start; zeros, never missing, so

@@ -8,7 +8,7 @@
 void StarsManager::LevelsStarsCountCheck(int buttons) {
   LevelsStarsCount.assign(static_cast<size_t>(std::max(buttons, 0)), 0);
   for (int n = 0; n < buttons; ++n)
-    LevelsStarsCount[static_cast<size_t>(n)] = eng::store().get_int(keys::LevStars(n));
+    LevelsStarsCount[static_cast<size_t>(n)] = keys::load(keys::LevStars(n), keys::kStars);
 }
 
 void StarsManager::start() {

@@ -1,6 +1,7 @@
 #include "game/levels/WinScript.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
@@ -53,6 +54,8 @@ eng::Routine WinScript::WinSequence() {
   }
   LMBallController::CanMove = 0;
 
+  // The unlock and the stars of a win are one change.
+  std::optional<eng::StoreTransaction> change(std::in_place);
   // Unlock: a win of the highest unlocked level opens the one after it (none after the last).
   const int level = LevelSystem::LevelNum;
   if (level + 1 < level_count() && LevelsManager::UnlockedLevels == level + 1 &&
@@ -65,8 +68,9 @@ eng::Routine WinScript::WinSequence() {
   const int s = level >= 0 && level < static_cast<int>(counts.size())
                     ? counts[static_cast<size_t>(level)]
                     : 0;
-  if (level >= 0 && eng::store().get_int(keys::LevStars(level)) < s)
+  if (level >= 0 && keys::load(keys::LevStars(level), keys::kStars) < s)
     eng::store().set_int(keys::LevStars(level), s);
+  change.reset();  // a routine: committed before it waits
 
   co_await eng::wait_seconds(0.7);
   LMGameUI* ui = get_component<LMGameUI>();

@@ -37,7 +37,7 @@ void MenuUI::LoadChoices() {
   BallonsManager::ballNum = keys::load(keys::ballNum);
   InstrumentManager::instrumentNum = keys::load(keys::instrumentNum);
   LocationsManager::locNum = keys::load(keys::locNum);
-  SettingsScript::controlSetNum = eng::store().get_int(keys::controlSetNum.name, 0);
+  SettingsScript::controlSetNum = keys::load(keys::controlSetNum.name, {0, 0, 1});
 }
 
 void MenuUI::awake() {
@@ -121,7 +121,7 @@ void MenuUI::Exit() {
 
 void MenuUI::DeleteKeys() {
   click();
-  eng::store().delete_all();
+  eng::store().delete_all();  // one statement: a kill keeps every key or none
   // Start over as a fresh install does: the values this scene loaded would otherwise stay
   // in play (a coin picked up in the next run would write the old balance back).
   eng::Engine& e = eng::engine();

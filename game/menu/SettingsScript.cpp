@@ -31,8 +31,7 @@ void SettingsScript::Initialisation() {
   ctrltxt[0] = ctrltextsRus;
   ctrltxt[1] = ctrltextsEng;
   selectClickAudio = get_component<eng::AudioSource>();
-  controlSetNum =
-      eng::store().has_key(keys::controlSetNum.name) ? keys::load(keys::controlSetNum) : 1;
+  controlSetNum = keys::has(keys::controlSetNum) ? keys::load(keys::controlSetNum) : 1;
   ColourSchemeButtons();
   ShowControlText();
   musicVolume = keys::load(keys::musicVolume);

@@ -137,6 +137,8 @@ void AddsManagerr::ShowRewardVideo(const std::string& name) {
 void AddsManagerr::on_rewarded_video_finished(double, const std::string&) {
   for (const Reward& r : kRewards)
     if (RewardName == r.name) {
+      // A reward and what it sets off (the gift's new wait) are one change.
+      const eng::StoreTransaction change;
       r.pay(*this);
       return;
     }

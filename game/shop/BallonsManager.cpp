@@ -111,7 +111,7 @@ void set_material_color(eng::Object* o, eng::Color c) {
 void BallonsManager::BoughtCheck() {
   bought.assign(keys::kBalloonCount, 0);
   for (int i = keys::kFirstBoughtBalloon; i <= keys::kLastBoughtBalloon; ++i)
-    bought[static_cast<size_t>(i)] = eng::store().get_int(keys::boughtBalloon(i), 0);
+    bought[static_cast<size_t>(i)] = keys::load(keys::boughtBalloon(i), keys::kFlag);
 }
 
 bool BallonsManager::owned(int k) {
@@ -301,6 +301,8 @@ void BallonsManager::tap_object(const std::string& name) {
     if (name == kBalloons[static_cast<size_t>(i)].name) k = i;
   if (k < 0) return;
   const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
+  // A claim or a purchase saves the choice, the balloon and the charge: all or none.
+  const eng::StoreTransaction change;
   eng::Object* hit = nullptr;
   // The object a ray would meet: a secret balloon's silhouette until it is owned.
   if ((k == 20 || k == 21) && !owned(k)) hit = secretBlackBalls[static_cast<size_t>(k - 20)].get();

@@ -33,11 +33,12 @@ void InstrumentManager::awake() {
   bought.assign(std::max<size_t>(instruments.size(), 1), 0);
   bought[0] = 1;
   for (size_t i = 1; i < bought.size(); ++i)
-    bought[i] = eng::store().get_int(keys::boughtTool(static_cast<int>(i))) == 1 ? 1 : 0;
+    bought[i] = keys::load(keys::boughtTool(static_cast<int>(i)), keys::kFlag);
   // 2. The video counts, a fresh array.
   toolsAdsWatchCount = {};
   for (int i = 0; i < keys::kVideoToolCount; ++i)
-    toolsAdsWatchCount[static_cast<size_t>(i)] = eng::store().get_int(keys::toolsAdsWatchCount(i));
+    toolsAdsWatchCount[static_cast<size_t>(i)] =
+        keys::load(keys::toolsAdsWatchCount(i), keys::kCount);
   // 3. Owned tools in their colours, the others black.
   for (int k = 1; k < static_cast<int>(bought.size()); ++k) colour_tool(k);
 }
@@ -126,6 +127,8 @@ void InstrumentManager::BuyTool() {
   // The buttons show only when the purchase is allowed, but two presses can land in one
   // frame: the second must not charge again or take the balance below zero.
   if (!can_buy(k)) return;
+  // The choice, the tool and the charge: all saved or none, whenever the game is killed.
+  const eng::StoreTransaction change;
   // 1. to 3. The purchase chooses the tool at once.
   play(2);
   instrumentNum = k;

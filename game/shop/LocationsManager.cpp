@@ -27,7 +27,7 @@ void LocationsManager::awake() {
   for (size_t i = 0; i < bought.size(); ++i) {
     const int k = static_cast<int>(i);
     bought[i] = always_owned(k) || (k >= keys::kFirstBoughtLoc && k <= keys::kLastBoughtLoc &&
-                                    eng::store().get_int(keys::BoughtLoc(k)) == 1)
+                                    keys::load(keys::BoughtLoc(k), keys::kFlag) == 1)
                     ? 1
                     : 0;
   }
@@ -107,6 +107,8 @@ void LocationsManager::BuyLoc() {
   // The buy button shows only when the purchase is allowed, but two presses can land in one
   // frame: the second must not charge again or take the balance below zero.
   if (!can_buy(k)) return;
+  // The choice, the location and the charge: all saved or none, whenever the game is killed.
+  const eng::StoreTransaction change;
   // 1. to 4. The purchase chooses the location at once.
   play(2);
   locNum = k;

@@ -22,6 +22,9 @@ std::string two_digits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); 
 }  // namespace
 
 void PresentTimeSystem::awake() {
+  // The time away and the stamp that marks it counted are saved together: a kill between
+  // them would count it again, or lose it.
+  const eng::StoreTransaction change;
   // 1. The state as saved (only 1 means ready: anything else waits on the timer).
   giftReady = eng::store().has_key(keys::giftReady) && keys::load(keys::giftReady) == 1 ? 1 : 0;
   // 2. The time away.
@@ -53,6 +56,7 @@ void PresentTimeSystem::checkTime() {
     // stretch between them is counted once, when the clock passes it again.
     if (now > *last) ts = now - *last;
   }
+  if (ts > 0 && keys::load(keys::giftTimeAway) != 1) keys::save(keys::giftTimeAway, 1);
   stamp();
 }
 
@@ -64,6 +68,11 @@ void PresentTimeSystem::stamp(bool restart) {
 }
 
 void PresentTimeSystem::resetTimer() {
+  const eng::StoreTransaction change;  // the new wait and its start, saved as one
+  // A wait the clock counted in leaves "LastSession" where it is (a take with the clock set
+  // back would otherwise count the same stretch again); one earned by play alone, with the
+  // clock behind a date saved in the future, starts the next at the clock as it reads now.
+  const bool by_play_alone = keys::load(keys::giftTimeAway) != 1;
   seconds = 0;
   hours = 8;
   minutes = 0;
@@ -71,9 +80,8 @@ void PresentTimeSystem::resetTimer() {
   giftReady = 0;
   keys::save(keys::giftReady, 0);
   saveTime();
-  // The next wait starts at the take, by the clock as it reads now: a time saved in the
-  // future (a clock that was wrong) holds back the time away for one wait at most.
-  stamp(true);
+  keys::save(keys::giftTimeAway, 0);
+  stamp(by_play_alone);
   show_time();
 }
 
@@ -109,11 +117,13 @@ void PresentTimeSystem::show_time() {
 
 void PresentTimeSystem::on_application_pause(bool paused) {
   if (!paused) return;  // the time spent in the background is not subtracted
+  const eng::StoreTransaction change;
   stamp();
   saveTime();
 }
 
 void PresentTimeSystem::on_application_quit() {
+  const eng::StoreTransaction change;
   stamp();
   saveTime();
 }

@@ -4,10 +4,12 @@
 // the device's clock has moved on since.
 //
 // The clock can lie (set back, set forward and back, a saved date in the future, a damaged
-// saved text). Time away counts from the latest moment already counted ("LastSession" never
-// moves back, except at a take, which starts the next wait at the clock's own time): no
-// stretch of the clock is counted twice, so no gift is paid early twice; time played always
-// counts and a wait never exceeds 8 hours, so no gift is blocked for ever.
+// saved text). Time away is the clock's advance beyond the furthest moment already counted
+// ("LastSession", which a take does not move back either): a clock set back gains nothing,
+// and setting it forward again counts only what lies beyond. Time played always counts and
+// a wait never exceeds 8 hours, so no gift is blocked for ever. A date saved in the future
+// holds the time away back for one wait at most: a wait the clock never counted in (earned
+// by play alone) starts the next one at the clock's own time.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/platform/ad_service.h"
+#include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/menu/MoneyScript.h"
@@ -78,6 +79,8 @@ void PresentUI::Collect() {
   // The panel opens only when the gift is ready; a second press in the same frame, or a
   // take already paid by the doubled gift, pays nothing.
   if (PresentTimeSystem::giftReady != 1) return;
+  // The coins and the next wait: both saved or neither, or a kill would pay the gift twice.
+  const eng::StoreTransaction change;
   add_coins(10);
   if (PresentTimeSystem* ts = timeSystem.get()) ts->resetTimer();
   if (eng::Object* fx =
@@ -99,6 +102,7 @@ void PresentUI::CollecX2() {
   // The reward name outlives the payment; a video finished later for the same name must not
   // pay a gift that is not there.
   if (PresentTimeSystem::giftReady != 1) return;
+  const eng::StoreTransaction change;
   add_coins(20);
   if (PresentTimeSystem* ts = timeSystem.get()) ts->resetTimer();
   taken();

@@ -34,7 +34,7 @@ void UnlockedInfromation::update(float) {
 void UnlockedInfromation::isNewInformationCheck() {
   isNewInformation.fill(0);
   for (int k = keys::kFirstNotice; k <= keys::kLastNotice; ++k)
-    isNewInformation[static_cast<size_t>(k)] = eng::store().get_int(keys::isNewInformation(k), 0);
+    isNewInformation[static_cast<size_t>(k)] = keys::load(keys::isNewInformation(k), keys::kFlag);
 }
 
 bool UnlockedInfromation::acknowledged(int k) const {
@@ -55,7 +55,7 @@ void UnlockedInfromation::smhtNewCheck() {
   BallonsManager* m = ballonsManager.get();
   for (int k = keys::kFirstNotice; k <= keys::kLastNotice; ++k) {
     if (!BallonsManager::goal_reached(k)) continue;
-    if (m ? m->owned(k) : eng::store().get_int(keys::boughtBalloon(k), 0) == 1) continue;
+    if (m ? m->owned(k) : keys::load(keys::boughtBalloon(k), keys::kFlag) == 1) continue;
     newThings += 1;
     newBalloons += 1;
   }

@@ -26,7 +26,26 @@ int langNum_for_device(std::string_view code) {
   return lang == "ru" || lang == "uk" || lang == "be" ? 0 : 1;
 }
 
-int load(const IntKey& k) { return eng::store().get_int(k.name, k.absent); }
+namespace {
+// The int stored under `name` when it is one within r (two defaults tell a stored int from
+// a key missing or of another kind).
+bool stored_in(std::string_view name, IntRange r, int& v) {
+  const eng::Store& s = eng::store();
+  v = s.get_int(name, 0);
+  return v == s.get_int(name, 1) && v >= r.lo && v <= r.hi;
+}
+}  // namespace
+
+int load(std::string_view name, IntRange r) {
+  int v = 0;
+  return stored_in(name, r, v) ? v : r.absent;
+}
+int load(const IntKey& k) { return load(k.name, k.range()); }
+bool has(const IntKey& k) {
+  int v = 0;
+  return stored_in(k.name, k.range(), v);
+}
+
 float load(const FloatKey& k) {
   const float v = eng::store().get_float(k.name, k.absent);
   return std::isfinite(v) && v >= k.lo && v <= k.hi ? v : k.absent;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/platform/startup.h"
 
@@ -448,3 +449,15 @@ TEST(CoreMath, EulerRoundTrip) {
 }
 
 }  // namespace
+
+// Files that report a size of 0 but hold text (the system's /proc files) are read to their
+// end, and the cap still holds for them.
+TEST(CoreFiles, AFileIsReadToItsEndWhateverSizeItReports) {
+  std::string text, why;
+  ASSERT_TRUE(eng::read_regular_file("/proc/self/status", 1u << 20, text, why)) << why;
+  EXPECT_NE(text.find("Name:"), std::string::npos);
+  std::string capped = "untouched";
+  EXPECT_FALSE(eng::read_regular_file("/proc/self/status", 1u << 10, capped, why));
+  EXPECT_EQ(why, "is larger than the 1 KB allowed");
+  EXPECT_EQ(capped, "untouched");
+}

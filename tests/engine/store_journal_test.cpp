@@ -3,6 +3,7 @@
 // its folder to IndexedDB). And the listener that tells the page a write reached the file.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,42 @@ int write_until_killed(const std::string& path, Journal journal, int target, std
   while (last < target && read(fds[0], &v, sizeof v) == sizeof v) last = v;
   std::this_thread::sleep_for(
       std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300)(rng)));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+  close(fds[0]);
+  return WIFSIGNALED(status) ? last : -1;
+}
+
+// Writes round after round of one change across many keys, each a transaction with big
+// strings (so that it spans pages), in a child process until killed; returns the last round
+// the child acknowledged.
+int transact_until_killed(const std::string& path, Journal journal, int target, std::mt19937& rng) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    close(fds[0]);
+    Store s;
+    if (!s.open(path, journal)) _exit(2);
+    for (int round = 1;; ++round) {
+      {
+        eng::StoreTransaction change(s);
+        s.set_int("intCristals", round);
+        for (int k = 0; k < 12; ++k)
+          s.set_string("part" + std::to_string(k), std::to_string(round) + std::string(900, 'p'));
+        s.set_int("bought[14]", round);
+      }
+      if (write(fds[1], &round, sizeof round) != sizeof round) _exit(3);
+    }
+  }
+  close(fds[1]);
+  int last = 0, v = 0;
+  while (last < target && read(fds[0], &v, sizeof v) == sizeof v) last = v;
+  std::this_thread::sleep_for(
+      std::chrono::microseconds(std::uniform_int_distribution<int>(0, 400)(rng)));
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -171,6 +208,88 @@ TEST(StoreJournal, SigkillMidWritesWithARollbackJournalLosesNoAcknowledgedWrite)
   }
 }
 
+// A change of many keys killed anywhere is there whole or not at all, and an acknowledged
+// one is never lost, with either journal.
+TEST(StoreJournal, AKilledTransactionLeavesAllOfItsKeysOrNone) {
+  std::mt19937 rng(25);
+  for (Journal j : {Journal::Wal, Journal::Rollback}) {
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE(std::string(name_of(j)) + " round " + std::to_string(round));
+      TempDir dir;
+      const int target = std::uniform_int_distribution<int>(3, 60)(rng);
+      const int last = transact_until_killed(dir.file(), j, target, rng);
+      ASSERT_GE(last, target);
+      Store s;
+      ASSERT_TRUE(s.open(dir.file(), j));
+      const int seen = s.get_int("intCristals");
+      EXPECT_GE(seen, last) << "an acknowledged change was lost";
+      EXPECT_LE(seen, last + 1);
+      EXPECT_EQ(s.get_int("bought[14]"), seen);
+      for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(s.get_string("part" + std::to_string(k)).substr(0, std::to_string(seen).size()),
+                  std::to_string(seen))
+            << "part" << k;
+    }
+  }
+}
+
+TEST(StoreJournal, ATransactionIsReadAtOnceNestsAndFailsWhole) {
+  for (Journal j : {Journal::Wal, Journal::Rollback}) {
+    SCOPED_TRACE(name_of(j));
+    TempDir dir;
+    {
+      Store s;
+      ASSERT_TRUE(s.open(dir.file(), j));
+      {
+        eng::StoreTransaction outer(s);
+        s.set_int("intCristals", 5);
+        EXPECT_EQ(s.get_int("intCristals"), 5) << "reads see the change at once";
+        {
+          eng::StoreTransaction inner(s);
+          s.set_int("ballNum", 14);
+        }
+        EXPECT_TRUE(s.in_transaction()) << "the inner end commits nothing";
+        s.delete_key("gone");
+      }
+      EXPECT_FALSE(s.in_transaction());
+    }
+    Store again;
+    ASSERT_TRUE(again.open(dir.file(), j));
+    EXPECT_EQ(again.get_int("intCristals"), 5);
+    EXPECT_EQ(again.get_int("ballNum"), 14);
+
+    // One part that cannot be written (here a trigger of the test's refuses it) and none
+    // reaches the file; the game goes on with the values for this run.
+    again.set_int("intCristals", 100);
+    again.close();
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(dir.file().c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db,
+                             "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN "
+                             "NEW.key = 'bought[14]' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
+    }
+    ASSERT_TRUE(again.open(dir.file(), j));
+    testing::internal::CaptureStderr();
+    {
+      eng::StoreTransaction change(again);
+      again.set_int("intCristals", 7);
+      again.set_int("bought[14]", 1);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("could not save a setting"), std::string::npos) << said;
+    EXPECT_EQ(again.get_int("intCristals"), 7);
+    again.close();
+    Store after;
+    ASSERT_TRUE(after.open(dir.file(), j));
+    EXPECT_EQ(after.get_int("intCristals"), 100);
+    EXPECT_FALSE(after.has_key("bought[14]"));
+  }
+}
+
 TEST(StoreJournal, TheWriteListenerHearsEachWriteThatReachedTheFile) {
   TempDir dir;
   int heard = 0;
@@ -189,16 +308,26 @@ TEST(StoreJournal, TheWriteListenerHearsEachWriteThatReachedTheFile) {
       {"set_float", [&] { s.set_float("musicVolume", 0.5f); }},
       {"set_string", [&] { s.set_string("LastSession", "x"); }},
       {"delete_key", [&] { s.delete_key("LastSession"); }},
+      // The page copies the file once per change, not once per key.
+      {"transaction",
+       [&] {
+         eng::StoreTransaction change(s);
+         s.set_int("intCristals", 1);
+         s.set_int("bought[14]", 1);
+         s.set_string("LastSession", "y");
+         s.delete_key("LastSession");
+       }},
+      {"empty transaction", [&] { eng::StoreTransaction nothing(s); }},
       {"delete_all", [&] { s.delete_all(); }},
   };
   for (const Case& c : cases) {
     const int was = heard;
     c.write();
-    EXPECT_EQ(heard, was + 1) << c.what;
+    EXPECT_EQ(heard, was + (std::string(c.what) == "empty transaction" ? 0 : 1)) << c.what;
   }
   EXPECT_EQ(s.get_int("intCristals"), 0) << "delete_all ran";
 
   s.close();
   s.set_int("after-close", 1);
-  EXPECT_EQ(heard, static_cast<int>(std::size(cases)));
+  EXPECT_EQ(heard, static_cast<int>(std::size(cases)) - 1);
 }

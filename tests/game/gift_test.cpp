@@ -6,6 +6,8 @@
 // start afresh, the clock reads the date given, and the menu's gift is built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "engine/anim/animation.h"
@@ -411,6 +413,101 @@ TEST_F(Gift, UnreadableSavedStateCountsNothingAndIsReplaced) {
     play(c.left + 1);
     EXPECT_TRUE(ready());
   }
+}
+
+// The farming round of a tester: the gift taken, the clock put 8 hours on (the gift ready),
+// then back for the take, and so on. Only the first round's 8 hours are new time.
+TEST_F(Gift, TakesWithTheClockSetBackNeverCountTheSameStretchAgain) {
+  launch("2026-12-24 10:00:00");
+  close();
+  launch("2026-12-24 18:00:10");
+  ASSERT_TRUE(ready());
+  click("GiftButton");
+  click("CollectGift");
+  close();
+  int takes = 1;
+  for (int k = 0; k < 5; ++k) {
+    const std::string away = "2026-12-25 02:0" + std::to_string(k) + ":40";
+    const std::string back = "2026-12-24 18:0" + std::to_string(k + 1) + ":00";
+    launch(away.c_str());
+    close();
+    launch(back.c_str());
+    if (ready()) {
+      click("GiftButton");
+      click("CollectGift");
+      ++takes;
+    }
+    close();
+  }
+  EXPECT_EQ(takes, 2) << "one gift for the one new stretch of 8 hours";
+  EXPECT_EQ(keys::load(keys::intCristals), 20);
+  // The clock put right, the next gift comes 8 hours after the furthest time counted.
+  launch("2026-12-25 10:00:00");
+  EXPECT_FALSE(ready());
+  launch("2026-12-25 10:05:00");
+  EXPECT_TRUE(ready());
+}
+
+// The clock wanders over many launches (set back, put forward, days ahead, killed or closed,
+// the gift taken when ready or left), and between two payments there are always 8 hours of
+// new time: time played plus the clock's advance past the furthest time it showed before.
+TEST_F(Gift, AClockWanderingOverManyLaunchesNeverPaysBeforeEightHoursOfNewTime) {
+  std::mt19937 rng(25);
+  auto pick = [&](int64_t lo, int64_t hi) {
+    return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+  };
+  int64_t clock = eng::to_seconds(*eng::parse_date_time("2026-12-24 10:00:00"));
+  int64_t furthest = clock;
+  double counted = 0;  // since the last payment (the first wait: since the first launch)
+  int payments = 0;
+  for (int n = 0; n < 200; ++n) {
+    SCOPED_TRACE("launch " + std::to_string(n) + " at " +
+                 eng::format_date_time(eng::from_seconds(clock)));
+    launch(eng::format_date_time(eng::from_seconds(clock)).c_str());
+    counted += static_cast<double>(std::max<int64_t>(0, clock - furthest));
+    furthest = std::max(furthest, clock);
+    const int frames = static_cast<int>(pick(1, 60));
+    run(frames);
+    counted += frames * kDt;
+    if (ready() && pick(0, 9) < 5) {
+      EXPECT_GE(counted, 8 * kHour - 2) << "paid after " << counted / kHour << " hours";
+      click("GiftButton");
+      click("CollectGift");
+      ++payments;
+      counted = 0;
+    }
+    const double ran = (frames + (payments > 0 ? 2 : 0)) * kDt;
+    if (pick(0, 9) < 7) close();  // else killed: nothing saved at the end
+    furthest = std::max(furthest, clock + static_cast<int64_t>(ran));
+    switch (pick(0, 19)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+      case 5:
+        clock += pick(0, 1800);  // a while later
+        break;
+      case 6:
+      case 7:
+      case 8:
+      case 9:
+      case 10:
+        clock += pick(3600, 9 * 3600);
+        break;
+      case 11:
+      case 12:
+      case 13:
+      case 14:
+      case 15:
+      case 16:
+        clock -= pick(600, 2 * 86400);  // set back
+        break;
+      default:
+        clock += pick(86400, 4 * 86400);  // days ahead
+    }
+  }
+  EXPECT_GE(payments, 5) << "the walk should meet the gift now and then";
 }
 
 }  // namespace

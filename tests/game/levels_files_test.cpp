@@ -141,6 +141,29 @@ TEST_F(LevelFiles, AMalformedLevelIsRefusedNamingTheFileTheObjectAndTheField) {
        "level07.json: field \"bounds.left\": must be a number"},
       {"the box inside out", [](json& l) { l["bounds"]["left"] = 5; },
        "level07.json: field \"bounds\": has left beyond right"},
+      {"a side out of any level", [](json& l) { l["bounds"]["up"] = 1e308; },
+       "level07.json: field \"bounds.up\": is 1e+308; a level lies within ±10000 units"},
+      {"a side just past the objects' reach", [](json& l) { l["bounds"]["right"] = 100001; },
+       "level07.json: field \"bounds.right\": is 100001; a level lies within ±10000 units"},
+      {"a box the camera would pan far past the walls in",
+       [](json& l) { l["bounds"]["up"] = 5000; },
+       "level07.json: field \"bounds\": spans more than 1000 units"},
+      {"a start far out of the level",
+       [](json& l) {
+         l["start"] = {3e38, 0};
+       },
+       "level07.json: field \"start\": is [3e+38, 0], outside the camera's bounds and what it "
+       "shows beside them (8.85 units across, 15.7 up and down)"},
+      {"a start just past what the camera shows",
+       [](json& l) {
+         l["start"] = {-1 - 8.9, 2};
+       },
+       "level07.json: field \"start\": is [-9.9, 2], outside"},
+      {"a start just below what the camera shows",
+       [](json& l) {
+         l["start"] = {0, 2 - 15.8};
+       },
+       "level07.json: field \"start\": is [0, -13.8], outside"},
       {"no start", [](json& l) { l.erase("start"); }, "level07.json: field \"start\": is missing"},
       {"a start of one number", [](json& l) { l["start"] = {1}; },
        "level07.json: field \"start\": must be a pair of numbers [x, y]"},
@@ -214,6 +237,30 @@ TEST_F(LevelFiles, AListOrAFileThatCannotBeUsedLosesOnlyItsOwnLevels) {
        {{"levels.json", R"({"version": 1, "levels": ["a.json", "a.json"]})"}, {"a.json", good}},
        "levels.json: field \"levels\": lists \"a.json\" twice",
        {}},
+      {"a list naming a file out of the folder",
+       {{"levels.json", R"({"version": 1, "levels": ["a.json", "../outside.json"]})"},
+        {"a.json", good}},
+       "levels.json: field \"levels\": entry 2, \"../outside.json\", is not a plain file name in "
+       "the levels folder",
+       {}},
+      {"a list naming a system file",
+       {{"levels.json", R"({"version": 1, "levels": ["/etc/passwd"]})"}},
+       "levels.json: field \"levels\": entry 1, \"/etc/passwd\", is not a plain file name",
+       {}},
+      {"a list naming the folder above",
+       {{"levels.json", R"({"version": 1, "levels": [".."]})"}},
+       "levels.json: field \"levels\": entry 1, \"..\", is not a plain file name",
+       {}},
+      {"a list whose levels are a text",
+       {{"levels.json", R"({"version": 1, "levels": "a.json"})"}},
+       "levels.json: field \"levels\": must be a list of level file names",
+       {}},
+      {"a level file far too large",
+       {{"levels.json", R"({"version": 1, "levels": ["a.json", "big.json"]})"},
+        {"a.json", good},
+        {"big.json", std::string(7u << 20, ' ')}},
+       "",
+       {"", "big.json: is 7340032 bytes, larger than the 1 MB allowed"}},
       {"a list longer than the level list",
        {{"levels.json", R"({"version": 1, "levels": ["1","2","3","4","5","6","7","8","9","10",
           "11","12","13","14","15","16"]})"}},
@@ -246,6 +293,32 @@ TEST_F(LevelFiles, AListOrAFileThatCannotBeUsedLosesOnlyItsOwnLevels) {
       EXPECT_EQ(game::levels::level_available(static_cast<int>(i)), c.levels[i].empty()) << i;
     fs::remove_all(dir);
   }
+}
+
+// A name in the list that is a link out of the folder is refused like a path out of it; a
+// link to another file of the folder is just that file.
+TEST_F(LevelFiles, ALinkOutOfTheLevelsFolderIsRefused) {
+  const fs::path outside = folder("outside", {{"secret.json", good_level().dump()}});
+  const fs::path dir = folder(
+      "links", {{"levels.json", R"({"version": 1, "levels": ["a.json", "in.json", "out.json"]})"},
+                {"a.json", good_level().dump()}});
+  fs::create_symlink(dir / "a.json", dir / "in.json");
+  fs::create_symlink(outside / "secret.json", dir / "out.json");
+  const game::levels::LevelSet set = game::levels::read_levels(dir.string());
+  ASSERT_EQ(set.levels.size(), 3u);
+  EXPECT_TRUE(set.levels[0].ok);
+  EXPECT_TRUE(set.levels[1].ok) << set.levels[1].error;
+  EXPECT_FALSE(set.levels[2].ok);
+  EXPECT_EQ(set.levels[2].error.rfind("out.json: is a link to a file outside the levels folder", 0),
+            0u)
+      << set.levels[2].error;
+  // The list itself, too.
+  fs::remove(dir / "levels.json");
+  std::ofstream(outside / "levels.json") << R"({"version": 1, "levels": ["a.json"]})";
+  fs::create_symlink(outside / "levels.json", dir / "levels.json");
+  EXPECT_EQ(game::levels::read_levels(dir.string()).error.rfind("levels.json: is a link", 0), 0u);
+  fs::remove_all(dir);
+  fs::remove_all(outside);
 }
 
 TEST_F(LevelFiles, ATemplateHoldsTheBoundsTheStartTheCheckpointsInTheirOrderAndTheFinish) {

@@ -193,4 +193,88 @@ TEST(LevelsRunner, ABadLevelFlagIsRefusedWithAMessage) {
   }
 }
 
+// What the level checks added refuse, as --check-levels says it, and the menu of a game whose
+// list cannot be used: one message in place of buttons that lead nowhere, in both languages.
+TEST(LevelsRunner, CheckLevelsRefusesStartsOutOfTheLevelPathsOutOfTheFolderAndHugeFiles) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path& dir);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a start far out of the level",
+       [](const fs::path& d) {
+         json l = json::parse(slurp(d / "level02.json"));
+         l["start"] = {3e38, 0};
+         std::ofstream(d / "level02.json") << l.dump(1);
+       },
+       "level 2 refused: level02.json: field \"start\": is [3e+38, 0], outside the camera's "
+       "bounds"},
+      {"bounds no level has",
+       [](const fs::path& d) {
+         json l = json::parse(slurp(d / "level03.json"));
+         l["bounds"]["up"] = 1e308;
+         std::ofstream(d / "level03.json") << l.dump(1);
+       },
+       "level 3 refused: level03.json: field \"bounds.up\": is 1e+308; a level lies within"},
+      {"a file out of the folder",
+       [](const fs::path& d) {
+         json l = json::parse(slurp(d / "levels.json"));
+         l["levels"][1] = "../outside.json";
+         std::ofstream(d / "levels.json") << l.dump(1);
+       },
+       "levels.json: field \"levels\": entry 2, \"../outside.json\", is not a plain file name"},
+      {"a file far too large",
+       [](const fs::path& d) { std::ofstream(d / "level04.json") << std::string(50u << 20, ' '); },
+       "level 4 refused: level04.json: is 52428800 bytes, larger than the 1 MB allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path copy = scratch("check-new");
+    fs::copy(kLevels, copy, fs::copy_options::recursive);
+    c.spoil(copy);
+    const Outcome r = updraft("check-new-out", "--check-levels --levels-dir " + copy.string());
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    fs::remove_all(copy);
+  }
+
+  for (const char* list :
+       {R"({"version": 1, "levels": "level01.json"})", "", static_cast<const char*>(nullptr)}) {
+    const fs::path copy = scratch("menu-list");
+    fs::copy(kLevels, copy, fs::copy_options::recursive);
+    if (list)
+      std::ofstream(copy / "levels.json") << list;
+    else
+      fs::remove(copy / "levels.json");
+    for (const char* lang : {"en_US", "ru_RU"}) {
+      SCOPED_TRACE(std::string(list ? list : "no list") + " " + lang);
+      const fs::path dump = scratch("menu-dump") / "dump.json";
+      std::ofstream(dump.parent_path() / "in.txt") << "60 click Levels\n80 click LevelBut0\n";
+      const Outcome r =
+          updraft("menu-run",
+                  "--headless --scene Menu --frames 120 --set-pref int result_gdpr 1 "
+                  "--device-lang " +
+                      std::string(lang) + " --data-dir " + (dump.parent_path() / "data").string() +
+                      " --levels-dir " + copy.string() + " --input " +
+                      (dump.parent_path() / "in.txt").string() + " --dump " + dump.string());
+      const json d = json::parse(slurp(dump), nullptr, false);
+      EXPECT_EQ(d["scene"]["name"], "Menu");
+      std::string said;
+      int buttons = 0;
+      for (const auto& o : d["objects"]) {
+        if (o["name"] == "LevelsUnavailable") said = o.value("text", "");
+        buttons += o["name"].get<std::string>().rfind("LevelBut", 0) == 0;
+      }
+      EXPECT_EQ(buttons, 0);
+      EXPECT_EQ(said, std::string(lang) == "en_US"
+                          ? "Levels are unavailable: the level list could not be read."
+                          : "Уровни недоступны: не удалось прочитать список уровней.");
+      EXPECT_NE(r.err.find("updraft: levels: levels.json"), std::string::npos) << r.err;
+      fs::remove_all(dump.parent_path());
+    }
+    fs::remove_all(copy);
+  }
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 // int's maximum (never wraps negative), and a saved float the game multiplies by reads as
 // its absent value when it is not one the settings could have made.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -310,6 +312,136 @@ TEST(SavedFloats, ValuesTheSettingsCannotMakeReadAsAbsent) {
     EXPECT_EQ(keys::load(c.key), c.read) << c.key.name << " stored as " << c.stored;
   }
   eng::store().delete_all();
+}
+
+// Every saved int: a value no play can make (negative, past the last index, 0 unlocked
+// levels, a flag other than 0 or 1, a text or a fraction where a whole number belongs, as
+// a hand-edited or damaged file holds them) reads as the key's absent value; the values
+// play makes read as they are.
+TEST(SavedInts, EveryKeyReadsAValueOutOfItsRangeAsAbsent) {
+  struct Row {
+    std::string key;
+    keys::IntRange range;
+  };
+  std::vector<Row> rows;
+  for (const keys::IntKey* k : {&keys::langNum,
+                                &keys::controlSetNum,
+                                &keys::tutorWasShown,
+                                &keys::ctrlSelectTime,
+                                &keys::result_gdpr,
+                                &keys::intCristals,
+                                &keys::ballNum,
+                                &keys::clockBallAdsWatchCount,
+                                &keys::cloudBallAdsWatchCount,
+                                &keys::planetBallAdsWatchCount,
+                                &keys::planetGreenBallAdsWatchCount,
+                                &keys::instrumentNum,
+                                &keys::locNum,
+                                &keys::forestLocAdsWatchCount,
+                                &keys::maxScore,
+                                &keys::playedCount,
+                                &keys::KilledByNeedleTotal,
+                                &keys::KilledByFireballTotal,
+                                &keys::KilledByBirdTotal,
+                                &keys::KilledBirdCountTotal,
+                                &keys::KilledBirdMaxCountInOneGame,
+                                &keys::YSFCountTotal,
+                                &keys::YSFCountInOneGame,
+                                &keys::BallKickBonusCount,
+                                &keys::UnlockedLevels,
+                                &keys::LMTutorShow,
+                                &keys::LMReturnTutorShow,
+                                &keys::giftReady,
+                                &keys::giftTimeAway})
+    rows.push_back({k->name, k->range()});
+  for (int i = keys::kFirstBoughtBalloon; i <= keys::kLastBoughtBalloon; ++i)
+    rows.push_back({keys::boughtBalloon(i), keys::kFlag});
+  for (int i = keys::kFirstBoughtTool; i <= keys::kLastBoughtTool; ++i)
+    rows.push_back({keys::boughtTool(i), keys::kFlag});
+  for (int i = 0; i < keys::kVideoToolCount; ++i)
+    rows.push_back({keys::toolsAdsWatchCount(i), keys::kCount});
+  for (int i = keys::kFirstBoughtLoc; i <= keys::kLastBoughtLoc; ++i)
+    rows.push_back({keys::BoughtLoc(i), keys::kFlag});
+  for (int n = 0; n < keys::kLevelCount; ++n) {
+    rows.push_back({keys::NewLevel(n), keys::kFlag});
+    rows.push_back({keys::LevStars(n), keys::kStars});
+  }
+  for (int i = keys::kFirstNotice; i <= keys::kLastNotice; ++i)
+    rows.push_back({keys::isNewInformation(i), keys::kFlag});
+  EXPECT_EQ(keys::UnlockedLevels.lo, 1) << "one level is always open";
+  EXPECT_EQ(keys::ballNum.hi, keys::kBalloonCount - 1);
+  EXPECT_EQ(keys::instrumentNum.hi, keys::kToolCount - 1);
+  EXPECT_EQ(keys::locNum.hi, keys::kLocationCount - 1);
+
+  // The file as a hostile tester leaves it: a value in each row, raw.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("updraft-limits-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "prefs.db").string();
+  const std::string kMin = std::to_string(std::numeric_limits<int>::min());
+  for (const char* raw : {"-1", "INT_MIN", "HI+1", "'nan'", "'3'", "2.5", "X'01'"}) {
+    for (const bool in_range : {false, true}) {
+      if (in_range && std::string(raw) != "-1") continue;  // once, the values play makes
+      SCOPED_TRACE(in_range ? "in range" : raw);
+      std::filesystem::remove_all(dir);
+      std::filesystem::create_directories(dir);
+      ASSERT_TRUE(eng::store().open(file));
+      eng::store().close();
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+      for (const Row& r : rows) {
+        std::string v = raw;
+        if (in_range) v = std::to_string(r.range.hi == keys::kIntMax ? 41 : r.range.hi);
+        if (v == "INT_MIN") v = kMin;
+        if (v == "HI+1")
+          v = r.range.hi == keys::kIntMax ? kMin
+                                          : std::to_string(static_cast<long long>(r.range.hi) + 1);
+        const std::string sql =
+            "INSERT INTO prefs(key, kind, value) VALUES('" + r.key + "', 0, " + v + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+      }
+      sqlite3_close(db);
+      testing::internal::CaptureStderr();
+      ASSERT_TRUE(eng::store().open(file));
+      testing::internal::GetCapturedStderr();
+      for (const Row& r : rows) {
+        const int want =
+            in_range ? (r.range.hi == keys::kIntMax ? 41 : r.range.hi) : r.range.absent;
+        EXPECT_EQ(keys::load(r.key, r.range), want) << r.key;
+      }
+      eng::store().close();
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A number saved as a text in a float row ('nan', as a hand edit leaves it) is no number:
+// the gift's timer reads as unreadable (a new wait), not as 0 (a gift at once).
+TEST(SavedFloats, ATextInAFloatRowReadsAsAbsent) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("updraft-nan-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "prefs.db").string();
+  ASSERT_TRUE(eng::store().open(file));
+  eng::store().close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES('timer', 1, 'nan'), ('soundsVolume', 1, '0.2'),"
+                         "('musicVolume', 1, 0.25)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(eng::store().open(file));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("ignored 2 unreadable saved setting(s)"), std::string::npos) << said;
+  EXPECT_FALSE(eng::store().has_key("timer"));
+  EXPECT_EQ(keys::load(keys::soundsVolume), 0.5f);
+  EXPECT_EQ(keys::load(keys::musicVolume), 0.25f);
+  eng::store().close();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SavedCounters, AnAbsurdSavedSensitivityLeavesTheToolInTheWorld) {

@@ -63,9 +63,7 @@ TEST(StateKeys, FreshInstallReadsTheAbsentValues) {
 
   // A stored value equal to the kind's zero is not "absent".
   keys::save(keys::controlSetNum, 0);
-  keys::save(keys::UnlockedLevels, 0);
   EXPECT_EQ(keys::load(keys::controlSetNum), 0);
-  EXPECT_EQ(keys::load(keys::UnlockedLevels), 0);
   s.delete_all();
 }
 

@@ -211,7 +211,9 @@ TEST(RunnerFailures, WhatCannotBeDoneIsSaidWithANonZeroExit) {
       {"", "--input /dev/zero", "not a regular file", 2},
       {"", "--input " + fifo, "not a regular file", 2},
       {"", "--input " + (d / "missing.txt").string(), "cannot read", 2},
-      {"", "--input " + (d / "huge.txt").string(), "larger than", 2},
+      {"", "--input " + (d / "huge.txt").string(), "is 16777217 bytes, larger than the 16 MB", 2},
+      // Reports a size of 0, yet has lines: they are read (and are no script).
+      {"", "--input /proc/cpuinfo", "/proc/cpuinfo:1: malformed input line", 2},
       {player, "--input " + (d / "locked.txt").string(), "cannot read", 2},
   };
   for (const auto& c : cases) {

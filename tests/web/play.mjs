@@ -75,7 +75,7 @@ async function step(name, fn) {
 
 // The timed gift's clock counts real time and is written again at every start-up and pause:
 // those keys must be there, their values move on.
-const CLOCK_KEYS = new Set(['LastSession', 'timer', 'hours', 'minutes', 'seconds']);
+const CLOCK_KEYS = new Set(['LastSession', 'timer', 'hours', 'minutes', 'seconds', 'giftTimeAway']);
 
 // Keys of `before` that `after` lost or changed (the clock's only when lost).
 function keptDiffers(before, after) {

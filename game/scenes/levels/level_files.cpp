@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/paths.h"
 #include "game/levels/LevelBounds.h"
 #include "game/scenes/levels/level_prefabs.h"
@@ -21,6 +23,9 @@ using nlohmann::json;
 namespace {
 constexpr const char* kListFile = "levels.json";
 }
+
+namespace fs = std::filesystem;
+static_assert(kMaxStars == keys::kMaxLevelStars, "the saved stars hold what a level holds");
 
 // ---------------------------------------------------------------------------------------
 // Where
@@ -80,6 +85,13 @@ std::optional<kit::PrefabError> check_version(const json& root) {
   return std::nullopt;
 }
 
+// A number as a message shows it: 8.85, 10000, 3e+38.
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
 bool is_pair(const json& p) {
   return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
 }
@@ -116,6 +128,10 @@ std::optional<kit::PrefabError> check_level(const json& level) {
     const json* v = member(*bounds, side);
     if (!v) return problem(std::string("bounds.") + side, "is missing");
     if (!v->is_number()) return problem(std::string("bounds.") + side, "must be a number");
+    if (std::fabs(v->get<double>()) > kMaxCoordinate)
+      return problem(std::string("bounds.") + side, "is " + number(v->get<double>()) +
+                                                        "; a level lies within ±" +
+                                                        number(kMaxCoordinate) + " units");
   }
   for (auto it = bounds->begin(); it != bounds->end(); ++it)
     if (it.key() != "left" && it.key() != "right" && it.key() != "down" && it.key() != "up")
@@ -124,10 +140,24 @@ std::optional<kit::PrefabError> check_level(const json& level) {
     return problem("bounds", "has left beyond right");
   if ((*bounds)["down"].get<double>() > (*bounds)["up"].get<double>())
     return problem("bounds", "has down above up");
+  const double left = (*bounds)["left"].get<double>(), right = (*bounds)["right"].get<double>();
+  const double down = (*bounds)["down"].get<double>(), up = (*bounds)["up"].get<double>();
+  if (right - left > kMaxExtent || up - down > kMaxExtent)
+    return problem("bounds", "spans more than " + number(kMaxExtent) +
+                                 " units: the camera would pan far past the level");
 
   const json* start = member(level, "start");
   if (!start) return problem("start", "is missing");
   if (!is_pair(*start)) return problem("start", "must be a pair of numbers [x, y]");
+  // The balloon waits where the camera can show it: inside its box, or as far beside it as
+  // the view reaches.
+  const double sx = (*start)[0].get<double>(), sy = (*start)[1].get<double>();
+  if (!(sx >= left - kStartMarginX && sx <= right + kStartMarginX && sy >= down - kStartMarginY &&
+        sy <= up + kStartMarginY))
+    return problem("start", "is [" + number(sx) + ", " + number(sy) +
+                                "], outside the camera's bounds and what it shows beside them (" +
+                                number(kStartMarginX) + " units across, " + number(kStartMarginY) +
+                                " up and down)");
 
   const json* objects = member(level, "objects");
   if (!objects) return problem("objects", "is missing");
@@ -195,12 +225,32 @@ std::optional<kit::PrefabError> check_level(const json& level) {
 
 namespace {
 
+// What a file's read failure says: its size against the limit, or why it cannot be read.
+std::string unreadable(const std::string& file, const std::string& dir, const std::string& why) {
+  if (why.rfind("is ", 0) == 0) return file + ": " + why + " (in " + dir + ")";
+  return file + ": cannot be read" + (why.empty() ? "" : ": " + why) + " (looked in " + dir + ")";
+}
+
+// Whether `file` in `dir` is, once links are followed, still a file of that folder.
+bool stays_in(const std::string& dir, const std::string& file) {
+  std::error_code ec;
+  const fs::path folder = fs::canonical(dir, ec);
+  if (ec) return true;  // the read that follows says what is wrong
+  const fs::path target = fs::canonical(folder / file, ec);
+  if (ec) return true;
+  return target.parent_path() == folder;
+}
+
 LevelFile read_one(const std::string& dir, const std::string& file) {
   LevelFile lf;
   lf.file = file;
-  std::string text;
-  if (!eng::read_text_file(dir + "/" + file, &text)) {
-    lf.error = file + ": cannot be read (looked in " + dir + ")";
+  if (!stays_in(dir, file)) {
+    lf.error = file + ": is a link to a file outside the levels folder " + dir;
+    return lf;
+  }
+  std::string text, why;
+  if (!eng::read_text_file(dir + "/" + file, &text, &why)) {
+    lf.error = unreadable(file, dir, why);
     return lf;
   }
   kit::PrefabError err;
@@ -224,9 +274,13 @@ LevelFile read_one(const std::string& dir, const std::string& file) {
 LevelSet read_levels(const std::string& dir) {
   LevelSet set;
   set.dir = dir;
-  std::string text;
-  if (!eng::read_text_file(dir + "/" + kListFile, &text)) {
-    set.error = std::string(kListFile) + ": cannot be read (looked in " + dir + ")";
+  std::string text, why;
+  if (!stays_in(dir, kListFile)) {
+    set.error = std::string(kListFile) + ": is a link to a file outside the levels folder " + dir;
+    return set;
+  }
+  if (!eng::read_text_file(dir + "/" + kListFile, &text, &why)) {
+    set.error = unreadable(kListFile, dir, why);
     return set;
   }
   kit::PrefabError err;
@@ -254,9 +308,17 @@ LevelSet read_levels(const std::string& dir) {
     if (it.key() != "version" && it.key() != "levels")
       return refuse(problem(it.key(), "is not a field of the list (fields: version, levels)"));
   std::set<std::string> seen;
-  for (const json& f : *files) {
+  for (size_t i = 0; i < files->size(); ++i) {
+    const json& f = (*files)[i];
     if (!f.is_string() || f.get<std::string>().empty())
       return refuse(problem("levels", "must be a list of level file names"));
+    const std::string name = f.get<std::string>();
+    // Levels come from this folder only: a name is a file in it, not a path out of it.
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == ".." ||
+        name.find('\0') != std::string::npos)
+      return refuse(problem("levels", "entry " + std::to_string(i + 1) + ", \"" +
+                                          eng::excerpt(name) +
+                                          "\", is not a plain file name in the levels folder"));
     if (!seen.insert(f.get<std::string>()).second)
       return refuse(problem("levels", "lists \"" + f.get<std::string>() + "\" twice"));
   }

@@ -36,6 +36,11 @@ inline constexpr int kLevelFormatVersion = 1;
 inline constexpr int kMaxStars = 3;
 /// Entries of LevelSystem's wall colour table a level file may choose by "wallColor".
 inline constexpr int kWallColors = 16;
+/// Bounds lie within ±kMaxCoordinate units, and span at most kMaxExtent either way.
+inline constexpr double kMaxCoordinate = 10000, kMaxExtent = 1000;
+/// How far beside its bounds the level camera shows, across (half its 17.7-unit width) and up
+/// and down (half its height on a phone's 9:16 screen): the start may lie that far outside.
+inline constexpr double kStartMarginX = 8.85, kStartMarginY = 15.7;
 
 /// The folder levels are read from, the one place that knows: the override when set, else
 /// $UPDRAFT_LEVELS_DIR when set;

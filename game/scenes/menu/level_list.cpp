@@ -106,12 +106,19 @@ LevelList build_level_list(const Parts& p) {
                      ->object();
   for (int n = 0; n < keys::kLevelCount; ++n)
     level_button(p, grid, n, &list.buttons[static_cast<size_t>(n)]);
+  ui::Text* unavailable = card_text(card, "LevelsUnavailable", LangsInMenu::Own(kLevelsUnavailable),
+                                    at({0.5f, 1}, {0, -520}, {800, 300}, {0.5f, 1}), 56);
+  unavailable->wrap = true;
+  p.lang->OwnTextLabels.push_back({kLevelsUnavailable, unavailable});
+  unavailable->object()->set_active(false);
+  list.unavailable = unavailable->object();
   return list;
 }
 
 void attach_level_managers(const LevelList& list) {
   // The unlock state first, then the stars drawn for the levels it opened.
   auto* levels = list.managers->add<LevelsManager>();
+  levels->unavailableText = list.unavailable;
   auto* stars = list.managers->add<StarsManager>();
   stars->starCondition = {star_slot_icon(), star_icon()};
   for (ui::Image* b : list.buttons) {

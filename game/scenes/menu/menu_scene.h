@@ -58,6 +58,8 @@ struct LevelList {
   /// first opened (MenuUI::LoadLevel needs UnlockedLevels for the arcade button too).
   eng::Object* managers = nullptr;
   std::array<eng::ui::Image*, keys::kLevelCount> buttons{};
+  /// The message shown instead of the buttons when the level list cannot be read.
+  eng::Object* unavailable = nullptr;
 };
 LevelList build_level_list(const Parts& p);
 
