@@ -6,6 +6,7 @@
 // level its own test case so that they run side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -115,6 +116,21 @@ class LevelRobustness : public LevelsTest, public ::testing::WithParamInterface<
     return script;
   }
 
+  /// The placed tools in the order they were set (the editor's memory keeps that order; a
+  /// search by tag does not).
+  static std::vector<Object*> tools_in_order() {
+    std::vector<Object*> found = tools(), out;
+    for (const Vec3& at : AddPropeller::toolsPos) {
+      auto it = std::min_element(found.begin(), found.end(), [&](Object* a, Object* b) {
+        return (a->position() - at).length() < (b->position() - at).length();
+      });
+      if (it == found.end()) break;
+      out.push_back(*it);
+      found.erase(it);
+    }
+    return out;
+  }
+
   static std::vector<app::InputEvent> go_at(long frame) {
     app::InputEvent e;
     e.frame = frame;
@@ -152,7 +168,8 @@ TEST_P(LevelRobustness, TheSolutionStillWinsAfterAnyOneSmallChange) {
   const Flight as_recorded = fly(n, script);
   ASSERT_TRUE(as_recorded.won);
   const int all = as_recorded.stars;
-  const size_t count = tools().size();
+  const size_t count = tools_in_order().size();
+  ASSERT_EQ(count, tools().size()) << "every tool set";
   ASSERT_GT(count, 0u);
 
   const Change changes[] = {
@@ -171,7 +188,7 @@ TEST_P(LevelRobustness, TheSolutionStillWinsAfterAnyOneSmallChange) {
     for (const Change& c : changes) {
       bool changed = true;
       const Flight r = fly(n, script, [&] {
-        Object* tool = tools()[k];
+        Object* tool = tools_in_order()[k];
         tool->set_position(tool->position() + c.move);
         if (c.turn != 0) tool->set_rotation(eng::Quat::axis_angle({0, 0, 1}, c.turn) * tool->rotation());
         if (c.force != 0) {
