@@ -189,8 +189,9 @@ def fly(level, tools, camera, bounds, go_at, seconds):
 def robust(level, tools, camera, bounds, go_at, seconds, jobs):
     """The robustness check of the test suite on this arrangement; True when it passes."""
     want = fly(level, tools, camera, bounds, go_at, seconds)
-    if want[0] != "won":
-        print(f"as given: {want[0]}; nothing to check")
+    stars = sum(o["type"] == "Star" for o in level_file(level)["objects"])
+    if want[0] != "won" or want[1] < stars:
+        print(f"as given: {want[0]} with {want[1]} of {stars} stars; nothing to check")
         return False
     cases = changes(tools)
     shift = 0 if go_at is None else go_at - script(tools, camera, bounds, level == 0)[1]

@@ -168,6 +168,7 @@ TEST_P(LevelRobustness, TheSolutionStillWinsAfterAnyOneSmallChange) {
   const Flight as_recorded = fly(n, script);
   ASSERT_TRUE(as_recorded.won);
   const int all = as_recorded.stars;
+  ASSERT_EQ(all, 3) << "the recorded solution takes every star";
   const size_t count = tools_in_order().size();
   ASSERT_EQ(count, tools().size()) << "every tool set";
   ASSERT_GT(count, 0u);
