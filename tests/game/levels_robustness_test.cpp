@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -80,8 +81,9 @@ class LevelRobustness : public LevelsTest, public ::testing::WithParamInterface<
   /// Opens level `n` as the runner does (its seed, level 1 as a fresh install, later ones past
   /// the hints) and plays `script`; just before GO! is fed, `arrange` may change the tools.
   /// Flies until the finish, a burst or 25 s after GO!.
-  static Flight fly(int n, const std::vector<app::InputEvent>& script,
-                    const std::function<void()>& arrange = {}) {
+  /// Opens level `n` as the runner does: its seed, level 1 as a fresh install, later ones
+  /// past the hints.
+  static void open_as_runner(int n) {
     eng::run_config().ads_mode = "ready";
     game::reset_app(eng::run_config());
     eng::screen() = eng::Screen{1080, 1920};
@@ -92,19 +94,29 @@ class LevelRobustness : public LevelsTest, public ::testing::WithParamInterface<
     LevelSystem::LevelNum = n;
     game::register_scenes();
     eng::engine().load_scene_now(eng::engine().scenes.index_of("Levels"));
+  }
+
+  /// After GO!: flies until the finish, a burst or 25 s.
+  static Flight fly_on() {
+    for (int f = 0; f < 45 * 25 && !contact()->finished() && ball()->active_in_hierarchy(); ++f)
+      run(1);
+    return {contact()->finished(), stars_now()};
+  }
+
+  /// Plays `script` on level `n`; just before GO! is fed, `arrange` may change the tools.
+  static Flight fly(int n, const std::vector<app::InputEvent>& script,
+                    const std::function<void()>& arrange = {}) {
+    open_as_runner(n);
     size_t next = 0;
-    long gone = -1;
-    for (long f = 0; gone < 0 || f < gone + 45 * 25; ++f) {
+    for (long f = 0; LMBallController::CanMove == 0; ++f) {
+      if (f > 45 * 60) return {};  // the script never pressed GO!
       while (next < script.size() && script[next].frame <= f) {
         if (script[next].name == "Go" && arrange) arrange();
         app::feed(script[next++]);
       }
       eng::engine().frame(kDt);
-      if (gone < 0 && LMBallController::CanMove != 0) gone = f;
-      if (gone >= 0 && (contact()->finished() || !ball()->active_in_hierarchy())) break;
-      if (gone < 0 && f > 45 * 60) break;  // the script never pressed GO!
     }
-    return {contact()->finished(), stars_now()};
+    return fly_on();
   }
 
   static std::vector<app::InputEvent> solution(int n) {
@@ -215,6 +227,48 @@ TEST_P(LevelRobustness, TheSolutionStillWinsAfterAnyOneSmallChange) {
               level_name({n, 0}).c_str(), tried, lost, star_lost);
   EXPECT_EQ(lost, 0) << "the level is lost after" << losses;
   EXPECT_LE(star_lost * 10, tried) << "more than one change in ten costs a star:" << star_losses;
+}
+
+// The finale asks for its tools: 1 to 3 of them dropped anywhere in the level, at any angle
+// and force, GO! pressed at once, almost never win it.
+TEST_F(LevelRobustness, RandomArrangementsAlmostNeverWinTheFinale) {
+  const int n = static_cast<int>(shipped_levels().size()) - 1;
+  const json level = json::parse(slurp(kLevels + "/" + shipped_levels().back()), nullptr, false);
+  ASSERT_TRUE(level.is_object());
+  float top = 0;
+  for (const auto& o : level["objects"])
+    if (o["type"] == "Finish") top = std::max(top, o["y"].get<float>());
+  std::mt19937 draw(26);
+  std::uniform_real_distribution<float> across(-8, 8), along(-1, top), turn(-180, 180),
+      force(0.5f, 5);
+  std::uniform_int_distribution<int> how_many(1, 3);
+  int wins = 0;
+  std::string won;
+  for (int t = 0; t < 40; ++t) {
+    open_as_runner(n);
+    std::string arrangement;
+    for (int k = how_many(draw); k > 0; --k) {
+      Object* tool = add_tool({0, ball()->position().y + 3});
+      ASSERT_NE(tool, nullptr);
+      click("Set");
+      const Vec3 at{across(draw), along(draw), 0};
+      const float a = turn(draw), f = force(draw);
+      tool->set_position(at);
+      tool->set_rotation(eng::Quat::axis_angle({0, 0, 1}, a) * tool->rotation());
+      tool->get_in_children<PropellerForce>(true)->windForce = f;
+      char b[64];
+      std::snprintf(b, sizeof b, " (%.2f, %.2f) %.0f deg, force %.2f;", at.x, at.y, a, f);
+      arrangement += b;
+      run(static_cast<int>(std::abs(a) / 2) + 3);  // as long as a finger takes to turn it
+    }
+    go();
+    if (fly_on().won) {
+      ++wins;
+      won += "\n " + arrangement;
+    }
+  }
+  std::printf("%d of 40 random arrangements win the finale\n", wins);
+  EXPECT_LE(wins, 1) << "won by" << won;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRobustness, ::testing::ValuesIn(level_indices()),
