@@ -96,9 +96,10 @@ class LevelRobustness : public LevelsTest, public ::testing::WithParamInterface<
     eng::engine().load_scene_now(eng::engine().scenes.index_of("Levels"));
   }
 
-  /// After GO!: flies until the finish, a burst or 25 s.
+  /// After GO!: flies until the win panel, a burst or 25 s (a star may still be taken in the
+  /// finish).
   static Flight fly_on() {
-    for (int f = 0; f < 45 * 25 && !contact()->finished() && ball()->active_in_hierarchy(); ++f)
+    for (int f = 0; f < 45 * 25 && !shown(win_panel()) && ball()->active_in_hierarchy(); ++f)
       run(1);
     return {contact()->finished(), stars_now()};
   }
