@@ -400,7 +400,7 @@ BalloonsTab build_balloons_tab(Object* tab, Object* get_coins) {
     if (gi == 4) m->ballsforSecret = group;
 
     const float cw = cell_width(g);
-    const float scale = kBalloonScale * std::min(1.0f, (cw - 26) / (kCellW - 60));
+    const float scale = kBalloonScale * std::min(1.0f, (cw - 26) / (kCellW - 26));
     for (size_t i = 0; i < g.ballons.size(); ++i) {
       const int k = g.ballons[i];
       const Vec2 c = cell_center(g, static_cast<int>(i));
