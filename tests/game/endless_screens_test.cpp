@@ -407,4 +407,30 @@ TEST_F(EndlessScreens, BlackWallsStandOffEveryLocationsSky) {
   }
 }
 
+// The top of the view is where hazards come in: the praise, the bonus message and the "+1"
+// coin each go away after their while, also when nothing else takes them down (a coin that
+// never reached the balloon), and the "+1" never stays behind as a faded ghost.
+TEST_F(EndlessScreens, ThePraiseTheBonusAndThePlusOneGoAwayAfterTheirTime) {
+  open_at({540, 960}, 1);
+  show_everything_in_flight();  // 40 frames
+  ui::Text* praise = missions()->rewardForSpeedText.get();
+  ui::Text* bonus = contact()->bonText.get();
+  ui::Text* plus = missions()->plusCristalsText.get();
+  EXPECT_FALSE(praise->text.empty());
+  EXPECT_FALSE(bonus->text.empty());
+  run_seconds(0.5);
+  EXPECT_FALSE(plus->object()->active_in_hierarchy()) << "the coin's while is over already";
+  plus->object()->set_active(true);  // the next coin
+  run_seconds(0.5);
+  EXPECT_TRUE(plus->object()->active_in_hierarchy());
+  run_seconds(3);
+  EXPECT_TRUE(praise->text.empty());
+  EXPECT_TRUE(bonus->text.empty());
+  EXPECT_FALSE(plus->object()->active_in_hierarchy());
+  // A new praise comes back for its own while.
+  praise->text = ArcadeLangSystem::text(0) + "\nx13";
+  run_seconds(1);
+  EXPECT_FALSE(praise->text.empty());
+}
+
 }  // namespace
