@@ -136,8 +136,9 @@ eng::Routine SpawnInfinityTraps::blackWallsSpawn() {
 }
 
 // A wall's place is drawn anew, within the ranges its rules give (across, 25 to 29 units
-// above the balloon, tilted -40 to 39 degrees), while a fireball under one of its ends leaves the way past that end
-// narrower than the balloon needs; after a few draws the widest place found stays.
+// above the balloon, tilted -40 to 39 degrees), while a fireball under one of its ends leaves the
+// way past that end narrower than the balloon needs; after a few draws the widest place found
+// stays.
 void SpawnInfinityTraps::keep_clear_of_fireballs(eng::Object* wall, float roll,
                                                  float balloon) const {
   const auto* ctrl = wall->get<blackWallCtrl>();

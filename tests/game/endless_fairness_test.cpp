@@ -180,7 +180,7 @@ struct BirdSeen {
 };
 struct WallSeen {
   uint64_t seed;
-  float left, right;  // widths of the passages between its ends and the side walls
+  float left, right;     // widths of the passages between its ends and the side walls
   float past_fireballs;  // the narrower way past, fireballs under its ends taken out
 };
 struct Sweep {
@@ -354,7 +354,8 @@ TEST(EndlessWallLayout, NoWayPastABlackWallIsNarrowerThanTheBalloonNeedsOverATho
     for (int k = 0; k < 12; ++k) {
       const float lengths[3] = {5.5f, 7, 8.5f};
       const float length = lengths[static_cast<int>(in(0, 2.999f))];
-      const float max_x = 9.1f - (game::hazards::kWallPassage + 0.1f) - std::hypot(length / 2, 0.4f);
+      const float max_x =
+          9.1f - (game::hazards::kWallPassage + 0.1f) - std::hypot(length / 2, 0.4f);
       const float balloon = std::floor(in(0, 450));
       game::hazards::WallPlace at{in(-max_x, max_x), balloon + std::floor(in(25, 29.999f)),
                                   std::floor(in(-40, 40)), length};

@@ -13,8 +13,8 @@
 
 #include "engine/anim/animation.h"
 #include "engine/physics/particles.h"
-#include "engine/render/camera.h"
 #include "engine/platform/run_config.h"
+#include "engine/render/camera.h"
 #include "engine/render/presentation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -391,16 +391,17 @@ TEST_F(EndlessScreens, BlackWallsStandOffEveryLocationsSky) {
     const float px = static_cast<float>(s.w) / 17.7f;  // pixels a world unit, about
     // Across the middle of the view, wherever the balloon is held.
     const float ball_y = eng::Camera::main()->world_to_screen_point(ball()->position()).y;
-    Object* wall = copy(spawner()->blackWalls[0],
-                        ball()->position() +
-                            eng::Vec3{0, (static_cast<float>(s.h) * 0.45f - ball_y) / px, 0});
+    Object* wall =
+        copy(spawner()->blackWalls[0],
+             ball()->position() + eng::Vec3{0, (static_cast<float>(s.h) * 0.45f - ball_y) / px, 0});
     run(2);
     const eng::Vec3 at = eng::Camera::main()->world_to_screen_point(wall->position());
     for (float dx : {-2.0f, 0.0f, 2.0f}) {
       const Color sky = eng::presentation().pixel({at.x + dx * px, at.y + 1.4f * px});
       float best = 0;
       for (float dy = 0; dy < 0.8f * px; dy += 1)
-        best = std::max(best, contrast(eng::presentation().pixel({at.x + dx * px, at.y + dy}), sky));
+        best =
+            std::max(best, contrast(eng::presentation().pixel({at.x + dx * px, at.y + dy}), sky));
       EXPECT_GE(best, 3.0f) << "across the wall " << dx << " units from its middle";
     }
     eng::engine().destroy(wall);

@@ -124,8 +124,7 @@ class LevelRobustness : public LevelsTest, public ::testing::WithParamInterface<
     std::vector<app::InputEvent> script;
     std::string err;
     const std::string file = shipped_levels()[static_cast<size_t>(n)];
-    EXPECT_TRUE(app::read_input_script(kSolutions + "/" + stem(file) + ".txt", script, err))
-        << err;
+    EXPECT_TRUE(app::read_input_script(kSolutions + "/" + stem(file) + ".txt", script, err)) << err;
     return script;
   }
 
@@ -161,8 +160,8 @@ TEST_P(LevelRobustness, NoFlightWithoutAToolWinsWheneverGoIsPressedInTheFirstTen
     if (fly(n, go_at(f)).won) wins.push_back(f);
   std::string at;
   for (long f : wins) at += " " + std::to_string(f);
-  std::printf("%s: %zu of %d flights without a tool win\n", level_name({n, 0}).c_str(),
-              wins.size(), flights);
+  std::printf("%s: %zu of %d flights without a tool win\n", level_name({n, 0}).c_str(), wins.size(),
+              flights);
   EXPECT_TRUE(wins.empty()) << "GO! pressed at frames" << at << " wins with no tool";
 }
 
@@ -187,14 +186,10 @@ TEST_P(LevelRobustness, TheSolutionStillWinsAfterAnyOneSmallChange) {
   ASSERT_GT(count, 0u);
 
   const Change changes[] = {
-      {"turned 4 degrees counter-clockwise", {}, 4, 0},
-      {"turned 4 degrees clockwise", {}, -4, 0},
-      {"placed 0.3 left", {-0.3f, 0, 0}, 0, 0},
-      {"placed 0.3 right", {0.3f, 0, 0}, 0, 0},
-      {"placed 0.3 lower", {0, -0.3f, 0}, 0, 0},
-      {"placed 0.3 higher", {0, 0.3f, 0}, 0, 0},
-      {"blowing 0.25 weaker", {}, 0, -0.25f},
-      {"blowing 0.25 stronger", {}, 0, 0.25f},
+      {"turned 4 degrees counter-clockwise", {}, 4, 0}, {"turned 4 degrees clockwise", {}, -4, 0},
+      {"placed 0.3 left", {-0.3f, 0, 0}, 0, 0},         {"placed 0.3 right", {0.3f, 0, 0}, 0, 0},
+      {"placed 0.3 lower", {0, -0.3f, 0}, 0, 0},        {"placed 0.3 higher", {0, 0.3f, 0}, 0, 0},
+      {"blowing 0.25 weaker", {}, 0, -0.25f},           {"blowing 0.25 stronger", {}, 0, 0.25f},
   };
   int tried = 0, lost = 0, star_lost = 0;
   std::string losses, star_losses;
@@ -204,7 +199,8 @@ TEST_P(LevelRobustness, TheSolutionStillWinsAfterAnyOneSmallChange) {
       const Flight r = fly(n, script, [&] {
         Object* tool = tools_in_order()[k];
         tool->set_position(tool->position() + c.move);
-        if (c.turn != 0) tool->set_rotation(eng::Quat::axis_angle({0, 0, 1}, c.turn) * tool->rotation());
+        if (c.turn != 0)
+          tool->set_rotation(eng::Quat::axis_angle({0, 0, 1}, c.turn) * tool->rotation());
         if (c.force != 0) {
           auto* f = tool->get_in_children<PropellerForce>(true);
           const float to = std::clamp(f->windForce + c.force, 0.0f, 5.0f);

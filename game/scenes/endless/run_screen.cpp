@@ -58,9 +58,8 @@ Object* armor_panel(Object* parent, ui::Image** line, ui::Text** text) {
   panel->object()->set_local_scale({k, k, 1});
   deco(panel->object(), "ArmorBack", at({0.5f, 1}, {0, 0}, {1080, 50}, {0.5f, 1}),
        Color{0.05f, 0.1f, 0.3f, 0.35f}, ui::ImageShape::Rect);
-  ui::Image* strip =
-      deco(panel->object(), "ArmorLine", at({0.5f, 1}, {0, 0}, {640, 50}, {0.5f, 1}),
-           Color::rgba8(40, 150, 255), ui::ImageShape::Rect);
+  ui::Image* strip = deco(panel->object(), "ArmorLine", at({0.5f, 1}, {0, 0}, {640, 50}, {0.5f, 1}),
+                          Color::rgba8(40, 150, 255), ui::ImageShape::Rect);
   strip->gradient = true;
   strip->gradient_top = Color::rgba8(140, 220, 255);
   ui::Image* icon =

@@ -356,7 +356,7 @@ Object* make_location_background(int loc) {
     kTileArt[loc](*renderer(tile, kOrderBackdrop), rnd);
   }
   if (loc == 3) {
-    light_rays(root);                                      // children 1 to 5
+    light_rays(root);  // children 1 to 5
     // Low in the view, below the balloon: the top is where birds and fireballs come in.
     Object* layer = child(root, "FishLayer", {0, -9, 0});  // child 6
     layer->add<ObjectsParalla>()->paralaxSpeed = 1;

@@ -113,8 +113,8 @@ Object* make_tool(Object* parent, int kind, Vec3 local, const ToolDef& def) {
   {
     auto* r = renderer(reach, kOrderTool - 3);
     const float a = from - t.origin, b = t.reach - t.origin, mid = (a + b) * 0.5f;
-    eng::ShapePart& band = r->add(art::box({b - a, t.width}, t.width * 0.3f,
-                                           Color{1, 1, 1, 0.16f}, {mid, 0}));
+    eng::ShapePart& band =
+        r->add(art::box({b - a, t.width}, t.width * 0.3f, Color{1, 1, 1, 0.16f}, {mid, 0}));
     band.gradient = true;
     band.color2 = Color{1, 1, 1, 0.03f};
     band.gradient_angle = t.direction < 0 ? 180 : 0;

@@ -275,7 +275,8 @@ void TabStrip::lay_out() {
   for (size_t i = 0; i < tabs.size() && i < want.size(); ++i) {
     const float w = inner_width * want[i] / total;
     if (ui::Image* t = tabs[i].get())
-      ui::apply_place(t->object()->get<ui::UIRect>(), at({0, 0.5f}, {x + w * 0.5f, 0}, {w - 8, tab_height}));
+      ui::apply_place(t->object()->get<ui::UIRect>(),
+                      at({0, 0.5f}, {x + w * 0.5f, 0}, {w - 8, tab_height}));
     x += w;
   }
 }

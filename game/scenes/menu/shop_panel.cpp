@@ -410,7 +410,8 @@ BalloonsTab build_balloons_tab(Object* tab, Object* get_coins) {
       cell->corner_radius = 36;
       Object* b = display_balloon(group, k, {c.x, c.y + kBalloonUp}, scale);
       m->ballons[static_cast<size_t>(k)] = b;
-      const ui::Place tag_at = w::at({0.5f, 0.5f}, {c.x, c.y - kTagDown}, {std::min(220.0f, cw - 34), 76});
+      const ui::Place tag_at =
+          w::at({0.5f, 0.5f}, {c.x, c.y - kTagDown}, {std::min(220.0f, cw - 34), 76});
       const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
       switch (r.way) {
         case BalloonWay::Score: {
