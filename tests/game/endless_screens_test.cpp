@@ -434,4 +434,31 @@ TEST_F(EndlessScreens, ThePraiseTheBonusAndThePlusOneGoAwayAfterTheirTime) {
   EXPECT_FALSE(praise->text.empty());
 }
 
+// The pause panel's buttons lie side by side, none over another (the round mode button
+// once covered a corner of Menu), at both sizes in both languages.
+TEST_F(EndlessScreens, ThePausePanelsButtonsLieClearOfEachOther) {
+  for (Size s : kSizes)
+    for (int lang : {0, 1}) {
+      SCOPED_TRACE(describe(s, lang));
+      open_at(s, lang);
+      show_pause();
+      const char* names[] = {"Continue", "Restart", "Menu", "Mode"};
+      std::vector<Rect> rects;
+      for (const char* n : names) {
+        const Object* b = nullptr;
+        for (const ui::UIRect* r : canvas()->get_all_in_children<ui::UIRect>(false))
+          if (r->object()->name == n && r->object()->active_in_hierarchy()) b = r->object();
+        ASSERT_NE(b, nullptr) << n;
+        rects.push_back(screen_rect(b));
+      }
+      for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+          const Rect& a = rects[i];
+          const Rect& b = rects[j];
+          EXPECT_TRUE(a.right() <= b.x || b.right() <= a.x || a.top() <= b.y || b.top() <= a.y)
+              << names[i] << " over " << names[j];
+        }
+    }
+}
+
 }  // namespace
