@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/anim/animation.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
 
@@ -21,10 +22,14 @@ class ShownForAWhile : public eng::Behaviour<ShownForAWhile> {
   void update(float dt) override {
     eng::ui::Text* t = get_component<eng::ui::Text>();
     if (!t) return;
-    if (t->text != seen_) {  // a new message starts its own while
+    // A new message, or the same one popping in again, starts its own while.
+    const eng::Animation* a = get_component<eng::Animation>();
+    const float played = a && a->is_playing() ? a->time() : -1;
+    if (t->text != seen_ || (played >= 0 && played < played_)) {
       seen_ = t->text;
       left_ = seconds;
     }
+    played_ = played;
     if (!switch_off && t->text.empty()) return;
     left_ -= dt;
     if (left_ > 0) return;
@@ -35,10 +40,9 @@ class ShownForAWhile : public eng::Behaviour<ShownForAWhile> {
       seen_.clear();
     }
   }
-  /// Starts the while again (the same message shown anew).
-  void restart() { left_ = seconds; }
 
  private:
   float left_ = 0;
+  float played_ = -1;  // its pop-in's time the frame before, -1 when not playing
   std::string seen_;
 };

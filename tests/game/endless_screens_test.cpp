@@ -422,8 +422,10 @@ TEST_F(EndlessScreens, ThePraiseTheBonusAndThePlusOneGoAwayAfterTheirTime) {
   run_seconds(0.5);
   EXPECT_FALSE(plus->object()->active_in_hierarchy()) << "the coin's while is over already";
   plus->object()->set_active(true);  // the next coin
-  run_seconds(0.5);
-  EXPECT_TRUE(plus->object()->active_in_hierarchy());
+  run_seconds(0.8);
+  plus->get_component<eng::Animation>()->play();  // and another while it is up
+  run_seconds(0.8);
+  EXPECT_TRUE(plus->object()->active_in_hierarchy()) << "up for the second coin's while";
   run_seconds(3);
   EXPECT_TRUE(praise->text.empty());
   EXPECT_TRUE(bonus->text.empty());
