@@ -698,8 +698,8 @@ void fill_locations_page(Object* page, ShopPanel& out) {
 // The shop
 
 Object* add_new_badge(Object* button, const char* name) {
-  ui::Image* b = w::deco(button, name, w::at({1, 1}, {-2, -4}, {64, 64}),
-                         Color::rgba8(240, 60, 70), ui::ImageShape::Circle);
+  ui::Image* b = w::deco(button, name, w::at({1, 1}, {-2, -4}, {64, 64}), Color::rgba8(240, 60, 70),
+                         ui::ImageShape::Circle);
   b->outline_color = Color{1, 1, 1, 1};
   b->outline_width = 6;
   w::label(b->object(), "Text", "!", ui::Place::fill(), 46);
