@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "engine/anim/animation.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/particles.h"
 #include "engine/platform/run_config.h"
 #include "engine/render/camera.h"
 #include "engine/render/presentation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "game/endless/GameUI.h"
@@ -461,6 +463,65 @@ TEST_F(EndlessScreens, ThePausePanelsButtonsLieClearOfEachOther) {
               << names[i] << " over " << names[j];
         }
     }
+}
+
+// While a tool blows, its wind is drawn as far as it reaches: along the way it blows, the
+// drawing stands off the sky (against the same frame without it) near the nozzle and still
+// near the end of its reach, on every location's sky.
+TEST_F(EndlessScreens, TheWindIsDrawnAsFarAsItReachesOnEverySky) {
+  const Size s{540, 960};
+  for (int loc = 0; loc < 6; ++loc) {
+    SCOPED_TRACE("location " + std::to_string(loc));
+    open_at(s, 1, loc);
+    quiet();
+    hold_ball(clear_spot());
+    const eng::Vec3 b = eng::Camera::main()->world_to_screen_point(ball()->position());
+    // The finger under the balloon: the tool blows up at it.
+    eng::input().push_press(0, {b.x, 300});
+    run(10);
+    Object* reach = nullptr;
+    eng::engine().for_each_object([&](Object* o) {
+      if (!reach && o->name == "WindReach" && o->active_in_hierarchy()) reach = o;
+    });
+    ASSERT_NE(reach, nullptr) << "a tool blowing";
+    const auto* box = reach->parent()->get<eng::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    // The zone's box runs along its local z; the drawing's x runs the same way, from the
+    // zone's origin.
+    const eng::Vec3 c = box->center();
+    const float half = box->size().z / 2;
+    const float near_end = -(c.z + half), far_end = -(c.z - half);
+    auto shot = [&] {
+      std::vector<Color> px;
+      for (float t = 0.05f; t <= 0.951f; t += 0.05f)
+        for (float side = -0.4f; side <= 0.401f; side += 0.02f) {
+          const eng::Vec3 w = reach->transform_point(
+              {near_end + (far_end - near_end) * t, side * box->size().y, 0});
+          const eng::Vec3 p = eng::Camera::main()->world_to_screen_point(w);
+          px.push_back(eng::presentation().pixel({p.x, p.y}));
+        }
+      return px;
+    };
+    eng::presentation().draw_frame();
+    const std::vector<Color> with = shot();
+    reach->set_active(false);
+    eng::presentation().draw_frame();
+    const std::vector<Color> without = shot();
+    reach->set_active(true);
+    float first_half = 0, last_quarter = 0;
+    for (size_t i = 0; i < with.size(); ++i) {
+      const float k = contrast(with[i], without[i]);
+      const float t = static_cast<float>(i / 41) / static_cast<float>(with.size() / 41);
+      if (t < 0.5f) first_half = std::max(first_half, k);
+      if (t >= 0.7f) last_quarter = std::max(last_quarter, k);
+    }
+    std::printf("location %d: wind drawn %.2f near the tool, %.2f near its reach\n", loc,
+                first_half, last_quarter);
+    EXPECT_GE(first_half, 1.5f) << "the wind drawn near the tool";
+    EXPECT_GE(last_quarter, 1.5f) << "and still drawn near the end of its reach";
+    eng::input().push_release(0, {b.x, 300});
+    run(1);
+  }
 }
 
 }  // namespace
