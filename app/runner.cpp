@@ -269,8 +269,9 @@ int run_headless(const Options& o) {
   e.send_application_quit();
   if (!o.dump_file.empty()) {
     // Saved strings and names are not always UTF-8: such bytes become U+FFFD, never an abort.
-    const std::string text =
-        state_json(o.frames).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = state_json(o.frames, /*screen_points=*/true)
+                                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                             "\n";
     std::string why;
     if (!eng::write_whole_file(o.dump_file, text.data(), text.size(), why)) {
       std::fprintf(stderr, "updraft: cannot write dump file '%s': %s\n",

@@ -2,6 +2,8 @@
 """Tries an arrangement of tools on a level and writes it as a runner script.
 
     scripts/level-try.py [--write FILE] [--trace] [--camera X,Y] [--seconds S] [--go-at F] LEVEL -- "X,Y,ANGLE,FORCE;..."
+    scripts/level-try.py --robust [-j N] LEVEL -- "X,Y,ANGLE,FORCE;..."
+    scripts/level-try.py --random N [--random-seed S] [-j N] LEVEL
 
 LEVEL counts from 0. Each tool is placed at world point (X, Y), turned ANGLE degrees
 counter-clockwise from blowing toward +x (2 degrees a frame while a rotate button is held),
@@ -21,12 +23,23 @@ for the goal preview that follows (4 s, while drags move no tool). Later levels 
 by someone past those first-time hints (the saved key LMTutorShow = 1), as the tests replay
 them.
 
+--robust checks the arrangement as the test suite checks every recorded solution
+(tests/game/levels_robustness_test.cpp): it must still win after any one small change (a tool
+turned 4 degrees either way, placed 0.3 units left, right, lower or higher, its force 0.25
+weaker or stronger), at most one change in ten costing a star, and no flight without a tool
+may win whenever GO! is pressed in the first 10 s (every third frame). --random N flies N
+random arrangements (1 to 3 tools anywhere in the level, any angle, force 0.5 to 5, GO! right
+after the last Set) and counts the wins; a level should almost never be won that way. -j runs
+that many flights at once.
+
 The screen is 1080 x 1920; the touch camera shows 17.7265 units across it, and a drag moves
 a tool 18 / 1080 units a pixel.
 """
 import argparse
+import concurrent.futures
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -147,15 +160,94 @@ def outcome(dump, level):
             dump["shared"]["StarsManager.LevelsStarsCount"][level], where)
 
 
+LEVEL_SIZE = (-8, 8)  # the shipped levels' play column, between their side walls
+
+
+def changes(tools):
+    """Every single small change of an arrangement: (what, the changed arrangement)."""
+    out = []
+    for k, (x, y, angle, force) in enumerate(tools):
+        moves = [("turned 4 degrees counter-clockwise", (x, y, angle + 4, force)),
+                 ("turned 4 degrees clockwise", (x, y, angle - 4, force)),
+                 ("placed 0.3 left", (x - 0.3, y, angle, force)),
+                 ("placed 0.3 right", (x + 0.3, y, angle, force)),
+                 ("placed 0.3 lower", (x, y - 0.3, angle, force)),
+                 ("placed 0.3 higher", (x, y + 0.3, angle, force))]
+        for what, f in (("blowing 0.25 weaker", force - 0.25), ("blowing 0.25 stronger", force + 0.25)):
+            if 0 <= f <= 5:
+                moves.append((what, (x, y, angle, f)))
+        for what, t in moves:
+            out.append((f"tool {k + 1} {what}", tools[:k] + [t] + tools[k + 1:]))
+    return out
+
+
+def fly(level, tools, camera, bounds, go_at, seconds):
+    text, go = script(tools, camera, bounds, first_time=level == 0, go_at=go_at)
+    return outcome(run(level, text, go + int(45 * seconds), level + 1), level)
+
+
+def robust(level, tools, camera, bounds, go_at, seconds, jobs):
+    """The robustness check of the test suite on this arrangement; True when it passes."""
+    want = fly(level, tools, camera, bounds, go_at, seconds)
+    stars = sum(o["type"] == "Star" for o in level_file(level)["objects"])
+    if want[0] != "won" or want[1] < stars:
+        print(f"as given: {want[0]} with {want[1]} of {stars} stars; nothing to check")
+        return False
+    cases = changes(tools)
+    shift = 0 if go_at is None else go_at - script(tools, camera, bounds, level == 0)[1]
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        # A changed arrangement takes as long to set as the recorded one, give or take a
+        # frame of turning; GO! stays as late after the last Set.
+        def one(case):
+            changed = case[1]
+            go = None if go_at is None else script(changed, camera, bounds, level == 0)[1] + shift
+            return fly(level, changed, camera, bounds, go, seconds)
+        results = list(pool.map(one, cases))
+        lost = [c[0] for c, r in zip(cases, results) if r[0] != "won"]
+        star = [f"{c[0]} ({r[1]} stars)" for c, r in zip(cases, results) if r[0] == "won" and r[1] < want[1]]
+        print(f"{len(cases)} small changes: {len(lost)} lose the level, {len(star)} more cost a star")
+        for w in lost:
+            print(f"  lost: {w}")
+        for w in star:
+            print(f"  a star less: {w}")
+        frames = list(range(2, 45 * 10, 3))
+        bare = list(pool.map(lambda f: run(level, f"{f} click Go\n", f + int(45 * seconds), level + 1), frames))
+    wins = [f for f, d in zip(frames, bare) if outcome(d, level)[0] == "won"]
+    print(f"no tool: {len(wins)} of {len(frames)} GO! times in the first 10 s win"
+          + (f" (frames {' '.join(map(str, wins))})" if wins else ""))
+    return not lost and len(star) * 10 <= len(cases) and not wins
+
+
+def random_tries(level, n, seed, camera, bounds, seconds, jobs):
+    """N random arrangements: how many win."""
+    rng = random.Random(seed)
+    lf = level_file(level)
+    top = max(o["y"] for o in lf["objects"] if o["type"] == "Finish")
+    low = min(lf["start"][1], bounds["down"] - 8)
+    tries = [[(round(rng.uniform(*LEVEL_SIZE), 2), round(rng.uniform(low, top), 2), rng.randrange(-180, 180, 2),
+               round(rng.uniform(0.5, 5), 2)) for _ in range(rng.randint(1, 3))] for _ in range(n)]
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        results = list(pool.map(lambda t: fly(level, t, camera, bounds, None, seconds), tries))
+    won = [t for t, r in zip(tries, results) if r[0] == "won"]
+    print(f"{len(won)} of {n} random arrangements win")
+    for t in won:
+        print("  " + ";".join(",".join(f"{v:g}" for v in tool) for tool in t))
+    return len(won)
+
+
 def main():
     a = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     a.add_argument("level", type=int)
-    a.add_argument("tools")
+    a.add_argument("tools", nargs="?", default="")
     a.add_argument("--write")
     a.add_argument("--trace", action="store_true")
     a.add_argument("--camera")
     a.add_argument("--seconds", type=float, default=25)
     a.add_argument("--go-at", type=int)
+    a.add_argument("--robust", action="store_true")
+    a.add_argument("--random", type=int)
+    a.add_argument("--random-seed", type=int, default=1)
+    a.add_argument("-j", type=int, default=3)
     o = a.parse_args()
     tools = [tuple(float(v) for v in t.split(",")) for t in o.tools.split(";") if t.strip()]
     if any(len(t) != 4 for t in tools):
@@ -163,6 +255,13 @@ def main():
     camera, bounds = opening_camera(o.level)
     if o.camera:
         camera = tuple(float(v) for v in o.camera.split(","))
+    if o.random:
+        random_tries(o.level, o.random, o.random_seed, camera, bounds, o.seconds, o.j)
+        return
+    if not tools:
+        sys.exit("no tools given")
+    if o.robust:
+        sys.exit(0 if robust(o.level, tools, camera, bounds, o.go_at, o.seconds, o.j) else 1)
     text, go = script(tools, camera, bounds, first_time=o.level == 0, go_at=o.go_at)
     flight = int(45 * o.seconds)
     if o.trace:

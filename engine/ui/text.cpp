@@ -1,11 +1,36 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
+#include <string>
 
 namespace eng::ui {
 
+namespace {
+
+// A centred line is centred on its letters: spaces that pad it to one side would push it off.
+std::string trim_lines(const std::string& s) {
+  std::string out;
+  size_t from = 0;
+  for (;;) {
+    const size_t end = std::min(s.find('\n', from), s.size());
+    size_t a = from, b = end;
+    while (a < b && s[a] == ' ') ++a;
+    while (b > a && s[b - 1] == ' ') --b;
+    out.append(s, a, b - a);
+    if (end == s.size()) break;
+    out += '\n';
+    from = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 void Text::draw_graphic(Painter& p, const Rect& box, float alpha) {
   if (text.empty() || font_size <= 0) return;
+  const std::string text = halign == HAlign::Center && this->text.find(' ') != std::string::npos
+                               ? trim_lines(this->text)
+                               : this->text;
   TextStyle st;
   st.size = font_size;
   st.halign = halign;

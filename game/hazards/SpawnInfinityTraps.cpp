@@ -1,9 +1,14 @@
 #include "game/hazards/SpawnInfinityTraps.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/physics/collider.h"
 #include "game/endless/LoseScript.h"
 #include "game/endless/PropellerController.h"
+#include "game/hazards/blackWallCtrl.h"
+#include "game/hazards/wall_passages.h"
 
 using eng::engine;
 using eng::Quat;
@@ -123,10 +128,37 @@ eng::Routine SpawnInfinityTraps::blackWallsSpawn() {
       eng::Object* wall = spawn(tmpl, {0, y, 0}, Quat::from_euler(0, 0, roll));
       if (rng().range_int(0, 100) <= 7 && wall && wall->child_count() > 0)
         wall->child(wall->child_count() - 1)->set_active(true);
+      if (wall) keep_clear_of_fireballs(wall, roll, balloon_height());
       target = pick_black_wall_target();
     }
     co_await eng::next_frame();
   }
+}
+
+// A wall's place is drawn anew, within the ranges its rules give (across, 25 to 29 units
+// above the balloon, tilted -40 to 39 degrees), while a fireball under one of its ends leaves the
+// way past that end narrower than the balloon needs; after a few draws the widest place found
+// stays.
+void SpawnInfinityTraps::keep_clear_of_fireballs(eng::Object* wall, float roll,
+                                                 float balloon) const {
+  const auto* ctrl = wall->get<blackWallCtrl>();
+  const auto* bar = wall->get<eng::BoxCollider>();
+  if (!ctrl || !bar) return;
+  const float y = wall->position().y;
+  std::vector<game::hazards::Disc> near;
+  for (eng::Object* f : eng::engine().find_all_with_tag("FireBall")) {
+    const eng::Vec3 p = f->position();
+    if (std::fabs(p.y - y) > 14) continue;
+    const auto* c = f->get<eng::CircleCollider>();
+    const float r = c ? c->bounds().size().x * 0.5f : 0.9f;
+    near.push_back({p.x, p.y, r});
+  }
+  const game::hazards::WallPlace at{wall->position().x, y, roll, bar->size().x};
+  const game::hazards::WallPlace to =
+      game::hazards::clear_place(at, {ctrl->minX, ctrl->maxX, balloon + 25, balloon + 29, -40, 39},
+                                 near, [] { return rng().range_float(0, 1); });
+  wall->set_position({to.x, to.y, 0});
+  wall->set_rotation(Quat::from_euler(0, 0, to.roll));
 }
 
 // --- timed hazards -----------------------------------------------------------------------

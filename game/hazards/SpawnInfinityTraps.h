@@ -52,4 +52,5 @@ class SpawnInfinityTraps : public eng::Behaviour<SpawnInfinityTraps> {
   float balloon_height() const;
   float band_height() const;  // a height in [downLimit, upLimit]
   int pick_black_wall_target() const;
+  void keep_clear_of_fireballs(eng::Object* wall, float roll, float balloon) const;
 };

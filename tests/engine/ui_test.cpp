@@ -2,6 +2,7 @@
 // versus drag, sliders, scroll views, canvas scaling, world presses and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/presentation.h"
 #include "engine/ui/input.h"
+#include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 
 using namespace eng;
@@ -580,6 +582,34 @@ TEST_F(UITest, DrawsFillsAndFadesHeadless) {
   Color f = view.pixel(at(0, -600));
   EXPECT_NEAR(f.r, bg.r, 0.02f);
   EXPECT_NEAR(f.b, bg.b, 0.02f);
+  view.shutdown();
+}
+
+// A centred text is centred on its letters: spaces padding a line to one side ("Level      \n
+// Passed!") do not push it off the middle. Its ink lies as far left of the box's middle as
+// right of it, and it is laid out as wide as the same lines without the padding.
+TEST_F(UITest, CentredLinesAreCentredOnTheirLettersNotOnPaddingSpaces) {
+  Presentation& view = presentation();
+  ASSERT_TRUE(view.init_headless(1080, 1920));
+  make_image(canvas, "Back", box(0, 0, 1080, 1920), {0, 0, 0});
+  Text* padded =
+      make_text(canvas, "Padded", "Level      \n      Passed!", box(0, 300, 900, 300), 90);
+  Text* plain = make_text(canvas, "Plain", "Level\nPassed!", box(0, -300, 900, 300), 90);
+  frame();
+  view.draw_frame();
+  EXPECT_NEAR(padded->drawn_size().x, plain->drawn_size().x, 1);
+  for (float y : {300.0f, -300.0f}) {
+    SCOPED_TRACE(y);
+    float lo = 1e9f, hi = -1e9f;
+    for (float dy = -140; dy <= 140; dy += 2)
+      for (float x = -450; x <= 450; x += 1)
+        if (view.pixel(at(x, y + dy)).r > 0.5f) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+    ASSERT_LT(lo, hi) << "ink drawn";
+    EXPECT_NEAR(lo, -hi, 6) << "ink from " << lo << " to " << hi;
+  }
   view.shutdown();
 }
 

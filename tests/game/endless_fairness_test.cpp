@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/endless/LoseScript.h"
 #include "game/endless/Score.h"
 #include "game/hazards/BirdCtrl.h"
+#include "game/hazards/wall_passages.h"
 #include "game/shop/LocationsManager.h"
 #include "tests/game/endless_fixture.h"
 
@@ -178,7 +180,8 @@ struct BirdSeen {
 };
 struct WallSeen {
   uint64_t seed;
-  float left, right;  // widths of the passages between its ends and the side walls
+  float left, right;     // widths of the passages between its ends and the side walls
+  float past_fireballs;  // the narrower way past, fireballs under its ends taken out
 };
 struct Sweep {
   std::vector<BirdSeen> birds;
@@ -253,7 +256,15 @@ const Sweep& sweep(EndlessFairness& test) {
             walls_seen.insert(o).second) {
           float lo, hi;
           wall_extent(o, &lo, &hi);
-          out.walls.push_back({seed, lo + kInnerFace, kInnerFace - hi});
+          std::vector<game::hazards::Disc> fireballs;
+          for (Object* f : eng::engine().find_all_with_tag("FireBall"))
+            if (const auto* c = f->get<eng::CircleCollider>())
+              fireballs.push_back({f->position().x, f->position().y, c->bounds().size().x / 2});
+          const game::hazards::WallPlace at{o->position().x, o->position().y,
+                                            o->rotation().euler().z,
+                                            o->get<eng::BoxCollider>()->size().x};
+          out.walls.push_back({seed, lo + kInnerFace, kInnerFace - hi,
+                               game::hazards::narrowest_passage(at, fireballs)});
         }
         if (o->name == "Bird(Clone)" && birds_seen.insert(o).second) {
           const auto* ctrl = o->get<BirdCtrl>();
@@ -306,14 +317,66 @@ TEST_F(EndlessFairness, EveryBirdShowsForASecondBeforeItCanTouchTheBalloon) {
 TEST_F(EndlessFairness, EveryBlackWallLeavesAPassageOnEachSide) {
   const Sweep& s = sweep(*this);
   ASSERT_GT(s.walls.size(), 100u) << "enough walls to judge by";
-  float narrowest = 99;
+  float narrowest = 99, past_fireballs = 99;
   for (const WallSeen& w : s.walls) {
     EXPECT_GE(w.left, 1.5f * kBalloonWidth) << "seed " << w.seed;
     EXPECT_GE(w.right, 1.5f * kBalloonWidth) << "seed " << w.seed;
+    EXPECT_GE(w.past_fireballs, 1.5f * kBalloonWidth) << "seed " << w.seed << ", with fireballs";
     narrowest = std::min({narrowest, w.left, w.right});
+    past_fireballs = std::min(past_fireballs, w.past_fireballs);
   }
-  std::printf("[ figures  ] %zu black walls: narrowest passage %.2f units (%.2f balloon widths)\n",
-              s.walls.size(), narrowest, narrowest / kBalloonWidth);
+  std::printf(
+      "[ figures  ] %zu black walls: narrowest passage %.2f units (%.2f balloon widths), "
+      "%.2f with the fireballs under its ends\n",
+      s.walls.size(), narrowest, narrowest / kBalloonWidth, past_fireballs);
+}
+
+// The spawner's layout alone, over a thousand seeded columns: rows of fireballs 13 apart at
+// random places across (each row's extras where the next row comes), black walls of each
+// length between them at any tilt the spawner gives; every wall placed as the spawner places
+// it keeps both ways past it one and a half balloon widths wide, fireballs under its ends
+// taken out.
+TEST(EndlessWallLayout, NoWayPastABlackWallIsNarrowerThanTheBalloonNeedsOverAThousandSeeds) {
+  int walls = 0, narrow_first = 0;
+  float narrowest = 99, narrowest_first = 99;
+  uint64_t worst_seed = 0;
+  for (uint64_t seed = 1; seed <= 1000; ++seed) {
+    std::mt19937 draw(static_cast<uint32_t>(seed));
+    auto in = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(draw); };
+    std::vector<game::hazards::Disc> fireballs;
+    for (int row = 0; row < 40; ++row) {
+      const float y = 13.0f * static_cast<float>(row);
+      fireballs.push_back({in(-9, 9), y, 0.9f});
+      const int extras = static_cast<int>(in(1, 2.999f));
+      for (int e = 0; e < extras; ++e)
+        fireballs.push_back({in(-9, 9), y + 13, 0.9f * (e == 0 ? in(1.0f, 1.3f) : in(0.7f, 0.9f))});
+    }
+    for (int k = 0; k < 12; ++k) {
+      const float lengths[3] = {5.5f, 7, 8.5f};
+      const float length = lengths[static_cast<int>(in(0, 2.999f))];
+      const float max_x =
+          9.1f - (game::hazards::kWallPassage + 0.1f) - std::hypot(length / 2, 0.4f);
+      const float balloon = std::floor(in(0, 450));
+      game::hazards::WallPlace at{in(-max_x, max_x), balloon + std::floor(in(25, 29.999f)),
+                                  std::floor(in(-40, 40)), length};
+      const float first = game::hazards::narrowest_passage(at, fireballs);
+      at = game::hazards::clear_place(at, {-max_x, max_x, balloon + 25, balloon + 29, -40, 39},
+                                      fireballs, [&] { return in(0, 1); });
+      const float placed = game::hazards::narrowest_passage(at, fireballs);
+      ++walls;
+      narrow_first += first < game::hazards::kWallPassage;
+      narrowest_first = std::min(narrowest_first, first);
+      if (placed < narrowest) {
+        narrowest = placed;
+        worst_seed = seed;
+      }
+    }
+  }
+  std::printf(
+      "[ figures  ] %d walls over 1000 seeds: %d would leave a way under 1.5 balloon widths "
+      "where first drawn (narrowest %.2f units); as placed, narrowest %.2f (seed %llu)\n",
+      walls, narrow_first, narrowest_first, narrowest, static_cast<unsigned long long>(worst_seed));
+  EXPECT_GE(narrowest, game::hazards::kWallPassage) << "seed " << worst_seed;
 }
 
 }  // namespace

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "engine/anim/animation.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/particles.h"
 #include "engine/platform/run_config.h"
+#include "engine/render/camera.h"
 #include "engine/render/presentation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "game/endless/GameUI.h"
@@ -375,6 +378,149 @@ TEST_F(EndlessScreens, WindPuffsReadOnEverySkyWithoutHidingTheBalloon) {
       }
       EXPECT_GE(worst, 1.4f);
     }
+  }
+}
+
+// A black wall stands off every location's sky: scanning across its edge, some of it (its
+// body or its rim) differs from the sky just outside by a contrast of 3 at least.
+TEST_F(EndlessScreens, BlackWallsStandOffEveryLocationsSky) {
+  const Size s{540, 960};
+  for (int loc = 0; loc < 6; ++loc) {
+    SCOPED_TRACE("location " + std::to_string(loc));
+    open_at(s, 1, loc);
+    quiet();
+    hold_ball(clear_spot());
+    const float px = static_cast<float>(s.w) / 17.7f;  // pixels a world unit, about
+    // Across the middle of the view, wherever the balloon is held.
+    const float ball_y = eng::Camera::main()->world_to_screen_point(ball()->position()).y;
+    Object* wall =
+        copy(spawner()->blackWalls[0],
+             ball()->position() + eng::Vec3{0, (static_cast<float>(s.h) * 0.45f - ball_y) / px, 0});
+    run(2);
+    const eng::Vec3 at = eng::Camera::main()->world_to_screen_point(wall->position());
+    for (float dx : {-2.0f, 0.0f, 2.0f}) {
+      const Color sky = eng::presentation().pixel({at.x + dx * px, at.y + 1.4f * px});
+      float best = 0;
+      for (float dy = 0; dy < 0.8f * px; dy += 1)
+        best =
+            std::max(best, contrast(eng::presentation().pixel({at.x + dx * px, at.y + dy}), sky));
+      EXPECT_GE(best, 3.0f) << "across the wall " << dx << " units from its middle";
+    }
+    eng::engine().destroy(wall);
+  }
+}
+
+// The top of the view is where hazards come in: the praise, the bonus message and the "+1"
+// coin each go away after their while, also when nothing else takes them down (a coin that
+// never reached the balloon), and the "+1" never stays behind as a faded ghost.
+TEST_F(EndlessScreens, ThePraiseTheBonusAndThePlusOneGoAwayAfterTheirTime) {
+  open_at({540, 960}, 1);
+  show_everything_in_flight();  // 40 frames
+  ui::Text* praise = missions()->rewardForSpeedText.get();
+  ui::Text* bonus = contact()->bonText.get();
+  ui::Text* plus = missions()->plusCristalsText.get();
+  EXPECT_FALSE(praise->text.empty());
+  EXPECT_FALSE(bonus->text.empty());
+  run_seconds(0.5);
+  EXPECT_FALSE(plus->object()->active_in_hierarchy()) << "the coin's while is over already";
+  plus->object()->set_active(true);  // the next coin
+  run_seconds(0.8);
+  plus->get_component<eng::Animation>()->play();  // and another while it is up
+  run_seconds(0.8);
+  EXPECT_TRUE(plus->object()->active_in_hierarchy()) << "up for the second coin's while";
+  run_seconds(3);
+  EXPECT_TRUE(praise->text.empty());
+  EXPECT_TRUE(bonus->text.empty());
+  EXPECT_FALSE(plus->object()->active_in_hierarchy());
+  // A new praise comes back for its own while.
+  praise->text = ArcadeLangSystem::text(0) + "\nx13";
+  run_seconds(1);
+  EXPECT_FALSE(praise->text.empty());
+}
+
+// The pause panel's buttons lie side by side, none over another (the round mode button
+// once covered a corner of Menu), at both sizes in both languages.
+TEST_F(EndlessScreens, ThePausePanelsButtonsLieClearOfEachOther) {
+  for (Size s : kSizes)
+    for (int lang : {0, 1}) {
+      SCOPED_TRACE(describe(s, lang));
+      open_at(s, lang);
+      show_pause();
+      const char* names[] = {"Continue", "Restart", "Menu", "Mode"};
+      std::vector<Rect> rects;
+      for (const char* n : names) {
+        const Object* b = nullptr;
+        for (const ui::UIRect* r : canvas()->get_all_in_children<ui::UIRect>(false))
+          if (r->object()->name == n && r->object()->active_in_hierarchy()) b = r->object();
+        ASSERT_NE(b, nullptr) << n;
+        rects.push_back(screen_rect(b));
+      }
+      for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+          const Rect& a = rects[i];
+          const Rect& b = rects[j];
+          EXPECT_TRUE(a.right() <= b.x || b.right() <= a.x || a.top() <= b.y || b.top() <= a.y)
+              << names[i] << " over " << names[j];
+        }
+    }
+}
+
+// While a tool blows, its wind is drawn as far as it reaches: along the way it blows, the
+// drawing stands off the sky (against the same frame without it) near the nozzle and still
+// near the end of its reach, on every location's sky.
+TEST_F(EndlessScreens, TheWindIsDrawnAsFarAsItReachesOnEverySky) {
+  const Size s{540, 960};
+  for (int loc = 0; loc < 6; ++loc) {
+    SCOPED_TRACE("location " + std::to_string(loc));
+    open_at(s, 1, loc);
+    quiet();
+    hold_ball(clear_spot());
+    const eng::Vec3 b = eng::Camera::main()->world_to_screen_point(ball()->position());
+    // The finger under the balloon: the tool blows up at it.
+    eng::input().push_press(0, {b.x, 300});
+    run(10);
+    Object* reach = nullptr;
+    eng::engine().for_each_object([&](Object* o) {
+      if (!reach && o->name == "WindReach" && o->active_in_hierarchy()) reach = o;
+    });
+    ASSERT_NE(reach, nullptr) << "a tool blowing";
+    const auto* box = reach->parent()->get<eng::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    // The zone's box runs along its local z; the drawing's x runs the same way, from the
+    // zone's origin.
+    const eng::Vec3 c = box->center();
+    const float half = box->size().z / 2;
+    const float near_end = -(c.z + half), far_end = -(c.z - half);
+    auto shot = [&] {
+      std::vector<Color> px;
+      for (float t = 0.05f; t <= 0.951f; t += 0.05f)
+        for (float side = -0.4f; side <= 0.401f; side += 0.02f) {
+          const eng::Vec3 w = reach->transform_point(
+              {near_end + (far_end - near_end) * t, side * box->size().y, 0});
+          const eng::Vec3 p = eng::Camera::main()->world_to_screen_point(w);
+          px.push_back(eng::presentation().pixel({p.x, p.y}));
+        }
+      return px;
+    };
+    eng::presentation().draw_frame();
+    const std::vector<Color> with = shot();
+    reach->set_active(false);
+    eng::presentation().draw_frame();
+    const std::vector<Color> without = shot();
+    reach->set_active(true);
+    float first_half = 0, last_quarter = 0;
+    for (size_t i = 0; i < with.size(); ++i) {
+      const float k = contrast(with[i], without[i]);
+      const float t = static_cast<float>(i / 41) / static_cast<float>(with.size() / 41);
+      if (t < 0.5f) first_half = std::max(first_half, k);
+      if (t >= 0.7f) last_quarter = std::max(last_quarter, k);
+    }
+    std::printf("location %d: wind drawn %.2f near the tool, %.2f near its reach\n", loc,
+                first_half, last_quarter);
+    EXPECT_GE(first_half, 1.5f) << "the wind drawn near the tool";
+    EXPECT_GE(last_quarter, 1.5f) << "and still drawn near the end of its reach";
+    eng::input().push_release(0, {b.x, 300});
+    run(1);
   }
 }
 

@@ -277,4 +277,69 @@ TEST(LevelsRunner, CheckLevelsRefusesStartsOutOfTheLevelPathsOutOfTheFolderAndHu
   }
 }
 
+// The dump gives each switched-on object's place on the screen, so that a script can check a
+// layout: the editor's buttons where the README says (anchored to the bottom), each inside
+// the screen and clear of the others, and the balloon through the level's camera.
+TEST(LevelsRunner, TheDumpGivesEveryObjectsScreenPlaceForALayoutCheck) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{1080, 1920}, Size{540, 960}, Size{412, 915}}) {
+    const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+    SCOPED_TRACE(size);
+    const fs::path dir = scratch("layout-dump");
+    const Outcome r =
+        updraft("layout",
+                "--headless --scene Levels --level 1 --set-pref int LMTutorShow 1 --frames 5 "
+                "--screen " +
+                    size + " --data-dir " + (dir / "data").string() + " --dump " +
+                    (dir / "dump.json").string());
+    ASSERT_EQ(r.rc, 0) << r.err;
+    std::ifstream f(dir / "dump.json");
+    const json dump = json::parse(f, nullptr, false);
+    fs::remove_all(dir);
+    ASSERT_TRUE(dump.is_object());
+    const float k = static_cast<float>(s.w) / 1080;
+    struct Box {
+      float l, t, r, b;
+    };
+    std::vector<std::pair<std::string, Box>> bar;
+    for (const auto& o : dump["objects"]) {
+      const std::string name = o["name"];
+      if (o["tag"] == "Player") {
+        ASSERT_TRUE(o.contains("sx"));
+        EXPECT_GT(o["sx"].get<float>(), 0);
+        EXPECT_LT(o["sx"].get<float>(), static_cast<float>(s.w));
+        EXPECT_GT(o["sy"].get<float>(), 0);
+        EXPECT_LT(o["sy"].get<float>(), static_cast<float>(s.h));
+      }
+      for (const char* b : {"AddPropeller", "RotateLeft", "RotateRight", "Set", "Delete", "Go"}) {
+        if (name != b || !o.contains("sw")) continue;
+        const float x = o["sx"], y = o["sy"], w = o["sw"], h = o["sh"];
+        bar.push_back({name, {x - w / 2, y - h / 2, x + w / 2, y + h / 2}});
+      }
+      if (name == "AddPropeller") {  // the README's place: 128, 150 from the bottom
+        EXPECT_NEAR(o["sx"].get<float>(), 128 * k, 2);
+        EXPECT_NEAR(o["sy"].get<float>(), static_cast<float>(s.h) - 150 * k, 2);
+      }
+      if (name == "Go") {
+        EXPECT_NEAR(o["sx"].get<float>(), 942 * k, 2);
+        EXPECT_NEAR(o["sy"].get<float>(), static_cast<float>(s.h) - 150 * k, 2);
+      }
+    }
+    ASSERT_EQ(bar.size(), 6u) << "every button of the bar in the dump";
+    for (size_t i = 0; i < bar.size(); ++i) {
+      const Box& a = bar[i].second;
+      EXPECT_TRUE(a.l >= 0 && a.t >= 0 && a.r <= static_cast<float>(s.w) &&
+                  a.b <= static_cast<float>(s.h))
+          << bar[i].first << " inside the screen";
+      for (size_t j = i + 1; j < bar.size(); ++j) {
+        const Box& b = bar[j].second;
+        EXPECT_TRUE(a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t)
+            << bar[i].first << " over " << bar[j].first;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "game/endless/PropellerController.h"
+#include "game/endless/ShownForAWhile.h"
 #include "game/endless/TasksInfinityMode.h"
 #include "game/scenes/kit/widgets.h"
 
@@ -14,8 +15,9 @@ namespace ui = eng::ui;
 using namespace widgets;
 
 ui::Text* build_missions_ui(const MissionsUiParts& p) {
-  // The praise for a fast climb stays up for a whole streak: small, right under the score,
-  // clear of the column's middle where the hazards come down. Pink, so it never reads as
+  // The praise for a fast climb: small, right under the score, clear of the column's middle
+  // where the hazards come down, and gone after a few seconds (the next window's praise
+  // brings it back). Pink, so it never reads as
   // the gold bonus message; a deep plum ring keeps it readable on every sky (a pink fill
   // alone vanishes into the sunset).
   eng::Object* parent = p.hud ? p.hud : p.canvas->object();
@@ -24,6 +26,7 @@ ui::Text* build_missions_ui(const MissionsUiParts& p) {
   praise->outline_color = Color::rgba8(72, 8, 56);
   praise->outline_width = 5;
   praise->shadow_color = Color{0.2f, 0.02f, 0.2f, 0.45f};
+  praise->object()->add<ShownForAWhile>()->seconds = 3;
   pop(praise->object()->add<eng::Animation>(), "rewardForSpeedanim", 0.3f, 1.2f, 0.2f, 0.6f)
       .rotation({{0, {0, 0, -8}}, {0.2f, {0, 0, 4}}, {0.6f, {0, 0, 0}, eng::Ease::InOut}});
 

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
 #include "game/endless/GameUI.h"
+#include "game/endless/ShownForAWhile.h"
 #include "game/scenes/kit/build.h"
 #include "game/scenes/kit/pause_panel.h"
 #include "game/scenes/kit/widgets.h"
@@ -57,9 +58,8 @@ Object* armor_panel(Object* parent, ui::Image** line, ui::Text** text) {
   panel->object()->set_local_scale({k, k, 1});
   deco(panel->object(), "ArmorBack", at({0.5f, 1}, {0, 0}, {1080, 50}, {0.5f, 1}),
        Color{0.05f, 0.1f, 0.3f, 0.35f}, ui::ImageShape::Rect);
-  ui::Image* strip =
-      deco(panel->object(), "ArmorLine", at({0.5f, 1}, {0, 0}, {1080, 50}, {0.5f, 1}),
-           Color::rgba8(40, 150, 255), ui::ImageShape::Rect);
+  ui::Image* strip = deco(panel->object(), "ArmorLine", at({0.5f, 1}, {0, 0}, {640, 50}, {0.5f, 1}),
+                          Color::rgba8(40, 150, 255), ui::ImageShape::Rect);
   strip->gradient = true;
   strip->gradient_top = Color::rgba8(140, 220, 255);
   ui::Image* icon =
@@ -103,8 +103,9 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   rs.armorPanel = armor_panel(hud, &rs.armorLine, &armor_text);
 
   // Bonus message, popping in under the score and the speed praise.
-  rs.bonText = label(hud, "BonText", "", at({0.5f, 1}, {0, -430}, {1000, 100}), 56,
+  rs.bonText = label(hud, "BonText", "", at({0.5f, 1}, {0, -420}, {820, 84}), 46,
                      Color::rgba8(255, 236, 110));
+  rs.bonText->object()->add<ShownForAWhile>()->seconds = 2.5f;
   rs.bonText->outline_color = kOutline;
   rs.bonText->outline_width = 5;
   pop(rs.bonText->object()->add<eng::Animation>(), "rewardForSpeedanim", 0.4f, 1.18f, 0.18f, 0.5f);
@@ -120,8 +121,11 @@ RunScreen build_run_screen(ui::Canvas* canvas, const std::vector<Object*>& backg
   auto* rise = rs.plusCristals->object()->add<eng::Animation>();
   rise->add_clip("plusCristal", 1.0f)
       .offset({{0, {0, -30, 0}}, {0.3f, {0, 0, 0}, eng::Ease::Out}, {1.0f, {0, 16, 0}}})
-      .alpha({{0, 0}, {0.15f, 1}, {0.75f, 1}, {1.0f, 0.2f}});
+      .alpha({{0, 0}, {0.15f, 1}, {0.75f, 1}, {1.0f, 0}});
   rise->play_automatically = true;
+  auto* gone = rs.plusCristals->object()->add<ShownForAWhile>();
+  gone->seconds = 1.2f;  // its rise, then off: never a faded ghost left beside the score
+  gone->switch_off = true;
   rs.plusCristals->object()->set_active(false);
 
   // Pause button, top right.

@@ -90,8 +90,9 @@ void draw_wall_polygon(eng::ShapeRenderer& r, const std::vector<Vec2>& points) {
 }
 
 void draw_black_wall(eng::ShapeRenderer& r, float length) {
-  Sketch s(r, rgb(10, 8, 20));
-  lit(s.body(box({length, 0.8f}, 0.4f, rgb(52, 44, 76))), 0.35f);
+  // A pale rim: the dark bar alone melts into the night and space skies.
+  Sketch s(r, rgb(230, 222, 255), kInkWidth * 1.5f);
+  lit(s.body(box({length, 0.8f}, 0.4f, rgb(34, 28, 52))), 0.2f);
   s.detail(box({length - 0.7f, 0.14f}, 0.07f, rgb(150, 120, 230, 120), {0, 0.18f}));
 }
 

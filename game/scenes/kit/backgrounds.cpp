@@ -166,7 +166,8 @@ void forest_tile(ShapeRenderer& r, Scatter& rnd) {
   // places on every tile, so they run on across the seams.
   Scatter trunks(404);
   for (int i = 0; i < 4; ++i) {
-    const float x = -9 + 18 * (static_cast<float>(i) + trunks.in(0.2f, 0.8f)) / 4;
+    // Clear of the side walls: a trunk beside one reads as a wall twice as wide.
+    const float x = -6.5f + 13 * (static_cast<float>(i) + trunks.in(0.2f, 0.8f)) / 4;
     const Color haze = rgb(150, 170, 120, 150);
     ShapePart& trunk = r.add(box({trunks.in(0.8f, 1.3f), kTileHeight + 0.2f}, 0,
                                  over(haze, -kTileHeight * 0.5f), {x, 0}));
@@ -174,7 +175,7 @@ void forest_tile(ShapeRenderer& r, Scatter& rnd) {
     trunk.color2 = over(haze, kTileHeight * 0.5f);
   }
   for (float side : {-1.0f, 1.0f}) {
-    const float x = side * trunks.in(10, 11.5f);
+    const float x = side * trunks.in(12.5f, 13.5f);  // behind the walls, not beside them
     r.add(box({2.6f, kTileHeight + 0.2f}, 0, rgb(112, 78, 52), {x, 0}));
     r.add(box({0.5f, kTileHeight + 0.2f}, 0, rgb(140, 100, 68), {x - side * 0.6f, 0}));
     for (int k = 0; k < 5; ++k)
@@ -210,7 +211,8 @@ void space_tile(ShapeRenderer& r, Scatter& rnd) {
   for (int i = 0; i < 7; ++i)
     sparkle(r, {rnd.in(-12, 12), rnd.in(-19, 19)}, rnd.in(0.25f, 0.55f), rgb(255, 230, 255, 230));
   // Two small planets per tile.
-  const Color tones[4] = {rgb(255, 170, 90), rgb(120, 220, 255), rgb(255, 120, 170),
+  // No orange, red or blue: those are the fireballs' colours.
+  const Color tones[4] = {rgb(196, 176, 255), rgb(255, 196, 236), rgb(236, 228, 255),
                           rgb(170, 255, 160)};
   for (int i = 0; i < 2; ++i) {
     const Vec2 at{rnd.in(-8, 8), -10 + 20 * static_cast<float>(i) + rnd.in(-3, 3)};
@@ -268,9 +270,10 @@ Vec3 draw_far(ShapeRenderer& r, int loc) {
       r.add(circle(5, rgb(255, 255, 220, 80)));
       break;
     default: {
-      ShapePart& p = r.add(circle(4.5f, rgb(255, 150, 90)));
+      // A pale ringed planet, not an orange sun a fireball could hide against.
+      ShapePart& p = r.add(circle(4.5f, rgb(150, 160, 240)));
       p.gradient = true;
-      p.color2 = rgb(255, 220, 140);
+      p.color2 = rgb(215, 220, 255);
       p.gradient_angle = 70;
       r.add(ring(7.2f, 0.5f, rgb(255, 220, 255, 150)));
       break;
@@ -353,8 +356,9 @@ Object* make_location_background(int loc) {
     kTileArt[loc](*renderer(tile, kOrderBackdrop), rnd);
   }
   if (loc == 3) {
-    light_rays(root);                                      // children 1 to 5
-    Object* layer = child(root, "FishLayer", {0, 12, 0});  // child 6
+    light_rays(root);  // children 1 to 5
+    // Low in the view, below the balloon: the top is where birds and fireballs come in.
+    Object* layer = child(root, "FishLayer", {0, -9, 0});  // child 6
     layer->add<ObjectsParalla>()->paralaxSpeed = 1;
     root->add<UnderWaterFishMove>()->fish = make_fish();
   } else {

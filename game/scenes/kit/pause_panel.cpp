@@ -33,10 +33,11 @@ PausePanel pause_panel(eng::Object* root, const PauseDef& def) {
                              def.on_continue);
   out.rest = gradient_button(card, "Restart", "Restart", at({0.5f, 0.5f}, {0, -150}, big), kOrange,
                              def.on_restart);
-  out.home =
-      gradient_button(card, "Menu", "Menu", at({0.5f, 0.5f}, {0, -320}, big), kBlue, def.on_menu);
+  // The round mode button shares the Menu button's row, left of it, clear of its corner.
+  out.home = gradient_button(card, "Menu", "Menu", at({0.5f, 0.5f}, {80, -320}, {440, 140}), kBlue,
+                             def.on_menu);
 
-  ui::Image* mode_img = ui::make_image(card, "Mode", at({0, 0}, {90, 90}, {120, 120}),
+  ui::Image* mode_img = ui::make_image(card, "Mode", at({0.5f, 0.5f}, {-230, -320}, {130, 130}),
                                        Color::rgba8(255, 255, 255), ui::ImageShape::Circle);
   mode_img->outline_color = kCardRim;
   mode_img->outline_width = 6;

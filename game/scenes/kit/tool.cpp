@@ -105,6 +105,30 @@ Object* make_tool(Object* parent, int kind, Vec3 local, const ToolDef& def) {
   // Zone-local +z runs back toward the tool.
   box->set_center({0, 0, t.origin - (from + t.reach) * 0.5f});
 
+  // The wind's reach, drawn on the zone so it shows while it blows: a faint band as long as
+  // the wind carries, crossed by streaks along the way it goes (lines, never round puffs a
+  // player could take for bubbles), pale with a dark edge to read on light and dark skies.
+  Object* reach = child(zone, "WindReach");
+  reach->set_local_rotation(Quat::from_euler(0, 90, 0));  // its x runs along the tool's forward
+  {
+    auto* r = renderer(reach, kOrderTool - 3);
+    const float a = from - t.origin, b = t.reach - t.origin, mid = (a + b) * 0.5f;
+    eng::ShapePart& band =
+        r->add(art::box({b - a, t.width}, t.width * 0.3f, Color{1, 1, 1, 0.16f}, {mid, 0}));
+    band.gradient = true;
+    band.color2 = Color{1, 1, 1, 0.03f};
+    band.gradient_angle = t.direction < 0 ? 180 : 0;
+    band.outline_color = Color{0.1f, 0.14f, 0.32f, 0.22f};
+    band.outline_width = 0.04f;
+    for (int k = -1; k <= 1; ++k) {
+      const float y = static_cast<float>(k) * t.width * 0.28f;
+      for (float x = a + 0.3f + 0.35f * static_cast<float>(k + 1); x + 0.9f < b; x += 1.6f) {
+        r->add(art::stroke({{x, y}, {x + 0.9f, y}}, 0.16f, Color{0.08f, 0.12f, 0.3f, 0.28f}));
+        r->add(art::stroke({{x, y}, {x + 0.9f, y}}, 0.09f, Color{1, 1, 1, 0.8f}));
+      }
+    }
+  }
+
   // Child 1: the model, drawn side-on: its x axis is the tool's forward axis.
   Object* model = make_tool_model(tool, kind, def.scale);
   model->set_local_rotation(Quat::from_euler(0, -90, 0));

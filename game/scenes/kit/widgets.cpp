@@ -88,7 +88,8 @@ ui::Text* title_ribbon(Object* card, const std::string& text, Color bottom, Colo
 }
 
 ui::Button* close_button(Object* card, const std::string& name, std::function<void()> on_click) {
-  ui::Button* b = round_button(card, name, at({1, 1}, {-6, -6}, {124, 124}),
+  // Inside the corner far enough that the widest card (the shop's) keeps it on the screen.
+  ui::Button* b = round_button(card, name, at({1, 1}, {-34, -34}, {124, 124}),
                                Color::rgba8(255, 96, 96), close_icon(), std::move(on_click));
   return b;
 }
@@ -248,6 +249,38 @@ void TabStrip::select(int k) {
   }
 }
 
+void TabStrip::update(float) {
+  std::string texts;
+  for (const auto& l : labels)
+    if (const ui::Text* t = l.get()) texts += t->text + '\n';
+  if (texts != laid_out_) {
+    laid_out_ = texts;
+    lay_out();
+  }
+}
+
+void TabStrip::lay_out() {
+  // A letter is one UTF-8 lead byte; short labels keep a fair share of the strip.
+  std::vector<float> want;
+  float total = 0;
+  for (const auto& l : labels) {
+    int letters = 0;
+    if (const ui::Text* t = l.get())
+      for (unsigned char c : t->text) letters += (c & 0xC0) != 0x80;
+    want.push_back(static_cast<float>(std::max(letters, 7)) + 2);
+    total += want.back();
+  }
+  if (total <= 0 || inner_width <= 0) return;
+  float x = inset;
+  for (size_t i = 0; i < tabs.size() && i < want.size(); ++i) {
+    const float w = inner_width * want[i] / total;
+    if (ui::Image* t = tabs[i].get())
+      ui::apply_place(t->object()->get<ui::UIRect>(),
+                      at({0, 0.5f}, {x + w * 0.5f, 0}, {w - 8, tab_height}));
+    x += w;
+  }
+}
+
 void TabStrip::click(int k) {
   if (eng::AudioSource* s = sound.get()) s->play();
   select(k);
@@ -282,6 +315,9 @@ TabStrip* tab_strip(Object* parent, const std::string& name, const ui::Place& wh
     strip->tabs.push_back(tab);
     strip->labels.push_back(t);
   }
+  strip->inner_width = where.size.x - 2 * inset;
+  strip->tab_height = h;
+  strip->inset = inset;
   strip->select(0);
   return strip;
 }

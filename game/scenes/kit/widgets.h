@@ -225,9 +225,17 @@ class TabStrip : public eng::Behaviour<TabStrip> {
   /// What a click on tab `k` does: select it, then the handler.
   void click(int k);
   int selected() const { return selected_; }
+  /// Sizes the tabs to their labels (each as wide as its text wants, by its letters), so that
+  /// a long translation does not have to shrink beside short ones; again whenever a label's
+  /// text changes.
+  void update(float dt) override;
+
+  float inner_width = 0, tab_height = 0, inset = 0;
 
  private:
+  void lay_out();
   int selected_ = 0;
+  std::string laid_out_;  // the labels' texts the tabs were last sized for
 };
 
 /// A tab strip `name` across `where`, one tab per entry of `names` (object names) labelled

@@ -265,7 +265,7 @@ const Group kGroups[] = {
     {"BallonsForMissions", 13, Color::rgba8(130, 210, 255), {6, 7, 8, 9, 10, 11, 12, 13}, 4},
     {"BalloonsForCristal", 14, Color::rgba8(255, 170, 140), {15, 14, 16, 17}, 2},
     {"BalloonsForVideos", 15, Color::rgba8(190, 165, 255), {18, 19}, 1},
-    {"BalloonsForSecret", 18, Color::rgba8(120, 134, 190), {20, 21}, 1},
+    {"BalloonsForSecret", 18, Color::rgba8(120, 134, 190), {20, 21}, 2},
 };
 
 constexpr float kCellW = 280, kCellH = 490;  // one balloon with its tag
@@ -275,22 +275,31 @@ constexpr float kBalloonScale = 104;          // the art is 1.8 across: about 19
 constexpr float kBalloonUp = 50;              // the balloon sits above the middle of its cell
 constexpr float kTagDown = 180;               // the tag below it
 
-float group_width(const Group& g) { return g.columns * kCellW + kGroupPad; }
+int group_rows(const Group& g) {
+  return static_cast<int>((g.ballons.size() + g.columns - 1) / g.columns);
+}
+// A group never runs wider than the list (its outer columns would be cut), and a group of
+// one row stands as tall as the list.
+float cell_width(const Group& g) {
+  return std::min(kCellW, (kListW - kGroupPad) / static_cast<float>(g.columns));
+}
+float cell_height(const Group& g) { return group_rows(g) == 1 ? kListH - 60 : kCellH; }
+
+float group_width(const Group& g) { return g.columns * cell_width(g) + kGroupPad; }
 
 Vec2 cell_center(const Group& g, int i) {
-  const int rows = static_cast<int>((g.ballons.size() + g.columns - 1) / g.columns);
   const int col = i % g.columns, row = i / g.columns;
-  const float x = (col - (g.columns - 1) * 0.5f) * kCellW;
-  const float y = ((rows - 1) * 0.5f - row) * kCellH - 20;
+  const float x = (col - (g.columns - 1) * 0.5f) * cell_width(g);
+  const float y = ((group_rows(g) - 1) * 0.5f - row) * cell_height(g) - 20;
   return {x, y};
 }
 
 /// A display balloon: the endless mode's art on the shop's layer, every colour multiplied by
 /// its renderer's tint (black until owned), with a trigger collider for taps.
-Object* display_balloon(Object* group, int k, Vec2 at) {
+Object* display_balloon(Object* group, int k, Vec2 at, float scale = kBalloonScale) {
   Object* b = eng::engine().create_object(art::kBalloonNames[k], group);
   b->set_local_position({at.x, at.y, 0});
-  b->set_local_scale({kBalloonScale, kBalloonScale, kBalloonScale});
+  b->set_local_scale({scale, scale, scale});
   auto* r = kit::renderer(b, kit::kOrderBalloon);
   art::draw_balloon(*r, k);
   r->layer = kShopModelsLayer;
@@ -390,16 +399,19 @@ BalloonsTab build_balloons_tab(Object* tab, Object* get_coins) {
     if (gi == 3) m->ballsforVideos = group;
     if (gi == 4) m->ballsforSecret = group;
 
+    const float cw = cell_width(g);
+    const float scale = kBalloonScale * std::min(1.0f, (cw - 26) / (kCellW - 26));
     for (size_t i = 0; i < g.ballons.size(); ++i) {
       const int k = g.ballons[i];
       const Vec2 c = cell_center(g, static_cast<int>(i));
       ui::Image* cell =
           w::deco(cells, "Cell" + std::to_string(k),
-                  w::at({0.5f, 0.5f}, c, {kCellW - 26, kCellH - 26}), Color{1, 1, 1, 0.32f});
+                  w::at({0.5f, 0.5f}, c, {cw - 26, cell_height(g) - 26}), Color{1, 1, 1, 0.32f});
       cell->corner_radius = 36;
-      Object* b = display_balloon(group, k, {c.x, c.y + kBalloonUp});
+      Object* b = display_balloon(group, k, {c.x, c.y + kBalloonUp}, scale);
       m->ballons[static_cast<size_t>(k)] = b;
-      const ui::Place tag_at = w::at({0.5f, 0.5f}, {c.x, c.y - kTagDown}, {220, 76});
+      const ui::Place tag_at =
+          w::at({0.5f, 0.5f}, {c.x, c.y - kTagDown}, {std::min(220.0f, cw - 34), 76});
       const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
       switch (r.way) {
         case BalloonWay::Score: {
@@ -447,7 +459,7 @@ BalloonsTab build_balloons_tab(Object* tab, Object* get_coins) {
                      w::at({0.5f, 0.5f}, {22, 0}, {110, 60}), w::kFontSmall - 6);
             m->secretBallsPrices[j] = t->object();
             // The silhouette carries the balloon's name; the balloon shows once owned.
-            Object* black = display_balloon(group, k, {c.x, c.y + kBalloonUp});
+            Object* black = display_balloon(group, k, {c.x, c.y + kBalloonUp}, scale);
             black->get<eng::ShapeRenderer>()->tint = Color{0, 0, 0, 1};
             m->secretBlackBalls[j] = black;
             b->set_active(false);
@@ -686,8 +698,8 @@ void fill_locations_page(Object* page, ShopPanel& out) {
 // The shop
 
 Object* add_new_badge(Object* button, const char* name) {
-  ui::Image* b = w::deco(button, name, w::at({1, 1}, {-12, -12}, {64, 64}),
-                         Color::rgba8(240, 60, 70), ui::ImageShape::Circle);
+  ui::Image* b = w::deco(button, name, w::at({1, 1}, {-2, -4}, {64, 64}), Color::rgba8(240, 60, 70),
+                         ui::ImageShape::Circle);
   b->outline_color = Color{1, 1, 1, 1};
   b->outline_width = 6;
   w::label(b->object(), "Text", "!", ui::Place::fill(), 46);
