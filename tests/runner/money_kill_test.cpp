@@ -72,8 +72,8 @@ std::vector<MoneyPath> paths() {
   return {
       {"BalloonBoughtWithCoins",
        menu + "--set-pref int intCristals 200",
-       "10 click Shop\n40 press 900 1000\n42 drag 700 1000\n44 drag 500 1000\n46 drag 300 1000\n"
-       "48 drag 100 1000\n50 release\n",
+       "10 click Shop\n40 press 900 1000\n42 drag 750 1000\n44 drag 600 1000\n46 drag 450 1000\n"
+       "48 drag 300 1000\n50 release\n",
        "120 click BallonGearwheel\n",
        150,
        {"intCristals", "bought[15]", "ballNum"},
