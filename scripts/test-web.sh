@@ -38,4 +38,8 @@ if ! (cd tests/web && node -e '
 fi
 
 [ "$build" -eq 1 ] && scripts/build-web.sh
-exec node tests/web/play.mjs "$@"
+rc=0
+node tests/web/play.mjs "$@" || rc=1
+# Sharpness and smoothness of the frames, in a browser of their own.
+node tests/web/sharp-smooth.mjs || rc=1
+exit $rc
