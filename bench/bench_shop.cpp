@@ -75,6 +75,33 @@ BENCHMARK(BM_ShopFrameDrawn)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The main menu left on screen: the rays turning, the name bobbing, the balloon swaying, the
+// buttons pulsing. Drawn as the window draws it, the frame shown only where it changed.
+void BM_MenuFrameDrawn(benchmark::State& st) {
+  game::reset_app();
+  const int w = static_cast<int>(st.range(0)), h = w * 16 / 9;
+  screen().width = w;
+  screen().height = h;
+  presentation().init_headless(w, h);
+  game::register_scenes();
+  engine().load_scene_now(engine().scenes.index_of("Menu"));
+  for (int i = 0; i < 30 && engine().find("GotIt"); ++i) {
+    input().click_object("GotIt");
+    engine().frame(kDt);
+  }
+  for (int i = 0; i < 90; ++i) engine().frame(kDt);  // the buttons have come in
+  double drawn = 0;
+  long n = 0;
+  for (auto _ : st) {
+    engine().frame(kDt);
+    drawn += presentation().last_draw_ms();
+    ++n;
+  }
+  st.counters["draw_ms"] = n ? drawn / n : 0;
+  game::reset_app();
+}
+BENCHMARK(BM_MenuFrameDrawn)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "engine/core/screen.h"
 #include "engine/physics/particles.h"
 #include "engine/platform/startup.h"
+#include "engine/render/blend.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/presentation.h"
@@ -1082,6 +1083,45 @@ TEST_F(RenderText, MeasuresLinesBreaksAndWrapping) {
   EXPECT_EQ(img->width, static_cast<int>(two.x));
   EXPECT_EQ(img->height, static_cast<int>(two.y));
   EXPECT_EQ(text_.measure("", 40).x, 0);
+}
+
+// The row blends, four pixels at a time where vectors exist, give the bytes of the one-pixel
+// forms for every row length, over opaque and translucent pixels alike.
+TEST(RowBlends, EveryRowLengthGivesTheBytesOfThePixelByPixelBlend) {
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  // Premultiplied: no channel above the alpha.
+  auto premultiplied = [&](uint32_t a) {
+    auto ch = [&] { return a ? next() % (a + 1) : 0; };
+    return (a << 24) | (ch() << 16) | (ch() << 8) | ch();
+  };
+  for (int n = 0; n <= 13; ++n) {
+    for (int trial = 0; trial < 40; ++trial) {
+      std::vector<uint32_t> dst(n), src(n);
+      for (int i = 0; i < n; ++i) {
+        const uint32_t a = trial % 3 == 0 ? 255 : next() % 256;  // some rows on an opaque frame
+        dst[i] = (a << 24) | (next() & 0xFFFFFF);
+        const uint32_t sa = (next() % 4 == 0) ? 0 : (next() % 4 == 0 ? 255 : next() % 256);
+        src[i] = premultiplied(sa);
+      }
+      const uint32_t r = next() % 256, g = next() % 256, b = next() % 256;
+      const uint32_t a = 1 + next() % 254;
+      const uint32_t plain = premultiplied(next() % 255);
+      std::vector<uint32_t> blended = dst, over_plain = dst, over = dst;
+      eng::detail::blend_row(blended.data(), n, r, g, b, a);
+      eng::detail::over_row_plain(over_plain.data(), n, plain);
+      eng::detail::over_row(over.data(), src.data(), n);
+      for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(::testing::Message() << "length " << n << ", pixel " << i);
+        EXPECT_EQ(blended[i], eng::detail::blend_one(dst[i], r, g, b, a));
+        EXPECT_EQ(over_plain[i], eng::detail::over_one(plain, dst[i]));
+        EXPECT_EQ(over[i], src[i] ? eng::detail::over_one(src[i], dst[i]) : dst[i]);
+      }
+    }
+  }
 }
 
 }  // namespace
