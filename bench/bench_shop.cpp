@@ -98,6 +98,8 @@ void BM_MenuFrameDrawn(benchmark::State& st) {
     ++n;
   }
   st.counters["draw_ms"] = n ? drawn / n : 0;
+  st.counters["images_made"] = presentation().painter().prepared_made();
+  st.counters["from_images"] = presentation().painter().prepared_drawn();
   game::reset_app();
 }
 BENCHMARK(BM_MenuFrameDrawn)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);

@@ -881,7 +881,12 @@ void Painter::end_prepared() {
   detail::PreparedImage img;
   img.build(record_px_.data(), rw_, rh_, rw_, static_cast<float>(rx0_) - record_anchor_.x,
             static_cast<float>(ry0_) - record_anchor_.y);
-  if (img.w == 0) return;  // nothing visible was drawn
+  if (img.w == 0) {
+    // Nothing visible (an invisible touch area): kept as such, so it is not drawn again
+    // into a canvas of its size every frame only to be found empty.
+    if (!record_broken_) cache_.insert(record_key_, std::move(img), frame_);
+    return;
+  }
   if (record_broken_) {
     show_image(img, record_key_, record_anchor_, false);
     img.free_texture();

@@ -822,6 +822,35 @@ TEST_F(RenderPrepared, RendererTargetsDrawImagesAsTextures) {
   SDL_FreeSurface(b);
 }
 
+TEST_F(RenderPrepared, ALookThatDrawsNothingIsKnownAsSuchAndNotDrawnAgain) {
+  // An invisible touch area over most of the screen: found empty once, then nothing to do,
+  // while a visible look beside it is made and shown as usual.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  Painter p;
+  for (int frame = 0; frame < 3; ++frame) {
+    SDL_SetRenderDrawColor(r, 40, 60, 90, 255);
+    SDL_RenderClear(r);
+    p.begin(r, 200, 300, nullptr, s);
+    if (!p.begin_prepared(7, {0, 0}, {10, 10, 180, 280})) {
+      p.fill_rect({10, 10, 180, 280}, Color{1, 1, 1, 0});
+      p.end_prepared();
+    }
+    if (!p.begin_prepared(8, {0, 0}, {20, 30, 100, 100})) {
+      p.fill_circle({60, 70}, 30, kRed);
+      p.end_prepared();
+    }
+    p.end();
+    SDL_RenderFlush(r);
+    EXPECT_EQ(p.prepared_drawn(), frame == 0 ? 0 : 2) << "frame " << frame;
+    EXPECT_EQ(p.prepared_made(), frame == 0 ? 1 : 0) << "frame " << frame;
+    EXPECT_EQ(static_cast<const uint32_t*>(s->pixels)[250 * s->pitch / 4 + 150], 0xFF283C5Au)
+        << "frame " << frame;
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
 TEST_F(RenderPrepared, ClipsAPictureSetsItselfStayInItsImageThoseAroundItDoNot) {
   // A picture that clips its own drawing to its box (a window onto a larger scene), drawn
   // inside an outer clip that changes: made once, then shown from the image.
