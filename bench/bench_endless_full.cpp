@@ -125,8 +125,7 @@ class WriteFloor {
     std::memset(b.data(), static_cast<int>(next_ & 0xFF), b.size());
     benchmark::DoNotOptimize(b.data());
     benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-        .count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
 
  private:
@@ -153,7 +152,7 @@ void draw_at(benchmark::State& state, int w, int h, double target_ms) {
   long n = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    step(r);  // the world moves on between drawings, as in play
+    step(r);                          // the world moves on between drawings, as in play
     floor_total += floor.write_ms();  // beside each drawing: the same conditions
     state.ResumeTiming();
     p.draw_frame();
