@@ -123,4 +123,59 @@ inline void over_row(uint32_t* d, const uint32_t* s, int n) {
     if (s[i]) d[i] = over_one(s[i], d[i]);
 }
 
+/// Colour (r, g, b) over a row through a coverage mask: `weight` gives the blend weight out of
+/// 256 for each mask value (0 leaves a pixel, 256 covers it).
+inline uint32_t blend_weighted_one(uint32_t d, uint32_t r, uint32_t g, uint32_t b, uint32_t a256) {
+  if (!a256) return d;
+  if (a256 >= 256) return 0xFF000000u | (r << 16) | (g << 8) | b;
+  const uint32_t ia = 256 - a256;
+  const uint32_t rb = ((((r << 16) | b) * a256 + (d & 0x00FF00FFu) * ia) >> 8) & 0x00FF00FFu;
+  const uint32_t gg = (((g << 8) * a256 + (d & 0x0000FF00u) * ia) >> 8) & 0x0000FF00u;
+  const uint32_t a8 = a256 - (a256 >> 8);  // back to 0..255
+  const uint32_t da = 255 - (((255 - a8) * (255 - (d >> 24)) + 255) >> 8);
+  return (da << 24) | rb | gg;
+}
+
+inline void blend_row_masked(uint32_t* px, const uint8_t* mask, const uint32_t* weight, int n,
+                             uint32_t r, uint32_t g, uint32_t b) {
+  int i = 0;
+#ifdef UPDRAFT_BLEND_VECTORS
+  // Colour lanes: (dst·256 + (src − dst)·w) >> 8, exact in wrapping 16-bit lanes because the
+  // result lies in 0..65280; the alpha lane as in blend_row, with its own weight.
+  using vec::u16x8;
+  const uint16_t vb = static_cast<uint16_t>(b), vg = static_cast<uint16_t>(g),
+                 vr = static_cast<uint16_t>(r);
+  const u16x8 src = {vb, vg, vr, 0, vb, vg, vr, 0};
+  const u16x8 colour = {0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+  const u16x8 alpha = ~colour;
+  const u16x8 k255 = {255, 255, 255, 255, 255, 255, 255, 255};
+  const u16x8 flip = k255 & alpha;
+  const uint32_t solid = 0xFF000000u | (r << 16) | (g << 8) | b;
+  auto lanes = [&](u16x8 d, uint32_t w0, uint32_t w1) {
+    const uint16_t a0 = static_cast<uint16_t>(w0), a1 = static_cast<uint16_t>(w1);
+    const uint16_t k0 = static_cast<uint16_t>(255 - (w0 - (w0 >> 8))),
+                   k1 = static_cast<uint16_t>(255 - (w1 - (w1 >> 8)));
+    const u16x8 w = {a0, a0, a0, k0, a1, a1, a1, k1};
+    const u16x8 p = ((d << 8) & colour) | flip;
+    const u16x8 q = ((src - d) & colour) | ((k255 - d) & alpha);
+    return ((p + q * w) >> 8) ^ flip;
+  };
+  for (; i + 4 <= n; i += 4) {
+    uint32_t m4;
+    std::memcpy(&m4, mask + i, 4);
+    if (!m4) continue;  // the gaps between letters
+    const uint32_t w0 = weight[mask[i]], w1 = weight[mask[i + 1]], w2 = weight[mask[i + 2]],
+                   w3 = weight[mask[i + 3]];
+    if ((w0 & w1 & w2 & w3) >= 256) {
+      px[i] = px[i + 1] = px[i + 2] = px[i + 3] = solid;
+      continue;
+    }
+    u16x8 lo, hi;
+    vec::load4(px + i, &lo, &hi);
+    vec::store4(px + i, lanes(lo, w0, w1), lanes(hi, w2, w3));
+  }
+#endif
+  for (; i < n; ++i) px[i] = blend_weighted_one(px[i], r, g, b, weight[mask[i]]);
+}
+
 }  // namespace eng::detail

@@ -1139,13 +1139,21 @@ TEST(RowBlends, EveryRowLengthGivesTheBytesOfThePixelByPixelBlend) {
       const uint32_t r = next() % 256, g = next() % 256, b = next() % 256;
       const uint32_t a = 1 + next() % 254;
       const uint32_t plain = premultiplied(next() % 255);
-      std::vector<uint32_t> blended = dst, over_plain = dst, over = dst;
+      // Text masks: gaps, partly covered and wholly covered pixels, runs of each.
+      std::vector<uint8_t> mask(n);
+      for (int i = 0; i < n; ++i) mask[i] = static_cast<uint8_t>(trial % 4 == 1 ? 0 : next() % 256);
+      if (trial % 4 == 2) std::fill(mask.begin(), mask.end(), 255);
+      uint32_t weight[256];
+      for (int m = 0; m < 256; ++m) weight[m] = m == 255 ? 256 : (m * a) / 255;
+      std::vector<uint32_t> blended = dst, over_plain = dst, over = dst, masked = dst;
       eng::detail::blend_row(blended.data(), n, r, g, b, a);
+      eng::detail::blend_row_masked(masked.data(), mask.data(), weight, n, r, g, b);
       eng::detail::over_row_plain(over_plain.data(), n, plain);
       eng::detail::over_row(over.data(), src.data(), n);
       for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(::testing::Message() << "length " << n << ", pixel " << i);
         EXPECT_EQ(blended[i], eng::detail::blend_one(dst[i], r, g, b, a));
+        EXPECT_EQ(masked[i], eng::detail::blend_weighted_one(dst[i], r, g, b, weight[mask[i]]));
         EXPECT_EQ(over_plain[i], eng::detail::over_one(plain, dst[i]));
         EXPECT_EQ(over[i], src[i] ? eng::detail::over_one(src[i], dst[i]) : dst[i]);
       }
