@@ -41,5 +41,5 @@ fi
 rc=0
 node tests/web/play.mjs "$@" || rc=1
 # Sharpness and smoothness of the frames, in a browser of their own.
-node tests/web/sharp-smooth.mjs || rc=1
+node tests/web/sharp-smooth.mjs "$@" || rc=1
 exit $rc

@@ -4,7 +4,7 @@
 // (a steady climb moves the balloon as far every frame for the frame's time, whatever the
 // beat of physics steps against the screen's refresh). Run by scripts/test-web.sh.
 //
-//   node tests/web/sharp-smooth.mjs [--web DIR] [--chromium PATH]
+//   node tests/web/sharp-smooth.mjs [--web DIR] [--chromium PATH]   (play.mjs's other options are ignored)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
