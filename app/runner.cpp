@@ -19,6 +19,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/utf8.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/device.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/run_config.h"
@@ -142,6 +143,8 @@ nlohmann::json state_json(long frames, bool screen_points) {
   j["prefs"] = prefs;
   j["shared"] = dump_shared_values();
   nlohmann::json objs = nlohmann::json::array();
+  // Places as drawn (bodies between their last two steps), as consecutive frames show them.
+  eng::DrawnPoses drawn;
   const eng::Camera* cam = screen_points ? eng::Camera::main() : nullptr;
   eng::engine().for_each_object([&](eng::Object* o) {
     if (!o->active_in_hierarchy()) return;

@@ -7,14 +7,19 @@
 // it round to the other side.
 //
 // Benchmarks: the frame's simulation; the frame drawn headless at 540 × 960 and at a phone's
-// 1080 × 1920 (each against its target, with how much came from prepared images); the
+// 1080 × 1920 (each against its target, with how much came from prepared images, and
+// against writing the frame's pixels once from memory, measured beside it); the
 // memory of the process after 100 000 frames against after 20 000, also with every frame
 // drawn from the first (the image cache apart and included) and the frame time at both.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -105,6 +110,31 @@ void BM_EndlessFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EndlessFullFrame)->Unit(benchmark::kMillisecond);
 
+// The floor under any frame: writing its pixels once from memory, a memset over one of
+// several frame-sized buffers that together outgrow the caches (each is cold when written).
+class WriteFloor {
+ public:
+  WriteFloor(int w, int h) : bytes_(static_cast<size_t>(w) * h * 4) {
+    const size_t n = std::max<size_t>(4, (kOutgrow + bytes_ - 1) / bytes_);
+    for (size_t i = 0; i < n; ++i) buffers_.emplace_back(bytes_, 1);
+  }
+  /// Milliseconds of one write of a cold buffer.
+  double write_ms() {
+    std::vector<unsigned char>& b = buffers_[next_++ % buffers_.size()];
+    const auto t0 = std::chrono::steady_clock::now();
+    std::memset(b.data(), static_cast<int>(next_ & 0xFF), b.size());
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+
+ private:
+  static constexpr size_t kOutgrow = size_t{96} << 20;  // well past any last-level cache
+  size_t bytes_;
+  size_t next_ = 0;
+  std::vector<std::vector<unsigned char>> buffers_;
+};
+
 void draw_at(benchmark::State& state, int w, int h, double target_ms) {
   Run r;
   start(r, w, h);
@@ -117,11 +147,13 @@ void draw_at(benchmark::State& state, int w, int h, double target_ms) {
   // Drawn once a frame, by the timed call only: a frame drawn again right after the
   // engine's own drawing would find everything prepared already.
   eng::engine().remove_subsystem(&p);
-  double total = 0;
+  WriteFloor floor(w, h);
+  double total = 0, floor_total = 0;
   long n = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    step(r);  // the world moves on between drawings, as in play
+    step(r);                          // the world moves on between drawings, as in play
+    floor_total += floor.write_ms();  // beside each drawing: the same conditions
     state.ResumeTiming();
     p.draw_frame();
     p.text().end_frame();  // as the window's frame does: unused texts are let go
@@ -135,6 +167,8 @@ void draw_at(benchmark::State& state, int w, int h, double target_ms) {
   state.counters["cache_MB"] = static_cast<double>(painter.image_cache().bytes()) / (1 << 20);
   state.counters["target_ms"] = target_ms;
   state.counters["ms_vs_target"] = n ? total / n / target_ms : 0;
+  state.counters["frame_write_ms"] = n ? floor_total / n : 0;
+  state.counters["vs_frame_write"] = floor_total > 0 ? total / floor_total : 0;
   game::reset_app();
 }
 void BM_EndlessFullDraw540x960(benchmark::State& state) { draw_at(state, 540, 960, 3); }

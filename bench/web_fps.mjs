@@ -7,10 +7,11 @@
 //   node bench/web_fps.mjs [--ratios 1,1.5,2,2.625,0] [--seeds 3,7,11] [--slowdown 1,4] [--seconds 6]
 //                          [--present texture|surface|gpu]
 //
-// Each measurement: a fresh player, the page opened with ?seed=S&pixelRatio=R, one second to
-// settle, then the frames and the game's work per frame over the window. Ratio 0 is the page's
-// own choice (its cap, stepped down where frames do not fit), after 16 s to settle. The run is
-// the opening of an endless run (its first seconds).
+// Each measurement: a fresh player, the page opened with ?seed=S&pixelRatio=R, the consent
+// answer and the menu's Arcade button tapped, one second of the run to settle, then the frames
+// and the game's work per frame over the window. Ratio 0 is the page's own choice (the
+// screen's ratio, stepped down where frames do not fit), after 16 s to settle. The run is the
+// opening of an endless run (its first seconds; the heaviest frames come later in a run).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,9 +20,13 @@ import {
   chromiumArgs,
   findChromium,
   frames,
+  objectNamed,
+  objectTagged,
   phone,
   serve,
   state,
+  toPage,
+  until,
   waitForFirstFrame,
 } from '../tests/web/harness.mjs';
 
@@ -42,6 +47,37 @@ const server = await serve(webDir);
 const origin = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs });
 
+// Taps an element where the game draws it, once it holds still.
+async function tap(page, name) {
+  let last = null;
+  const s = await until(page, `${name} to hold still`, (st) => {
+    const o = objectNamed(st, name);
+    const still = o && last && Math.abs(o.sx - last.sx) < 0.5 && Math.abs(o.sy - last.sy) < 0.5 && (o.sw === undefined || o.sw > 0);
+    last = o || null;
+    return still;
+  }, 60000);
+  const o = objectNamed(s, name);
+  const at = await toPage(page, o.sx, o.sy);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// From the first frame of a fresh player to a running endless run.
+async function reachRun(page) {
+  const s = await until(page, 'the consent question', (st) => st.scene.name === 'Consent' && !!objectNamed(st, 'ConsentAnswer'), 60000);
+  if (s.scene.name === 'Consent') await tap(page, 'ConsentAnswer');
+  await until(page, 'the menu', (st) => st.scene.name === 'Menu' && !!objectNamed(st, 'Arcade'), 60000);
+  for (let attempt = 1; ; attempt++) {
+    await tap(page, 'Arcade');
+    try {
+      await until(page, 'the menu to go', (st) => st.scene.name !== 'Menu', 8000);
+      break;
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
+  await until(page, 'the endless run', (st) => st.scene.name === 'Endless' && !!objectTagged(st, 'Player'), 60000);
+}
+
 // ratio 0: the page's own choice, given 16 s to step down where it must.
 async function measure(ratio, seed, slowdown) {
   const context = await browser.newContext(phone);
@@ -52,6 +88,7 @@ async function measure(ratio, seed, slowdown) {
   }
   await page.goto(`${origin}?seed=${seed}` + (ratio > 0 ? `&pixelRatio=${ratio}` : '') + (present ? `&present=${present}` : ''));
   await waitForFirstFrame(page);
+  await reachRun(page);
   await page.waitForTimeout(ratio > 0 ? 1000 : 16000);
   if (ratio > 0) await page.evaluate(() => Module.updraftFrameWork());
   const f0 = await frames(page);

@@ -40,7 +40,10 @@ if ! (cd tests/web && node -e '
 fi
 
 [ "$build" -eq 1 ] && scripts/build-web.sh
-node tests/web/play.mjs "$@"
+rc=0
+node tests/web/play.mjs "$@" || rc=1
+# Sharpness and smoothness of the frames, in a browser of their own.
+node tests/web/sharp-smooth.mjs "$@" || rc=1
 # The options app.mjs shares with play.mjs, passed on.
 app_args=""
 while [ $# -gt 1 ]; do
@@ -50,4 +53,5 @@ while [ $# -gt 1 ]; do
   shift
 done
 # shellcheck disable=SC2086
-exec node tests/web/app.mjs $app_args
+node tests/web/app.mjs $app_args || rc=1
+exit $rc

@@ -7,7 +7,7 @@
 # endless: an endless run; nothing moves the finger, so the run goes on as a player who let
 #          go would see it: the balloon climbs, the hazards come, the loss panel may open.
 # paused:  the same run, paused two seconds in (its panel's buttons pulse and its title blinks).
-# still:   the menu scene, which nothing moves.
+# still:   the menu scene left alone (its sunburst turns, its name bobs, its buttons pulse).
 #
 # Each starts the game, lets it settle for 3 seconds (clips are made in the background then),
 # and reads the process's user and system time (every thread, the renderer's included) over

@@ -154,6 +154,8 @@ EMSCRIPTEN_KEEPALIVE const char* updraft_state() {
   static std::string text;
   nlohmann::json j = app::state_json(app::frames.count, true);
   j["device"] = {{"language", eng::device_language()}};
+  // The game's clock, so a test can tell motion per second from frame to frame.
+  j["time"] = eng::engine().time.time;
   // Saved strings are not always UTF-8: such bytes become U+FFFD, never an abort.
   text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return text.c_str();

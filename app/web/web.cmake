@@ -6,6 +6,9 @@ set(UPDRAFT_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/app/web)
 
 target_sources(updraft PRIVATE ${WEB_DIR}/browser.cpp)
+# Every current phone browser has WebAssembly's 128-bit vectors: the drawing's blending loops
+# take four pixels at a time (engine/render/blend.h).
+target_compile_options(updraft_engine PRIVATE -msimd128)
 set_target_properties(updraft PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${UPDRAFT_WEB_OUT} SUFFIX ".js")
 
 # Packed at /data/... in the page's file system (text.h's kDefaultFont, the level loader).

@@ -23,6 +23,9 @@ struct BodyRec {
   Quat last_rot;
   b2Vec2 body_pos{0, 0};  // body pose as last pushed or written back
   float body_angle = 0;
+  b2Vec2 before_pos{0, 0};  // body pose at the start of the last step, for drawing
+  float before_angle = 0;
+  bool stepped = false;
   size_t index = 0;
 };
 
@@ -895,6 +898,12 @@ void Physics::on_fixed_step(float step) {
   last_step_ = step;
   step_events_.clear();
   push_transforms(step);
+  for (BodyRec* br : bodies_) {
+    if (!br->rb) continue;
+    br->before_pos = br->body->GetPosition();
+    br->before_angle = br->body->GetAngle();
+    br->stepped = true;
+  }
   world_->Step(step, 8, 3);
   write_back();
   manual_pass();
@@ -933,6 +942,44 @@ void Physics::on_fixed_step(float step) {
   if (delivering_.empty()) delivering_.swap(evs);
   if (stays_.empty()) stays_.swap(stays);
 }
+
+void Physics::begin_drawn_poses(float t) {
+  if (drawn_depth_++ > 0) return;
+  drawn_.clear();
+  if (!(t >= 0)) t = 0;
+  t = std::min(t, 1.0f);
+  for (BodyRec* br : bodies_) {
+    if (!br->rb || !br->stepped) continue;
+    Object* o = br->obj;
+    // Placed by code since the step: it stands where the code put it.
+    if (!(o->position() == br->last_pos) || !(o->rotation() == br->last_rot)) continue;
+    const b2Vec2 p = br->before_pos + t * (br->body_pos - br->before_pos);
+    const float a = br->before_angle + t * (br->body_angle - br->before_angle);
+    const bool moves = !(p == br->body_pos), turns = a != br->body_angle;
+    if (!moves && !turns) continue;
+    drawn_.push_back({o, o->local_position(), o->local_rotation()});
+    if (moves) o->set_position({p.x, p.y, 0});
+    if (turns) o->set_rotation((z_turn(a) * br->q_ref).normalized());
+  }
+}
+
+void Physics::end_drawn_poses() {
+  if (drawn_depth_ <= 0 || --drawn_depth_ > 0) return;
+  for (size_t i = drawn_.size(); i-- > 0;)
+    if (Object* o = drawn_[i].obj.get()) {
+      o->set_local_position(drawn_[i].local_pos);
+      o->set_local_rotation(drawn_[i].local_rot);
+    }
+  drawn_.clear();
+}
+
+DrawnPoses::DrawnPoses() {
+  const Time& t = engine().time;
+  physics().begin_drawn_poses(
+      t.fixed_delta_time > 0 ? static_cast<float>(t.fixed_accumulator / t.fixed_delta_time) : 1);
+}
+
+DrawnPoses::~DrawnPoses() { physics().end_drawn_poses(); }
 
 void Physics::on_scene_unload() {
   unloading_ = true;

@@ -110,6 +110,13 @@ class Physics : public Subsystem {
   void on_scene_unload() override;
   void on_scene_loaded() override;
 
+  /// Moves every body that only its steps move (no code placed it since) to where it is
+  /// drawn: `t` (0 to 1) of the way from its pose before the last step to its pose after it.
+  /// Frames then show steady motion whatever the frame rate; end_drawn_poses() puts back the
+  /// exact simulated poses, so nothing the game decides ever sees a drawn one. Nests.
+  void begin_drawn_poses(float t);
+  void end_drawn_poses();
+
   /// Seed for a new particle emitter's own generator (repeatable per scene).
   uint64_t next_emitter_seed();
 
@@ -196,6 +203,13 @@ class Physics : public Subsystem {
   std::vector<Event> delivering_;
   std::vector<Stay> stays_;
   std::vector<Collider*> relink_;
+  struct SavedPose {
+    ObjectRef obj;
+    Vec3 local_pos;
+    Quat local_rot;
+  };
+  std::vector<SavedPose> drawn_;  // simulated poses to put back
+  int drawn_depth_ = 0;
   std::vector<b2Fixture*> scratch_fixtures_;
   Vec3 gravity_ = kDefaultGravity;
   uint32_t next_collider_id_ = 1;
@@ -209,5 +223,15 @@ class Physics : public Subsystem {
 
 /// The one physics world of the process (joins the engine's frame on first use).
 Physics& physics();
+
+/// Bodies at their drawn poses for the scope's life, as far into the next step as the
+/// engine's clock has run (drawing and the runner's dump; never game rules).
+class DrawnPoses {
+ public:
+  DrawnPoses();
+  ~DrawnPoses();
+  DrawnPoses(const DrawnPoses&) = delete;
+  DrawnPoses& operator=(const DrawnPoses&) = delete;
+};
 
 }  // namespace eng

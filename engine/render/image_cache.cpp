@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/render/blend.h"
+
 namespace eng::detail {
 
 // ---------------------------------------------------------------------------------------
@@ -69,33 +71,6 @@ void PreparedImage::build(const uint32_t* px, int cw, int ch, int pitch, float r
   colors.shrink_to_fit();
 }
 
-namespace {
-// Premultiplied `s` over `d` (ARGB).
-inline uint32_t over(uint32_t s, uint32_t d) {
-  uint32_t a = s >> 24;
-  if (a == 255) return s;
-  uint32_t ia = 256 - (a + (a >> 7));
-  uint32_t rb = (((d & 0x00FF00FFu) * ia) >> 8) & 0x00FF00FFu;
-  uint32_t ag = (((d >> 8) & 0x00FF00FFu) * ia) & 0xFF00FF00u;
-  return s + rb + ag;
-}
-
-inline void over_plain(uint32_t* d, int n, uint32_t s) {
-  uint32_t a = s >> 24;
-  if (a == 255) {
-    std::fill(d, d + n, s);
-    return;
-  }
-  const uint32_t ia = 256 - (a + (a >> 7));
-  for (int i = 0; i < n; ++i) {
-    uint32_t v = d[i];
-    uint32_t rb = (((v & 0x00FF00FFu) * ia) >> 8) & 0x00FF00FFu;
-    uint32_t ag = (((v >> 8) & 0x00FF00FFu) * ia) & 0xFF00FF00u;
-    d[i] = s + rb + ag;
-  }
-}
-}  // namespace
-
 void PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, int dh, int x,
                               int y, int cx0, int cy0, int cx1, int cy1) const {
   cx0 = std::max(cx0, ox);
@@ -114,11 +89,12 @@ void PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, 
     if (b <= a) continue;
     uint32_t* d = dst + static_cast<size_t>(ty - oy) * pitch + (a - ox);
     if (r.pixels < 0) {
-      over_plain(d, b - a, r.color);
+      if (r.color >> 24 == 255)
+        std::fill(d, d + (b - a), r.color);
+      else
+        over_row_plain(d, b - a, r.color);
     } else {
-      const uint32_t* s = colors.data() + r.pixels + skip;
-      for (int i = 0; i < b - a; ++i)
-        if (s[i]) d[i] = over(s[i], d[i]);
+      over_row(d, colors.data() + r.pixels + skip, b - a);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/render/blend.h"
 #include "engine/render/raster.h"
 #include "engine/render/text.h"
 
@@ -718,27 +719,12 @@ void Painter::blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color 
     uint32_t a = static_cast<uint32_t>(static_cast<float>(m) * alpha + 0.5f);
     weight[m] = a + (a >> 7);
   }
-  const uint32_t srb = (r << 16) | bl, sg = g << 8;
   for (int yy = y0; yy < y1; ++yy) {
     const uint8_t* src = mask + static_cast<size_t>(yy - y) * w + (x0 - x);
     uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
                                                static_cast<size_t>(yy) * target_->pitch) +
                    x0;
-    for (int i = 0; i < x1 - x0; ++i) {
-      uint32_t a256 = weight[src[i]];
-      if (!a256) continue;
-      uint32_t d = px[i];
-      if (a256 >= 256) {
-        px[i] = 0xFF000000u | (r << 16) | (g << 8) | bl;
-        continue;
-      }
-      uint32_t ia = 256 - a256;
-      uint32_t rb = ((srb * a256 + (d & 0x00FF00FFu) * ia) >> 8) & 0x00FF00FFu;
-      uint32_t gg = ((sg * a256 + (d & 0x0000FF00u) * ia) >> 8) & 0x0000FF00u;
-      uint32_t a8 = a256 - (a256 >> 8);  // back to 0..255
-      uint32_t da = 255 - (((255 - a8) * (255 - (d >> 24)) + 255) >> 8);
-      px[i] = (da << 24) | rb | gg;
-    }
+    detail::blend_row_masked(px, src, weight, x1 - x0, r, g, bl);
   }
 }
 
@@ -881,7 +867,12 @@ void Painter::end_prepared() {
   detail::PreparedImage img;
   img.build(record_px_.data(), rw_, rh_, rw_, static_cast<float>(rx0_) - record_anchor_.x,
             static_cast<float>(ry0_) - record_anchor_.y);
-  if (img.w == 0) return;  // nothing visible was drawn
+  if (img.w == 0) {
+    // Nothing visible (an invisible touch area): kept as such, so it is not drawn again
+    // into a canvas of its size every frame only to be found empty.
+    if (!record_broken_) cache_.insert(record_key_, std::move(img), frame_);
+    return;
+  }
   if (record_broken_) {
     show_image(img, record_key_, record_anchor_, false);
     img.free_texture();

@@ -7,6 +7,7 @@
 
 #include "engine/core/screen.h"
 #include "engine/physics/particles.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/screenshot.h"
@@ -157,6 +158,8 @@ void Presentation::draw_frame() {
   const uint8_t br = static_cast<uint8_t>(clampf(bg.r, 0, 1) * 255 + 0.5f),
                 bgr = static_cast<uint8_t>(clampf(bg.g, 0, 1) * 255 + 0.5f),
                 bb = static_cast<uint8_t>(clampf(bg.b, 0, 1) * 255 + 0.5f);
+  // Moving bodies drawn between their last two steps: steady motion at any frame rate.
+  DrawnPoses drawn;
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawColor(r, br, bgr, bb, 255);
   SDL_RenderClear(r);

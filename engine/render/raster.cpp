@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/blend.h"
+
 namespace eng::detail {
 
 namespace {
@@ -28,17 +30,7 @@ inline void blend_span(uint32_t* px, int n, uint32_t rgba, float cov) {
     std::fill(px, px + n, 0xFF000000u | (r << 16) | (g << 8) | b);
     return;
   }
-  // Red and blue blended together in one word, green in another (weights out of 256).
-  const uint32_t a256 = a + (a >> 7), ia256 = 256 - a256;
-  const uint32_t srb = ((r << 16) | b) * a256, sg = (g << 8) * a256;
-  const uint32_t keep = 255 - a;
-  for (int i = 0; i < n; ++i) {
-    uint32_t d = px[i];
-    uint32_t rb = ((srb + (d & 0x00FF00FFu) * ia256) >> 8) & 0x00FF00FFu;
-    uint32_t gg = ((sg + (d & 0x0000FF00u) * ia256) >> 8) & 0x0000FF00u;
-    uint32_t da = 255 - ((keep * (255 - (d >> 24)) + 255) >> 8);
-    px[i] = (da << 24) | rb | gg;
-  }
+  blend_row(px, n, r, g, b, a);
 }
 
 Color add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }

@@ -298,6 +298,51 @@ TEST_F(PhysicsTest, TransformsWrittenByCodeReachTheBodyAndBodiesWriteBack) {
   EXPECT_NEAR(o->euler_angles().z, 31.8f, 1e-3f);
 }
 
+// Frames drawn at any rate show a body that moves steadily moving steadily; what the game
+// reads stays the simulated pose, exactly.
+TEST_F(PhysicsTest, BodiesAreDrawnBetweenTheirLastTwoStepsWhileTheSimulationKeepsItsPoses) {
+  for (double dt : {1.0 / 45, 1.0 / 60, 1.0 / 30, 1.0 / 144}) {
+    SCOPED_TRACE(dt);
+    reset_engine();
+    Object* glider = make("glider");
+    Rigidbody* rb = body(glider);
+    circle(glider);
+    rb->set_velocity({3, 0, 0});
+    rb->set_angular_drag(0);
+    rb->set_angular_velocity(90);
+    Object* placed = make("placed", {0, 5, 0});
+    body(placed);
+    circle(placed);
+    float last_x = 0, last_turn = 0;
+    for (int f = 0; f < 40; ++f) {
+      engine().frame(dt);
+      // Placed by code after the step: drawn where the code put it.
+      placed->set_position({static_cast<float>(f), 5, 0});
+      const Vec3 sim = glider->position(), sim_local = glider->local_position();
+      const Quat sim_rot = glider->local_rotation();
+      float x, turn;
+      {
+        DrawnPoses drawn;
+        x = glider->position().x;
+        turn = glider->euler_angles().z;
+        EXPECT_EQ(placed->position().x, static_cast<float>(f));
+        // Between the pose before the last step and the one after it.
+        EXPECT_LE(x, sim.x + 1e-5f);
+        EXPECT_GE(x, sim.x - 3 * 0.02f - 1e-5f);
+      }
+      EXPECT_EQ(glider->local_position(), sim_local);
+      EXPECT_EQ(glider->local_rotation(), sim_rot);
+      EXPECT_EQ(rb->position(), sim);
+      if (f > 2) {
+        EXPECT_NEAR(x - last_x, 3 * dt, 3 * dt * 0.01) << "frame " << f;
+        EXPECT_NEAR(turn - last_turn, 90 * dt, 90 * dt * 0.01) << "frame " << f;
+      }
+      last_x = x;
+      last_turn = turn;
+    }
+  }
+}
+
 TEST_F(PhysicsTest, BodyOnAChildFollowsAMovingParent) {
   Object* gun = make("gun");
   Object* needle = make("needle", {1, 0, 0});

@@ -15,6 +15,7 @@
 #include "engine/core/screen.h"
 #include "engine/physics/particles.h"
 #include "engine/platform/startup.h"
+#include "engine/render/blend.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/presentation.h"
@@ -821,6 +822,35 @@ TEST_F(RenderPrepared, RendererTargetsDrawImagesAsTextures) {
   SDL_FreeSurface(b);
 }
 
+TEST_F(RenderPrepared, ALookThatDrawsNothingIsKnownAsSuchAndNotDrawnAgain) {
+  // An invisible touch area over most of the screen: found empty once, then nothing to do,
+  // while a visible look beside it is made and shown as usual.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  Painter p;
+  for (int frame = 0; frame < 3; ++frame) {
+    SDL_SetRenderDrawColor(r, 40, 60, 90, 255);
+    SDL_RenderClear(r);
+    p.begin(r, 200, 300, nullptr, s);
+    if (!p.begin_prepared(7, {0, 0}, {10, 10, 180, 280})) {
+      p.fill_rect({10, 10, 180, 280}, Color{1, 1, 1, 0});
+      p.end_prepared();
+    }
+    if (!p.begin_prepared(8, {0, 0}, {20, 30, 100, 100})) {
+      p.fill_circle({60, 70}, 30, kRed);
+      p.end_prepared();
+    }
+    p.end();
+    SDL_RenderFlush(r);
+    EXPECT_EQ(p.prepared_drawn(), frame == 0 ? 0 : 2) << "frame " << frame;
+    EXPECT_EQ(p.prepared_made(), frame == 0 ? 1 : 0) << "frame " << frame;
+    EXPECT_EQ(static_cast<const uint32_t*>(s->pixels)[250 * s->pitch / 4 + 150], 0xFF283C5Au)
+        << "frame " << frame;
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
 TEST_F(RenderPrepared, ClipsAPictureSetsItselfStayInItsImageThoseAroundItDoNot) {
   // A picture that clips its own drawing to its box (a window onto a larger scene), drawn
   // inside an outer clip that changes: made once, then shown from the image.
@@ -1082,6 +1112,53 @@ TEST_F(RenderText, MeasuresLinesBreaksAndWrapping) {
   EXPECT_EQ(img->width, static_cast<int>(two.x));
   EXPECT_EQ(img->height, static_cast<int>(two.y));
   EXPECT_EQ(text_.measure("", 40).x, 0);
+}
+
+// The row blends, four pixels at a time where vectors exist, give the bytes of the one-pixel
+// forms for every row length, over opaque and translucent pixels alike.
+TEST(RowBlends, EveryRowLengthGivesTheBytesOfThePixelByPixelBlend) {
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  // Premultiplied: no channel above the alpha.
+  auto premultiplied = [&](uint32_t a) {
+    auto ch = [&] { return a ? next() % (a + 1) : 0; };
+    return (a << 24) | (ch() << 16) | (ch() << 8) | ch();
+  };
+  for (int n = 0; n <= 13; ++n) {
+    for (int trial = 0; trial < 40; ++trial) {
+      std::vector<uint32_t> dst(n), src(n);
+      for (int i = 0; i < n; ++i) {
+        const uint32_t a = trial % 3 == 0 ? 255 : next() % 256;  // some rows on an opaque frame
+        dst[i] = (a << 24) | (next() & 0xFFFFFF);
+        const uint32_t sa = (next() % 4 == 0) ? 0 : (next() % 4 == 0 ? 255 : next() % 256);
+        src[i] = premultiplied(sa);
+      }
+      const uint32_t r = next() % 256, g = next() % 256, b = next() % 256;
+      const uint32_t a = 1 + next() % 254;
+      const uint32_t plain = premultiplied(next() % 255);
+      // Text masks: gaps, partly covered and wholly covered pixels, runs of each.
+      std::vector<uint8_t> mask(n);
+      for (int i = 0; i < n; ++i) mask[i] = static_cast<uint8_t>(trial % 4 == 1 ? 0 : next() % 256);
+      if (trial % 4 == 2) std::fill(mask.begin(), mask.end(), 255);
+      uint32_t weight[256];
+      for (int m = 0; m < 256; ++m) weight[m] = m == 255 ? 256 : (m * a) / 255;
+      std::vector<uint32_t> blended = dst, over_plain = dst, over = dst, masked = dst;
+      eng::detail::blend_row(blended.data(), n, r, g, b, a);
+      eng::detail::blend_row_masked(masked.data(), mask.data(), weight, n, r, g, b);
+      eng::detail::over_row_plain(over_plain.data(), n, plain);
+      eng::detail::over_row(over.data(), src.data(), n);
+      for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(::testing::Message() << "length " << n << ", pixel " << i);
+        EXPECT_EQ(blended[i], eng::detail::blend_one(dst[i], r, g, b, a));
+        EXPECT_EQ(masked[i], eng::detail::blend_weighted_one(dst[i], r, g, b, weight[mask[i]]));
+        EXPECT_EQ(over_plain[i], eng::detail::over_one(plain, dst[i]));
+        EXPECT_EQ(over[i], src[i] ? eng::detail::over_one(src[i], dst[i]) : dst[i]);
+      }
+    }
+  }
 }
 
 }  // namespace

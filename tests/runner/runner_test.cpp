@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/render/screenshot.h"
@@ -323,6 +326,71 @@ TEST(RunnerDump, ScriptedRunDumpsPrefsSceneAndObjects) {
   ASSERT_EQ(again.code, 0) << again.err;
   std::ifstream f2(d / "d2.json");
   EXPECT_EQ(nlohmann::json::parse(f2)["prefs"]["intCristals"], 77);
+}
+
+// The balloon's height in the dump of an endless run of `frames` frames of `dt` seconds.
+float balloon_height(const fs::path& d, const std::string& dt, int frames) {
+  fs::remove_all(d / "store");
+  const fs::path dump = d / ("climb" + std::to_string(frames) + ".json");
+  Result r =
+      run("--headless --scene Endless --seed 3 --dt " + dt + " --frames " + std::to_string(frames) +
+              " --data-dir " + (d / "store").string() + " --dump " + dump.string(),
+          d);
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::ifstream f(dump);
+  const nlohmann::json j = nlohmann::json::parse(f);
+  for (const auto& o : j["objects"])
+    if (o["tag"] == "Player") return o["y"].get<float>();
+  ADD_FAILURE() << "no balloon in the dump of " << frames << " frames";
+  return 0;
+}
+
+// Dumps of consecutive frames show what the player sees: a steady climb, without the beat of
+// 0.02 s physics steps against 45 or 60 frames a second (a double step every ninth frame at
+// 45, a frame without a step every sixth at 60).
+TEST(RunnerDump, ConsecutiveFramesShowASteadyClimbAtEveryFrameRate) {
+  fs::path d = temp_dir("climb");
+  for (const char* dt : {"0.0222222222", "0.0166666667"}) {
+    SCOPED_TRACE(dt);
+    std::vector<float> rise;
+    float last = balloon_height(d, dt, 99);
+    for (int n = 100; n <= 112; ++n) {
+      const float y = balloon_height(d, dt, n);
+      rise.push_back(y - last);
+      last = y;
+    }
+    const auto [lo, hi] = std::minmax_element(rise.begin(), rise.end());
+    const float mean = std::accumulate(rise.begin(), rise.end(), 0.0f) / rise.size();
+    ASSERT_GT(mean, 0.02f) << "the balloon climbs";
+    EXPECT_LE((*hi - *lo) / mean, 0.05f) << "steps from " << *lo << " to " << *hi;
+  }
+}
+
+// Drawing shows bodies between their steps, and never moves them: a run whose frames are
+// drawn ends exactly as one that draws none.
+TEST(RunnerDump, DrawnFramesLeaveTheSimulationUnchanged) {
+  fs::path d = temp_dir("drawn");
+  std::ofstream(d / "in.txt") << "5 press 270 700\n20 drag 300 650\n60 drag 240 600\n90 release\n";
+  std::string shots;
+  for (int f = 3; f < 150; f += 7)
+    shots += " --screenshot " + std::to_string(f) + ":" +
+             (d / ("f" + std::to_string(f) + ".png")).string();
+  nlohmann::json dumps[2];
+  for (int k = 0; k < 2; ++k) {
+    fs::remove_all(d / "store");
+    const fs::path dump = d / ("d" + std::to_string(k) + ".json");
+    Result r = run("--headless --scene Endless --seed 7 --screen 270x480 --frames 150 --input " +
+                       (d / "in.txt").string() + " --data-dir " + (d / "store").string() +
+                       " --dump " + dump.string() + (k ? shots : ""),
+                   d);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream f(dump);
+    dumps[k] = nlohmann::json::parse(f);
+  }
+  EXPECT_TRUE(fs::exists(d / "f143.png"));
+  EXPECT_EQ(dumps[0]["prefs"], dumps[1]["prefs"]);
+  EXPECT_EQ(dumps[0]["shared"], dumps[1]["shared"]);
+  EXPECT_EQ(dumps[0]["objects"], dumps[1]["objects"]);
 }
 
 }  // namespace
