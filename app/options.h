@@ -38,6 +38,7 @@ struct Options {
   bool help = false;
   std::string scene;  // index or name; empty = the first scene
   long frames = 1;
+  bool frames_set = false;  // --frames given (a replay runs its own length otherwise)
   double dt = 1.0 / 45.0;
   bool seed_set = false;
   unsigned long long seed = 1;
@@ -56,6 +57,8 @@ struct Options {
   bool check_levels = false;        // --check-levels: check every level file and exit
   std::string levels_dir;           // --levels-dir DIR: read the levels from DIR
   bool whole_level = false;         // --whole-level: screenshots frame the whole level
+  std::string replay_file;  // --replay FILE: play a recorded run
+  std::string gif_file;     // --gif FILE: an animated picture of the run
   /// --now: the local date and time the run starts at (the device's clock when unset).
   std::optional<eng::LocalDateTime> now;
 };

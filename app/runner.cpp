@@ -31,6 +31,8 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "game/levels/LevelSystem.h"
+#include "game/replay/replay_files.h"
+#include "game/replay/replay_run.h"
 #include "game/scenes/levels/level_files.h"
 #include "game/scenes/levels/level_overview.h"
 #include "game/scenes/scenes.h"
@@ -215,12 +217,54 @@ bool load_script(const Options& o, std::vector<InputEvent>& script) {
   return true;
 }
 
+// --replay: the recorded run, played at its own screen size and, without --frames, for its
+// own length. False, with a message, when it cannot be read or is refused.
+bool load_replay(Options& o, game::replay::Replay& r) {
+  std::string why;
+  if (!game::replay::read_replay(o.replay_file, r, why)) {
+    std::fprintf(stderr, "updraft: %s\n", why.c_str());
+    return false;
+  }
+  o.scene = "Endless";
+  o.screen_w = r.screen_w;
+  o.screen_h = r.screen_h;
+  if (!o.frames_set) o.frames = static_cast<long>(r.frame_times.size());
+  for (const Screenshot& s : o.screenshots)
+    if (s.frame >= o.frames) {
+      std::fprintf(stderr, "updraft: --screenshot frame %ld is past the replay's last frame %ld\n",
+                   s.frame, o.frames - 1);
+      return false;
+    }
+  return true;
+}
+
+std::string frame_list(const std::vector<uint32_t>& v) {
+  if (v.empty()) return "none";
+  std::string s;
+  for (uint32_t f : v) s += (s.empty() ? "" : ", ") + std::to_string(f);
+  return s;
+}
+
+// What the replay came to against what it recorded; false when they differ.
+bool report_replay() {
+  const game::replay::Playback& p = game::replay::playback();
+  std::printf("replay: %u of %u frames, score %d (recorded %d), bursts at frame %s (recorded %s)%s\n",
+              p.frame, p.frames, p.score, p.recorded_score, frame_list(p.bursts).c_str(),
+              frame_list(p.recorded_bursts).c_str(),
+              !p.finished ? "" : p.same() ? ": the same" : ": DIFFERENT");
+  std::fflush(stdout);
+  return !p.finished || p.same();
+}
+
 }  // namespace
 
-int run_headless(const Options& o) {
+int run_headless(const Options& given) {
   std::vector<InputEvent> script;
   std::string err;
-  if (!load_script(o, script)) return 2;
+  if (!load_script(given, script)) return 2;
+  Options o = given;
+  game::replay::Replay replay;
+  if (!o.replay_file.empty() && !load_replay(o, replay)) return 2;
   eng::screen().width = o.screen_w;
   eng::screen().height = o.screen_h;
   if (!start_game(o, err)) {
@@ -238,6 +282,7 @@ int run_headless(const Options& o) {
     // Frames are drawn only where a screenshot is asked for; runs stay fast.
     e.remove_subsystem(&view);
   }
+  if (!o.replay_file.empty()) game::replay::watch(std::move(replay), game::replay::Source::Runner);
   e.load_scene_now(resolve_scene(o.scene));
   size_t next = 0;
   int rc = 0;
@@ -262,6 +307,7 @@ int run_headless(const Options& o) {
                    eng::excerpt(s.path, 120).c_str(), last);
       rc = 1;
     }
+  if (!o.replay_file.empty() && !report_replay()) rc = 1;
   // The run ends as the app closing: what saves itself on quit is in the dump.
   e.send_application_quit();
   if (!o.dump_file.empty()) {

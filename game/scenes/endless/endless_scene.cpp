@@ -24,6 +24,7 @@
 #include "game/endless/cameraShake.h"
 #include "game/hazards/SpawnInfinityTraps.h"
 #include "game/lang/ArcadeLangSystem.h"
+#include "game/replay/replay_run.h"
 #include "game/scenes/endless/hazard_band.h"
 #include "game/scenes/endless/hazard_templates.h"
 #include "game/scenes/endless/kick_ui.h"
@@ -108,6 +109,8 @@ std::shared_ptr<eng::Material> endless_wall_material() { return g_wall_material;
 // The scene
 
 void build_endless_scene() {
+  // Before anything draws from the random source: the run is recorded, or a replay set up.
+  replay::begin_endless_run();
   eng::Engine& e = eng::engine();
   eng::Engine::BuildScope scope;
 
