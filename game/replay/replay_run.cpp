@@ -407,6 +407,11 @@ void set_viewer_input(std::function<void(const eng::QueuedInput&)> f) {
   g_player.viewer_input = std::move(f);
 }
 
+Replay end_recording() {
+  g_recorder.finish(true);
+  return g_recorder.run;
+}
+
 bool recording() { return g_recorder.active; }
 const Replay& recorded_so_far() { return g_recorder.run; }
 

@@ -61,6 +61,9 @@ void set_viewer_input(std::function<void(const eng::QueuedInput&)> f);
 /// The recorded finger, when the replay's finger is down (for the finger trail).
 bool replay_finger(float* x, float* y);
 
+/// Ends the run being recorded as the app quitting would, and returns it.
+Replay end_recording();
+
 /// The run being recorded so far (for tests), and whether one is.
 bool recording();
 const Replay& recorded_so_far();
