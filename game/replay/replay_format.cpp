@@ -16,6 +16,25 @@ constexpr int kMinScreen = 16;
 constexpr uint8_t kFingerChange = 6;  // an event kind of the coding alone
 constexpr uint8_t kFrameEscape = 31;
 
+// Where a finger's next point is expected: a drag goes on as the last two points went; any
+// other touch starts from the last point.
+struct Track {
+  int x = 0, y = 0, dx = 0, dy = 0;
+  bool moving = false;
+  void predict(Event::Kind k, int& px, int& py) const {
+    const bool on = k == Event::Drag && moving;
+    px = x + (on ? dx : 0);
+    py = y + (on ? dy : 0);
+  }
+  void saw(Event::Kind k, int nx, int ny) {
+    dx = nx - x;
+    dy = ny - y;
+    moving = k == Event::Drag;
+    x = nx;
+    y = ny;
+  }
+};
+
 // ---------------------------------------------------------------------------------------
 // Writing
 
@@ -185,7 +204,7 @@ std::string encode(const Replay& r) {
   o.var(r.events.size());
   uint32_t frame = 0;
   int finger = 0;
-  int last_x[32] = {}, last_y[32] = {};
+  Track track[32];
   auto head = [&](uint8_t kind, uint32_t at) {
     const uint32_t d = at - frame;
     frame = at;
@@ -208,12 +227,14 @@ std::string encode(const Replay& r) {
     switch (e.kind) {
       case Event::Press:
       case Event::Drag:
-      case Event::Release:
-        o.svar(e.x - last_x[f]);
-        o.svar(e.y - last_y[f]);
-        last_x[f] = e.x;
-        last_y[f] = e.y;
+      case Event::Release: {
+        int px, py;
+        track[f].predict(e.kind, px, py);
+        o.svar(static_cast<int64_t>(e.x) - px);
+        o.svar(static_cast<int64_t>(e.y) - py);
+        track[f].saw(e.kind, e.x, e.y);
         break;
+      }
       case Event::Click:
         o.var(e.name.size());
         o.b.append(e.name);
@@ -324,7 +345,7 @@ bool decode(std::string_view bytes, Replay& out, std::string& why) {
   in.in(0, kMaxEvents, "the event count", count);
   uint32_t frame = 0;
   int finger = 0;
-  int last_x[32] = {}, last_y[32] = {};
+  Track track[32];
   for (int i = 0; in.ok && i < count;) {
     const uint8_t h = in.byte();
     uint32_t d = h >> 3;
@@ -350,12 +371,16 @@ bool decode(std::string_view bytes, Replay& out, std::string& why) {
       case Event::Press:
       case Event::Drag:
       case Event::Release: {
-        const int64_t x = last_x[finger] + in.svar(), y = last_y[finger] + in.svar();
-        if (in.ok && (x < -kMaxScreen || x > 2 * kMaxScreen || y < -kMaxScreen ||
-                      y > 2 * kMaxScreen))
+        int px, py;
+        track[finger].predict(static_cast<Event::Kind>(kind), px, py);
+        const int64_t x = px + in.svar(), y = py + in.svar();
+        if (in.ok && (x < -kMaxTouch || x > kMaxTouch || y < -kMaxTouch || y > kMaxTouch)) {
           in.fail("a touch is out of range");
-        e.x = last_x[finger] = static_cast<int>(x);
-        e.y = last_y[finger] = static_cast<int>(y);
+          break;
+        }
+        e.x = static_cast<int>(x);
+        e.y = static_cast<int>(y);
+        track[finger].saw(static_cast<Event::Kind>(kind), e.x, e.y);
         break;
       }
       case Event::Back:

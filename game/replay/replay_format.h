@@ -11,8 +11,9 @@
 //   score, bursts (count, then frame deltas) | frames
 //   frame times: distinct values (count, 4 bytes each), then runs (length, index)
 //   events: count, then each one: head byte (kind in bits 0-2, frame delta in 3-7, 31 = a
-//   varint follows) and its body (a press, drag or release: x y as deltas from the finger's
-//   last point; a click: its name; a screen change: w h; a finger change: the finger).
+//   varint follows) and its body (a press or release: x y as steps from the finger's last
+//   point; a drag: from where its last two points lead; a click: its name; a screen
+//   change: w h; a finger change: the finger).
 //
 // Sections: the replay | coding | base64url
 #pragma once
@@ -32,13 +33,19 @@ inline constexpr size_t kMaxBytes = 4u << 20;
 inline constexpr uint32_t kMaxFrames = 45u * 60 * 60 * 3;  // three hours at 45 a second
 inline constexpr size_t kMaxEvents = 1u << 22;
 inline constexpr size_t kMaxName = 64;
+/// Touches are kept to a sixteenth of a pixel (finer than any hand, and the kick's pull is
+/// measured from them), within this many of those from the origin.
+inline constexpr int kTouchGrid = 16;
+inline constexpr int kMaxTouch = 32768 * kTouchGrid;
 
 struct Event {
   enum Kind : uint8_t { Press, Drag, Release, Back, Click, Screen };
   uint32_t frame = 0;  ///< the frame (from the run's first) whose input step sees it
   Kind kind = Press;
   int finger = 0;
-  int x = 0, y = 0;  ///< screen pixels, origin bottom-left; a Screen event's new size
+  /// A touch: its screen point in kTouchGrid-ths of a pixel, origin bottom-left. A Screen
+  /// event: the new size in pixels.
+  int x = 0, y = 0;
   std::string name;  ///< for Click
 };
 

@@ -30,6 +30,12 @@ namespace {
 constexpr int kEndlessScene = 2;
 const char* const kAdsModes[] = {"ready", "none", "instant"};
 
+int to_grid(float px) {
+  const float lim = static_cast<float>(kMaxTouch) / kTouchGrid;
+  return static_cast<int>(std::lround(std::clamp(px, -lim, lim) * kTouchGrid));
+}
+float from_grid(int v) { return static_cast<float>(v) / kTouchGrid; }
+
 int ads_mode_index(const std::string& m) {
   for (int i = 0; i < 3; ++i)
     if (m == kAdsModes[i]) return i;
@@ -124,14 +130,14 @@ class Recorder : public eng::FrameDriver {
         case eng::QueuedInput::Press:
         case eng::QueuedInput::Drag:
         case eng::QueuedInput::Release:
-          // Whole pixels: what the run saw is what a replay will see.
+          // On the replay's grid: what the run saw is what a replay will see.
           e.kind = q.kind == eng::QueuedInput::Press  ? Event::Press
                    : q.kind == eng::QueuedInput::Drag ? Event::Drag
                                                       : Event::Release;
-          e.x = static_cast<int>(std::clamp(std::lround(q.pos.x), -16384L, 32768L));
-          e.y = static_cast<int>(std::clamp(std::lround(q.pos.y), -16384L, 32768L));
+          e.x = to_grid(q.pos.x);
+          e.y = to_grid(q.pos.y);
           q.id = e.finger;
-          q.pos = {static_cast<float>(e.x), static_cast<float>(e.y)};
+          q.pos = {from_grid(e.x), from_grid(e.y)};
           break;
         case eng::QueuedInput::Back:
           e.kind = Event::Back;
@@ -259,7 +265,7 @@ class Player : public eng::FrameDriver {
       const Event& e = r.events[next++];
       eng::QueuedInput q;
       q.id = e.finger;
-      q.pos = {static_cast<float>(e.x), static_cast<float>(e.y)};
+      q.pos = {from_grid(e.x), from_grid(e.y)};
       switch (e.kind) {
         case Event::Press:
           q.kind = eng::QueuedInput::Press;
