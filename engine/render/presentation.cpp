@@ -162,8 +162,18 @@ void Presentation::draw_frame() {
   SDL_RenderClear(r);
   painter_.begin(r, w, h, &text_, gpu_ ? nullptr : surface_);
   if (cam) {
+    // The world is projected in screen points; a replay plays on at the size it was
+    // recorded at, whatever the canvas is now.
+    const Screen& sc = screen();
+    const bool fit = sc.width > 0 && sc.height > 0 && (sc.width != w || sc.height != h);
+    if (fit) {
+      painter_.push_transform();
+      painter_.scale(Vec2{static_cast<float>(w) / static_cast<float>(sc.width),
+                          static_cast<float>(h) / static_cast<float>(sc.height)});
+    }
     draw_world(painter_, *cam);
     draw_particles(*cam);
+    if (fit) painter_.pop_transform();
   }
   painter_.flush();
   for (size_t i = 0; i < overlays_.size(); ++i) {

@@ -1,6 +1,8 @@
 // Sections: the run's start | recording | watching | the scene's end
 #include "game/replay/replay_run.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "engine/core/screen.h"
 #include "engine/platform/ad_service.h"
 #include "engine/platform/run_config.h"
+#include "engine/render/presentation.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
 #include "game/endless/LoseScript.h"
@@ -193,6 +196,8 @@ class Player : public eng::FrameDriver {
   Source from = Source::Best;
   size_t next = 0;
   bool was_lost = false;
+  int screen_w = 0, screen_h = 0;  // the run's screen now (a window resized meanwhile
+                                   // changes the canvas, never the run)
   bool finger_down = false;
   float fx = 0, fy = 0;
   Playback pb;
@@ -224,7 +229,9 @@ class Player : public eng::FrameDriver {
     t.unscaled_time = r.unscaled_time;
     t.fixed_accumulator = r.accumulator;
     t.time_scale = r.time_scale;
-    eng::screen() = eng::Screen{r.screen_w, r.screen_h};
+    screen_w = r.screen_w;
+    screen_h = r.screen_h;
+    eng::screen() = eng::Screen{screen_w, screen_h};
     InstrumentManager::instrumentNum = r.tool;
     BallonsManager::ballNum = r.balloon;
     LocationsManager::locNum = r.location;
@@ -286,7 +293,8 @@ class Player : public eng::FrameDriver {
           q.name = e.name;
           break;
         case Event::Screen:
-          eng::screen() = eng::Screen{e.x, e.y};
+          screen_w = e.x;
+          screen_h = e.y;
           continue;
       }
       if (e.kind == Event::Press || e.kind == Event::Drag) {
@@ -295,6 +303,7 @@ class Player : public eng::FrameDriver {
       }
       in.queue(std::move(q));
     }
+    eng::screen() = eng::Screen{screen_w, screen_h};
     eng::Engine& eng_ = eng::engine();
     eng::Subsystem* view = eng_.subsystem(eng::SubsystemSlot::Presentation);
     if (!draw && view) eng_.remove_subsystem(view);
@@ -336,6 +345,7 @@ class Player : public eng::FrameDriver {
     if (!active) return;
     active = false;
     pb.active = false;
+    viewer_input = nullptr;
     if (eng::engine().frame_driver() == this) eng::engine().set_frame_driver(nullptr);
     if (held_store) eng::store().drop_held_writes();
     held_store = false;
@@ -347,6 +357,9 @@ class Player : public eng::FrameDriver {
     t.time = time_before + std::max(0.0, t.time - r.time);
     t.unscaled_time = unscaled_before + std::max(0.0, t.unscaled_time - r.unscaled_time);
     eng::screen() = screen_before;
+    // The canvas may have changed size meanwhile: the screen is the canvas again.
+    if (const SDL_Surface* c = eng::presentation().surface(); c && !eng::presentation().headless())
+      eng::screen() = eng::Screen{c->w, c->h};
   }
 
   std::function<void(const eng::QueuedInput&)> viewer_input;
@@ -380,6 +393,17 @@ void watch_now(Replay r, Source from) {
   eng::engine().time.time_scale = 1;
   SceneLoader::sceneID = kEndlessScene;
   eng::engine().scenes.load("Preloader");
+}
+
+void watch_this_run() {
+  if (!g_recorder.active) return;
+  g_recorder.finish(false);  // the frame of the click is not part of it
+  if (g_recorder.run.frame_times.size() < 2) return;
+  watch_now(g_recorder.run, Source::Last);
+}
+
+void watch_again() {
+  if (g_player.active) watch_now(g_player.r, g_player.from);
 }
 
 bool watching() { return g_player.pending || g_player.active; }

@@ -33,6 +33,10 @@ enum class Source { Best, Last, Shared, Runner };
 void watch(Replay r, Source from);
 /// watch(), then opens the endless scene through the preloader, as the menu's buttons do.
 void watch_now(Replay r, Source from);
+/// Ends the run being recorded (it is kept) and watches it: the loss card's button.
+void watch_this_run();
+/// Plays the replay being watched again from its start.
+void watch_again();
 /// A replay is being watched (or waits for its scene).
 bool watching();
 

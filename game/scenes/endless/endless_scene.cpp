@@ -30,6 +30,7 @@
 #include "game/scenes/endless/kick_ui.h"
 #include "game/scenes/endless/loss_panel.h"
 #include "game/scenes/endless/missions_ui.h"
+#include "game/scenes/endless/replay_controls.h"
 #include "game/scenes/endless/run_screen.h"
 #include "game/scenes/endless/scenery.h"
 #include "game/scenes/kit/ads_manager.h"
@@ -243,6 +244,9 @@ void build_endless_scene() {
   // Every text of the run screen keeps inside its box, in either language, on any screen.
   for (eng::ui::Text* t : canvas->object()->get_all_in_children<eng::ui::Text>(true))
     t->shrink_to_fit = true;
+
+  // A replay being watched: its controls and the recorded finger, over everything.
+  build_replay_controls();
 }
 
 }  // namespace game
