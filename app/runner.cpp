@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@
 #include "engine/platform/startup.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/gif_writer.h"
 #include "engine/render/presentation.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
@@ -238,6 +240,12 @@ bool load_replay(Options& o, game::replay::Replay& r) {
   return true;
 }
 
+// The last frame of the animated picture: a second after the first burst, else the end.
+long replay_gif_end(const game::replay::Replay& r, long frames) {
+  const long end = std::max(0L, frames - 1);
+  return r.bursts.empty() ? end : std::min(end, static_cast<long>(r.bursts.front()) + 45);
+}
+
 std::string frame_list(const std::vector<uint32_t>& v) {
   if (v.empty()) return "none";
   std::string s;
@@ -274,7 +282,13 @@ int run_headless(const Options& given) {
   eng::audio().disable();  // headless runs are silent and never touch a sound device
   eng::Engine& e = eng::engine();
   eng::Presentation& view = eng::presentation();
-  if (!o.screenshots.empty()) {
+  // --gif: six seconds of the replay up to a second after its first burst (or its end), every
+  // third frame, at a quarter of the size.
+  const long gif_end = replay_gif_end(replay, o.frames);
+  const long gif_start = std::max(0L, gif_end - 6 * 45);
+  std::optional<eng::GifWriter> gif;
+  if (!o.gif_file.empty()) gif.emplace(std::max(16, o.screen_w / 4), std::max(16, o.screen_h / 4), 7);
+  if (!o.screenshots.empty() || gif) {
     if (!view.init_headless(o.screen_w, o.screen_h)) {
       std::fprintf(stderr, "updraft: cannot start headless drawing: %s\n", SDL_GetError());
       return 1;
@@ -282,7 +296,7 @@ int run_headless(const Options& given) {
     // Frames are drawn only where a screenshot is asked for; runs stay fast.
     e.remove_subsystem(&view);
   }
-  if (!o.replay_file.empty()) game::replay::watch(std::move(replay), game::replay::Source::Runner);
+  if (!o.replay_file.empty()) game::replay::watch(replay, game::replay::Source::Runner);
   e.load_scene_now(resolve_scene(o.scene));
   size_t next = 0;
   int rc = 0;
@@ -291,6 +305,10 @@ int run_headless(const Options& given) {
     while (next < script.size() && script[next].frame <= f) feed(script[next++]);
     e.frame(o.dt);
     last = f;
+    if (gif && f >= gif_start && f <= gif_end && (f - gif_start) % 3 == 0) {
+      view.draw_frame();
+      if (const SDL_Surface* c = view.surface()) gif->add_frame(*c);
+    }
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;
       // A picture of the whole level, for its author: drawn zoomed out, the run unchanged.
@@ -308,6 +326,14 @@ int run_headless(const Options& given) {
       rc = 1;
     }
   if (!o.replay_file.empty() && !report_replay()) rc = 1;
+  if (gif) {
+    std::string why;
+    if (!gif->write(o.gif_file, why)) {
+      std::fprintf(stderr, "updraft: cannot write '%s': %s\n", eng::excerpt(o.gif_file, 120).c_str(),
+                   why.c_str());
+      rc = 1;
+    }
+  }
   // The run ends as the app closing: what saves itself on quit is in the dump.
   e.send_application_quit();
   if (!o.dump_file.empty()) {
