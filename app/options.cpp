@@ -129,6 +129,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       if (a == "--screen") {
         o.screen_w = w;
         o.screen_h = h;
+        o.screen_set = true;
       } else {
         o.window_w = w;
         o.window_h = h;

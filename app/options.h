@@ -43,6 +43,7 @@ struct Options {
   bool seed_set = false;
   unsigned long long seed = 1;
   int screen_w = 1080, screen_h = 1920;
+  bool screen_set = false;  // --screen given (a replay's pictures may be another size)
   int window_w = 540, window_h = 960;
   std::string data_dir;
   std::vector<PrefSetting> prefs;

@@ -228,8 +228,11 @@ bool load_replay(Options& o, game::replay::Replay& r) {
     return false;
   }
   o.scene = "Endless";
-  o.screen_w = r.screen_w;
-  o.screen_h = r.screen_h;
+  // The run keeps its own screen; --screen only sizes the pictures.
+  if (!o.screen_set) {
+    o.screen_w = r.screen_w;
+    o.screen_h = r.screen_h;
+  }
   if (!o.frames_set) o.frames = static_cast<long>(r.frame_times.size());
   for (const Screenshot& s : o.screenshots)
     if (s.frame >= o.frames) {
