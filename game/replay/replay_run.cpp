@@ -23,6 +23,7 @@
 #include "game/shop/BallonsManager.h"
 #include "game/shop/InstrumentManager.h"
 #include "game/shop/LocationsManager.h"
+#include "game/shop/PresentTimeSystem.h"
 #include "game/state/saved_keys.h"
 #include "game/state/shared_values.h"
 
@@ -205,9 +206,11 @@ class Player : public eng::FrameDriver {
   std::shared_ptr<const SharedValuesCopy> shared;
   eng::AdService::State ads;
   std::string ads_mode;
-  double time_before = 0, unscaled_before = 0;
+  double time_before = 0;
   eng::Screen screen_before;
   bool held_store = false;
+  eng::Ref<PresentTimeSystem> gift;
+  double watched_for = 0;  // real seconds
 
   void begin() {
     pending = false;
@@ -217,16 +220,21 @@ class Player : public eng::FrameDriver {
     ads_mode = eng::run_config().ads_mode;
     eng::Time& t = eng::engine().time;
     time_before = t.time;
-    unscaled_before = t.unscaled_time;
     screen_before = eng::screen();
     eng::Store& st = eng::store();
     held_store = !st.holding_writes();
     st.hold_writes();
+    // The gift timer counts the watcher's time, not the replay's frames (four a tick at 4x,
+    // stopped while its video plays): it rests meanwhile and is given the real time after.
+    gift = eng::engine().find_object_of_type<PresentTimeSystem>();
+    if (PresentTimeSystem* g = gift.get()) g->set_enabled(false);
+    watched_for = 0;
 
     // The run's own start.
     eng::rng().set_state(r.rng_state, r.rng_inc);
+    // Real time goes on as it is: only clocks of the game's own time decide a run (the
+    // device's clock and the gift timer go by the real one).
     t.time = r.time;
-    t.unscaled_time = r.unscaled_time;
     t.fixed_accumulator = r.accumulator;
     t.time_scale = r.time_scale;
     screen_w = r.screen_w;
@@ -317,7 +325,17 @@ class Player : public eng::FrameDriver {
     if (pb.frame >= pb.frames) pb.finished = true;
   }
 
-  void drive(double) override {
+  void drive(double real_dt) override {
+    // Real time is the watcher's: a tick at 2x or 4x, or paused, is one tick of it.
+    eng::Time& t = eng::engine().time;
+    const double real = std::min(std::max(0.0, real_dt), static_cast<double>(t.max_delta_time));
+    const double real_before = t.unscaled_time;
+    watched_for += real;
+    tick(real_dt);
+    if (active) t.unscaled_time = real_before + real;
+  }
+
+  void tick(double) {
     // The viewer's own touches never reach the run: the watching controls take them.
     std::vector<eng::QueuedInput> own = eng::input().take_queued();
     for (const eng::QueuedInput& q : own)
@@ -328,6 +346,7 @@ class Player : public eng::FrameDriver {
     if (viewer_input)
       for (const eng::QueuedInput& q : own) viewer_input(q);
     if (!active) return;
+    if (viewer_tick) viewer_tick();
     if (leaving) {
       eng::engine().frame(1.0 / 45);  // the scene changes at its end
       return;
@@ -338,6 +357,7 @@ class Player : public eng::FrameDriver {
     }
     for (int i = 0; i < pb.speed && active && !pb.finished; ++i)
       play_frame(i + 1 == pb.speed || pb.frame + 1 >= pb.frames);
+    if (active && viewer_tick) viewer_tick();
   }
 
   static void ended(bool quitting);
@@ -346,16 +366,24 @@ class Player : public eng::FrameDriver {
     active = false;
     pb.active = false;
     viewer_input = nullptr;
+    viewer_tick = nullptr;
     if (eng::engine().frame_driver() == this) eng::engine().set_frame_driver(nullptr);
     if (held_store) eng::store().drop_held_writes();
     held_store = false;
+    // Where the way out of the replay goes stays chosen.
+    const int going_to = SceneLoader::sceneID;
     if (shared) restore_shared_values(*shared);
     shared.reset();
+    SceneLoader::sceneID = going_to;
     eng::run_config().ads_mode = ads_mode;
     eng::ads().set_state(ads);
+    if (PresentTimeSystem* g = gift.get()) {
+      g->set_enabled(true);
+      g->update(static_cast<float>(watched_for));
+    }
+    gift.reset();
     eng::Time& t = eng::engine().time;
     t.time = time_before + std::max(0.0, t.time - r.time);
-    t.unscaled_time = unscaled_before + std::max(0.0, t.unscaled_time - r.unscaled_time);
     eng::screen() = screen_before;
     // The canvas may have changed size meanwhile: the screen is the canvas again.
     if (const SDL_Surface* c = eng::presentation().surface(); c && !eng::presentation().headless())
@@ -363,6 +391,7 @@ class Player : public eng::FrameDriver {
   }
 
   std::function<void(const eng::QueuedInput&)> viewer_input;
+  std::function<void()> viewer_tick;
 };
 Player g_player;
 void Player::ended(bool) { g_player.finish(); }
@@ -433,8 +462,10 @@ bool replay_finger(float* x, float* y) {
   return true;
 }
 
-void set_viewer_input(std::function<void(const eng::QueuedInput&)> f) {
-  g_player.viewer_input = std::move(f);
+void set_viewer_input(std::function<void(const eng::QueuedInput&)> input,
+                      std::function<void()> tick) {
+  g_player.viewer_input = std::move(input);
+  g_player.viewer_tick = std::move(tick);
 }
 
 Replay end_recording() {
@@ -450,6 +481,7 @@ void reset() {
   g_player.pending = false;
   g_player.pb = Playback{};
   g_player.viewer_input = nullptr;
+  g_player.viewer_tick = nullptr;
   g_recorder.active = false;
   g_recorder.run = Replay{};
 }

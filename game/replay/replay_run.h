@@ -59,8 +59,10 @@ void set_paused(bool paused);
 /// Leaves the replay for the menu, as a run's menu button does.
 void leave();
 
-/// Where the viewer's own input goes while a replay plays (the watching controls).
-void set_viewer_input(std::function<void(const eng::QueuedInput&)> f);
+/// Where the viewer's own input goes while a replay plays (the watching controls), and what
+/// follows the playback each tick, paused or not.
+void set_viewer_input(std::function<void(const eng::QueuedInput&)> input,
+                      std::function<void()> tick);
 
 /// The recorded finger, when the replay's finger is down (for the finger trail).
 bool replay_finger(float* x, float* y);

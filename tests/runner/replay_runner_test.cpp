@@ -99,6 +99,39 @@ TEST(ReplayRunner, ARunFromTheMenuPlaysBackTheSameAndWatchingItChangesNoProgress
   EXPECT_EQ(slurp(store / "best.replay"), best) << "watching records nothing";
 }
 
+// From the menu's button, faster and paused a while, to the end and back to the menu: the
+// saved keys are those of the same visit without watching (the gift timer counts the
+// watcher's time, not the replay's frames).
+TEST(ReplayRunner, WatchedFromTheMenuFasterItPlaysToItsEndAndChangesNothing) {
+  const fs::path d = temp_dir("menu"), a = d / "a", b = d / "b";
+  std::ofstream(d / "fly.txt") << "10 press 540 1500\n12 drag 600 1400\n20 drag 300 1300\n"
+                                  "40 drag 700 1350\n60 drag 540 1500\n90 release\n";
+  const Result flown = run("--headless --scene Endless --seed 5 --frames 1500 --input " +
+                               (d / "fly.txt").string() + " --data-dir " + a.string() +
+                               " --set-pref int result_gdpr 1 --now '2026-12-24 09:00:00'",
+                           d);
+  ASSERT_EQ(flown.code, 0) << flown.err;
+  fs::copy(a, b);
+  const std::string visit = " --scene 0 --frames 900 --now '2026-12-24 10:00:00' --dump ";
+  const Result plain = run("--headless --data-dir " + a.string() + visit + (d / "plain.json").string(), d);
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  std::ofstream(d / "watch.txt") << "40 click BestRun\n150 click ReplaySpeed\n160 click ReplaySpeed\n"
+                                    "170 click ReplayPause\n200 click ReplayPause\n"
+                                    "680 click ReplayLeave\n";
+  const Result watched = run("--headless --data-dir " + b.string() + visit +
+                                 (d / "watched.json").string() + " --input " +
+                                 (d / "watch.txt").string() + " --screenshot 670:" +
+                                 (d / "end.png").string(),
+                             d);
+  ASSERT_EQ(watched.code, 0) << watched.err;
+  EXPECT_EQ(watched.err.find("no switched-on"), std::string::npos) << watched.err;
+  std::ifstream f(d / "watched.json");
+  const nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+  EXPECT_EQ(j["scene"]["name"], "Menu");
+  EXPECT_EQ(prefs_of(d / "watched.json"), prefs_of(d / "plain.json"));
+  EXPECT_TRUE(fs::exists(d / "end.png"));
+}
+
 TEST(ReplayRunner, DamagedOrForeignFilesAreRefusedWithAMessage) {
   const fs::path d = temp_dir("refused"), store = d / "store";
   const Result flown = run("--headless --scene Endless --seed 3 --frames 300 --data-dir " +

@@ -123,9 +123,14 @@ class ReplayControls : public eng::Behaviour<ReplayControls> {
   ui::SpriteRef pauseSprite, playSprite;
 
   void start() override {
-    replay::set_viewer_input([ref = eng::Ref<ReplayControls>(this)](const eng::QueuedInput& q) {
-      if (ReplayControls* c = ref.get()) c->viewer(q);
-    });
+    const eng::Ref<ReplayControls> ref = this;
+    replay::set_viewer_input(
+        [ref](const eng::QueuedInput& q) {
+          if (ReplayControls* c = ref.get()) c->viewer(q);
+        },
+        [ref] {
+          if (ReplayControls* c = ref.get()) c->refresh();
+        });
     refresh();
   }
   void late_update(float) override { refresh(); }
