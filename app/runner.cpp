@@ -144,6 +144,12 @@ nlohmann::json state_json(long frames, bool screen_points) {
   j["shared"] = dump_shared_values();
   nlohmann::json objs = nlohmann::json::array();
   const eng::Camera* cam = screen_points ? eng::Camera::main() : nullptr;
+  // Pixels of the canvas, which a replay's screen (kept at its recorded size) may not be.
+  float kx = 1, ky = 1;
+  if (const SDL_Surface* c = eng::presentation().surface(); c && screen_points) {
+    kx = static_cast<float>(c->w) / static_cast<float>(std::max(1, eng::screen().width));
+    ky = static_cast<float>(c->h) / static_cast<float>(std::max(1, eng::screen().height));
+  }
   eng::engine().for_each_object([&](eng::Object* o) {
     if (!o->active_in_hierarchy()) return;
     eng::Vec3 p = o->position();
@@ -157,14 +163,14 @@ nlohmann::json state_json(long frames, bool screen_points) {
       const float h = static_cast<float>(eng::screen().height);
       if (auto* r = o->get<eng::ui::UIRect>()) {
         const eng::Rect b = r->screen_rect();
-        e["sx"] = b.x + b.w * 0.5f;
-        e["sy"] = h - (b.y + b.h * 0.5f);
-        e["sw"] = b.w;
-        e["sh"] = b.h;
+        e["sx"] = (b.x + b.w * 0.5f) * kx;
+        e["sy"] = (h - (b.y + b.h * 0.5f)) * ky;
+        e["sw"] = b.w * kx;
+        e["sh"] = b.h * ky;
       } else if (cam) {
         const eng::Vec3 s = cam->world_to_screen_point(p);
-        e["sx"] = s.x;
-        e["sy"] = h - s.y;
+        e["sx"] = s.x * kx;
+        e["sy"] = (h - s.y) * ky;
       }
     }
     objs.push_back(std::move(e));
@@ -285,10 +291,10 @@ int run_headless(const Options& given) {
   eng::audio().disable();  // headless runs are silent and never touch a sound device
   eng::Engine& e = eng::engine();
   eng::Presentation& view = eng::presentation();
-  // --gif: six seconds of the replay up to a second after its first burst (or its end), every
+  // --gif: four seconds of the replay up to a second after its first burst (or its end), every
   // third frame, at a quarter of the size.
   const long gif_end = replay_gif_end(replay, o.frames);
-  const long gif_start = std::max(0L, gif_end - 6 * 45);
+  const long gif_start = std::max(0L, gif_end - 4 * 45);
   std::optional<eng::GifWriter> gif;
   if (!o.gif_file.empty()) gif.emplace(std::max(16, o.screen_w / 4), std::max(16, o.screen_h / 4), 7);
   if (!o.screenshots.empty() || gif) {

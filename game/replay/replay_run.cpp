@@ -395,6 +395,7 @@ class Player : public eng::FrameDriver {
 };
 Player g_player;
 void Player::ended(bool) { g_player.finish(); }
+std::function<void(const Replay&)> g_share;
 
 }  // namespace
 
@@ -471,6 +472,13 @@ void set_viewer_input(std::function<void(const eng::QueuedInput&)> input,
 Replay end_recording() {
   g_recorder.finish(true);
   return g_recorder.run;
+}
+
+const Replay& watched() { return g_player.r; }
+void set_share_handler(std::function<void(const Replay&)> share) { g_share = std::move(share); }
+bool can_share() { return static_cast<bool>(g_share); }
+void share_watched() {
+  if (g_share && g_player.active) g_share(g_player.r);
 }
 
 bool recording() { return g_recorder.active; }

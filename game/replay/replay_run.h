@@ -59,6 +59,13 @@ void set_paused(bool paused);
 /// Leaves the replay for the menu, as a run's menu button does.
 void leave();
 
+/// The replay being watched (or the last one watched).
+const Replay& watched();
+/// Sharing a replay, where the platform can (the browser: a link); null where it cannot.
+void set_share_handler(std::function<void(const Replay&)> share);
+bool can_share();
+void share_watched();
+
 /// Where the viewer's own input goes while a replay plays (the watching controls), and what
 /// follows the playback each tick, paused or not.
 void set_viewer_input(std::function<void(const eng::QueuedInput&)> input,

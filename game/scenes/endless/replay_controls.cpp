@@ -119,7 +119,7 @@ class ReplayControls : public eng::Behaviour<ReplayControls> {
   eng::Ref<ui::Text> title;
   eng::Ref<ui::Text> endText;
   eng::ObjectRef endPanel;
-  std::array<eng::ObjectRef, 3> buttons;  // leave, pause, speed
+  std::array<eng::ObjectRef, 4> buttons;  // leave, pause, speed, share
   ui::SpriteRef pauseSprite, playSprite;
 
   void start() override {
@@ -166,6 +166,9 @@ class ReplayControls : public eng::Behaviour<ReplayControls> {
       case 2:
         replay::set_speed(pb.speed == 1 ? 2 : pb.speed == 2 ? 4 : 1);
         break;
+      case 3:
+        replay::share_watched();
+        break;
       default:
         break;
     }
@@ -182,7 +185,7 @@ class ReplayControls : public eng::Behaviour<ReplayControls> {
         pressed_ = -1;
         break;
       case eng::QueuedInput::Click:
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
           if (Object* b = buttons[static_cast<size_t>(i)].get(); b && b->name == q.name)
             activate(i);
         break;
@@ -193,7 +196,7 @@ class ReplayControls : public eng::Behaviour<ReplayControls> {
 
  private:
   int under(Vec2 screen) const {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
       Object* b = buttons[static_cast<size_t>(i)].get();
       ui::UIRect* r = b ? b->get<ui::UIRect>() : nullptr;
       if (r && b->active_in_hierarchy() && r->contains_screen_point(screen)) return i;
@@ -234,7 +237,7 @@ void build_replay_controls() {
   deco(b, "ReplayDot", at({0, 1}, {70, -52}, {30, 30}), Color::rgba8(255, 70, 80),
        ui::ImageShape::Circle);
   ui::Text* title = label(b, "ReplayTitle", replay_texts::text(replay_texts::Replay),
-                          at({0, 1}, {100, -52}, {300, 60}, {0, 0.5f}), kFontSmall);
+                          at({0, 1}, {100, -52}, {210, 60}, {0, 0.5f}), kFontSmall);
   title->halign = eng::HAlign::Left;
   controls->title = title;
 
@@ -252,7 +255,12 @@ void build_replay_controls() {
   if (Object* icon = speed->object()->find_child("Icon")) icon->get<ui::Image>()->color = {1, 1, 1, 0};
   controls->speedText = label(speed->object(), "ReplaySpeedText", "1\xC3\x97",
                               at({0.5f, 0.5f}, {0, 0}, {110, 80}), kFontSmall);
-  controls->buttons = {leave->object(), pause->object(), speed->object()};
+  // Where a replay can go out as a link (the browser), a button to share it.
+  ui::Button* share = pill_button(b, "ReplayShare", replay_texts::text(replay_texts::Share),
+                                  at({0, 1}, {320, -92}, {220, 90}, {0, 0.5f}),
+                                  Color::rgba8(70, 200, 110), [] {}, 38);
+  share->object()->set_active(replay::can_share());
+  controls->buttons = {leave->object(), pause->object(), speed->object(), share->object()};
   if (Object* icon = pause->object()->find_child("Icon")) controls->pauseIcon = icon->get<ui::Image>();
   controls->pauseSprite = pause_glyph();
   controls->playSprite = play_icon();
@@ -267,7 +275,7 @@ void build_replay_controls() {
 
   untouchable(root);
   // The viewer's touches are handled by the controls themselves: the buttons only show.
-  for (ui::Button* btn : {leave, pause, speed}) btn->interactable = false;
+  for (ui::Button* btn : {leave, pause, speed, share}) btn->interactable = false;
 }
 
 }  // namespace game::endless

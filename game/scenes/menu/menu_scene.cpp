@@ -273,8 +273,8 @@ void best_run_button(const Parts& p) {
                               },
                               kFontSmall);
   ui::Text* t = label_of(b);
-  ui::apply_place(t->object()->get<ui::UIRect>(), at({0.5f, 0.5f}, {30, 0}, {330, 100}));
-  deco(b->object(), "Icon", at({0, 0.5f}, {62, 0}, {60, 60}), {1, 1, 1, 1})->sprite =
+  ui::apply_place(t->object()->get<ui::UIRect>(), at({0.5f, 0.5f}, {44, 0}, {320, 100}));
+  deco(b->object(), "Icon", at({0, 0.5f}, {58, 0}, {62, 62}), {1, 1, 1, 1})->sprite =
       replay_icon();
 }
 
