@@ -58,8 +58,8 @@ struct Options {
   bool check_levels = false;        // --check-levels: check every level file and exit
   std::string levels_dir;           // --levels-dir DIR: read the levels from DIR
   bool whole_level = false;         // --whole-level: screenshots frame the whole level
-  std::string replay_file;  // --replay FILE: play a recorded run
-  std::string gif_file;     // --gif FILE: an animated picture of the run
+  std::string replay_file;          // --replay FILE: play a recorded run
+  std::string gif_file;             // --gif FILE: an animated picture of the run
   /// --now: the local date and time the run starts at (the device's clock when unset).
   std::optional<eng::LocalDateTime> now;
 };

@@ -3,10 +3,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -265,10 +265,13 @@ std::string frame_list(const std::vector<uint32_t>& v) {
 // What the replay came to against what it recorded; false when they differ.
 bool report_replay() {
   const game::replay::Playback& p = game::replay::playback();
-  std::printf("replay: %u of %u frames, score %d (recorded %d), bursts at frame %s (recorded %s)%s\n",
-              p.frame, p.frames, p.score, p.recorded_score, frame_list(p.bursts).c_str(),
-              frame_list(p.recorded_bursts).c_str(),
-              !p.finished ? "" : p.same() ? ": the same" : ": DIFFERENT");
+  std::printf(
+      "replay: %u of %u frames, score %d (recorded %d), bursts at frame %s (recorded %s)%s\n",
+      p.frame, p.frames, p.score, p.recorded_score, frame_list(p.bursts).c_str(),
+      frame_list(p.recorded_bursts).c_str(),
+      !p.finished ? ""
+      : p.same()  ? ": the same"
+                  : ": DIFFERENT");
   std::fflush(stdout);
   return !p.finished || p.same();
 }
@@ -296,7 +299,8 @@ int run_headless(const Options& given) {
   const long gif_end = replay_gif_end(replay, o.frames);
   const long gif_start = std::max(0L, gif_end - 4 * 45);
   std::optional<eng::GifWriter> gif;
-  if (!o.gif_file.empty()) gif.emplace(std::max(16, o.screen_w / 4), std::max(16, o.screen_h / 4), 7);
+  if (!o.gif_file.empty())
+    gif.emplace(std::max(16, o.screen_w / 4), std::max(16, o.screen_h / 4), 7);
   if (!o.screenshots.empty() || gif) {
     if (!view.init_headless(o.screen_w, o.screen_h)) {
       std::fprintf(stderr, "updraft: cannot start headless drawing: %s\n", SDL_GetError());
@@ -338,8 +342,8 @@ int run_headless(const Options& given) {
   if (gif) {
     std::string why;
     if (!gif->write(o.gif_file, why)) {
-      std::fprintf(stderr, "updraft: cannot write '%s': %s\n", eng::excerpt(o.gif_file, 120).c_str(),
-                   why.c_str());
+      std::fprintf(stderr, "updraft: cannot write '%s': %s\n",
+                   eng::excerpt(o.gif_file, 120).c_str(), why.c_str());
       rc = 1;
     }
   }

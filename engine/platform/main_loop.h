@@ -53,7 +53,7 @@ class MainLoop {
 
   uint64_t frequency_;
   static constexpr double kFrameTimeSteps = 720;
-  uint64_t origin_;  // counter at construction: times are seconds from here
+  uint64_t origin_;           // counter at construction: times are seconds from here
   long long last_steps_ = 0;  // start of the previous tick, in 1/720 s
   FramePacer pacer_;
   uint64_t ticks_ = 0;

@@ -139,8 +139,8 @@ void GifWriter::add_frame(const SDL_Surface& s) {
       const int x0 = x * s.w / w_, x1 = std::max(x0 + 1, (x + 1) * s.w / w_);
       uint32_t r = 0, g = 0, b = 0, n = 0;
       for (int yy = y0; yy < y1; ++yy) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
-                                                            yy * s.pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + yy * s.pitch);
         for (int xx = x0; xx < x1; ++xx) {
           const uint32_t p = row[xx];
           r += (p >> 16) & 255;

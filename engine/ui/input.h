@@ -36,8 +36,8 @@ namespace eng {
 /// One event waiting for the next input step, as the step will see it.
 struct QueuedInput {
   enum Kind { Press, Drag, Release, Back, Click } kind = Press;
-  int id = 0;  ///< the finger
-  Vec2 pos;    ///< screen pixels, origin bottom-left
+  int id = 0;        ///< the finger
+  Vec2 pos;          ///< screen pixels, origin bottom-left
   std::string name;  ///< for Click
 };
 

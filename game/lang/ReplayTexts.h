@@ -6,16 +6,16 @@
 namespace replay_texts {
 
 enum Id {
-  Replay,         ///< the watching bar's title
-  BestRun,        ///< the menu's button
-  WatchRun,       ///< the loss card's button
-  Over,           ///< the replay has played to its end
-  Again,          ///< watch it again
-  Differs,        ///< it played out otherwise than it was flown
-  Share,          ///< the browser's share button
-  LinkCopied,     ///< the link went to the clipboard
-  BadLink,        ///< a shared link that is not a replay
-  OtherVersion,   ///< a replay of another version of the game
+  Replay,        ///< the watching bar's title
+  BestRun,       ///< the menu's button
+  WatchRun,      ///< the loss card's button
+  Over,          ///< the replay has played to its end
+  Again,         ///< watch it again
+  Differs,       ///< it played out otherwise than it was flown
+  Share,         ///< the browser's share button
+  LinkCopied,    ///< the link went to the clipboard
+  BadLink,       ///< a shared link that is not a replay
+  OtherVersion,  ///< a replay of another version of the game
   Count
 };
 

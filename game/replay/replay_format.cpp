@@ -217,8 +217,8 @@ std::string encode(const Replay& r) {
   };
   for (const Event& e : r.events) {
     const int f = e.finger & 31;
-    if (f != finger && (e.kind == Event::Press || e.kind == Event::Drag ||
-                        e.kind == Event::Release)) {
+    if (f != finger &&
+        (e.kind == Event::Press || e.kind == Event::Drag || e.kind == Event::Release)) {
       head(kFingerChange, e.frame);
       o.var(static_cast<uint64_t>(f));
       finger = f;
@@ -291,8 +291,8 @@ bool decode(std::string_view bytes, Replay& out, std::string& why) {
   in.in(0, 1 << 30, "the kick count", r.kicks);
   in.in(0, 1 << 30, "the best score", r.best);
   r.sensitivity = in.f32();
-  if (in.ok && !(r.sensitivity >= keys::sensitivityRatio.lo &&
-                 r.sensitivity <= keys::sensitivityRatio.hi))
+  if (in.ok &&
+      !(r.sensitivity >= keys::sensitivityRatio.lo && r.sensitivity <= keys::sensitivityRatio.hi))
     in.fail("the sensitivity is out of range");
   r.ads_mode = in.byte();
   const uint8_t flags = in.byte();

@@ -75,8 +75,8 @@ class Recorder : public eng::FrameDriver {
   uint32_t frame = 0;
   int screen_w = 0, screen_h = 0;
   bool was_lost = false;
-  int score = 0;    // after the last whole frame
-  int serial = 0;   // one a run: a restart begins the next run inside this one's frame
+  int score = 0;   // after the last whole frame
+  int serial = 0;  // one a run: a restart begins the next run inside this one's frame
 
   void begin() {
     Replay r;

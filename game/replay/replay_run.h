@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "engine/ui/input.h"
-
 #include "game/replay/replay_format.h"
 
 namespace game::replay {

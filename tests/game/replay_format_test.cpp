@@ -1,11 +1,11 @@
 // The replay form: what goes in comes out, anything else is refused with a reason and never
 // read past its end, and a long run stays small enough for a link.
+#include "game/replay/replay_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "game/replay/replay_format.h"
 
 namespace {
 
@@ -95,8 +95,7 @@ TEST(ReplayForm, WhatGoesInComesOut) {
     EXPECT_EQ(b.frame, a.frame) << i;
     EXPECT_EQ(b.kind, a.kind) << i;
     EXPECT_EQ(b.name, a.name) << i;
-    if (a.kind == rp::Event::Press || a.kind == rp::Event::Drag ||
-        a.kind == rp::Event::Release) {
+    if (a.kind == rp::Event::Press || a.kind == rp::Event::Drag || a.kind == rp::Event::Release) {
       EXPECT_EQ(b.finger, a.finger) << i;
     }
     if (a.kind != rp::Event::Back && a.kind != rp::Event::Click) {
@@ -173,9 +172,9 @@ TEST(ReplayForm, LinksCarryTheBytesAndRefuseStrayCharacters) {
   for (size_t n : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, good.size()}) {
     const std::string bytes = good.substr(0, n);
     const std::string text = rp::to_base64url(bytes);
-    EXPECT_EQ(text.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
-              std::string::npos);
+    EXPECT_EQ(
+        text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+        std::string::npos);
     std::string back;
     ASSERT_TRUE(rp::from_base64url(text, back));
     EXPECT_EQ(back, bytes);
@@ -202,7 +201,8 @@ TEST(ReplayForm, TenMinutesOfSteeringFitALink) {
     x = 540 + 380 * std::sin(f * 0.021f) + 40 * std::sin(f * 0.13f);
     y = 600 + 250 * std::sin(f * 0.017f);
     r.events.push_back(ev(static_cast<uint32_t>(f), rp::Event::Drag,
-                          static_cast<int>(x * rp::kTouchGrid), static_cast<int>(y * rp::kTouchGrid)));
+                          static_cast<int>(x * rp::kTouchGrid),
+                          static_cast<int>(y * rp::kTouchGrid)));
   }
   const std::string bytes = rp::encode(r);
   const std::string link = rp::to_base64url(bytes);

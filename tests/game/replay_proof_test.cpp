@@ -79,7 +79,8 @@ void fly(Style style, int f, Dice& d, bool& down) {
       return;
     case Style::Taps:
       if (f % 23 == 5) {
-        const Vec2 at{static_cast<float>(100 + d.next(880)), static_cast<float>(200 + d.next(1400))};
+        const Vec2 at{static_cast<float>(100 + d.next(880)),
+                      static_cast<float>(200 + d.next(1400))};
         in.push_press(0, at);
         in.push_release(0, at);
       }
@@ -183,8 +184,7 @@ TEST_P(ReplayProof, ReplaysEndAsTheirRunsDid) {
 INSTANTIATE_TEST_SUITE_P(Styles, ReplayProof,
                          ::testing::Values(Case{Style::Still, "still"},
                                            Case{Style::Follow, "steered"},
-                                           Case{Style::Taps, "taps"},
-                                           Case{Style::Pauses, "paused"},
+                                           Case{Style::Taps, "taps"}, Case{Style::Pauses, "paused"},
                                            Case{Style::Kick, "kick start"},
                                            Case{Style::Continue, "continued"},
                                            Case{Style::FrameTimes, "frame times"},

@@ -34,9 +34,8 @@ std::string slurp(const fs::path& p) {
 }
 
 Result run(const std::string& args, const fs::path& dir) {
-  const std::string cmd = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " UPDRAFT_BINARY " " +
-                          args + " >" + (dir / "out.txt").string() + " 2>" +
-                          (dir / "err.txt").string();
+  const std::string cmd = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " UPDRAFT_BINARY " " + args +
+                          " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
   const int st = std::system(cmd.c_str());
   Result r;
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -87,10 +86,10 @@ TEST(ReplayRunner, ARunFromTheMenuPlaysBackTheSameAndWatchingItChangesNoProgress
 
   const nlohmann::json before = saved(d, store);
   ASSERT_TRUE(before.contains("maxScore")) << before.dump();
-  const Result watched = run("--headless --replay " + (store / "best.replay").string() +
-                                 " --data-dir " + store.string() + " --dump " +
-                                 (d / "watched.json").string(),
-                             d);
+  const Result watched =
+      run("--headless --replay " + (store / "best.replay").string() + " --data-dir " +
+              store.string() + " --dump " + (d / "watched.json").string(),
+          d);
   ASSERT_EQ(watched.code, 0) << watched.err;
   EXPECT_NE(watched.out.find(": the same"), std::string::npos) << watched.out;
   EXPECT_NE(watched.out.find("bursts at frame"), std::string::npos) << watched.out;
@@ -113,16 +112,17 @@ TEST(ReplayRunner, WatchedFromTheMenuFasterItPlaysToItsEndAndChangesNothing) {
   ASSERT_EQ(flown.code, 0) << flown.err;
   fs::copy(a, b);
   const std::string visit = " --scene 0 --frames 900 --now '2026-12-24 10:00:00' --dump ";
-  const Result plain = run("--headless --data-dir " + a.string() + visit + (d / "plain.json").string(), d);
+  const Result plain =
+      run("--headless --data-dir " + a.string() + visit + (d / "plain.json").string(), d);
   ASSERT_EQ(plain.code, 0) << plain.err;
-  std::ofstream(d / "watch.txt") << "40 click BestRun\n150 click ReplaySpeed\n160 click ReplaySpeed\n"
-                                    "170 click ReplayPause\n200 click ReplayPause\n"
-                                    "680 click ReplayLeave\n";
-  const Result watched = run("--headless --data-dir " + b.string() + visit +
-                                 (d / "watched.json").string() + " --input " +
-                                 (d / "watch.txt").string() + " --screenshot 670:" +
-                                 (d / "end.png").string(),
-                             d);
+  std::ofstream(d / "watch.txt")
+      << "40 click BestRun\n150 click ReplaySpeed\n160 click ReplaySpeed\n"
+         "170 click ReplayPause\n200 click ReplayPause\n"
+         "680 click ReplayLeave\n";
+  const Result watched = run(
+      "--headless --data-dir " + b.string() + visit + (d / "watched.json").string() + " --input " +
+          (d / "watch.txt").string() + " --screenshot 670:" + (d / "end.png").string(),
+      d);
   ASSERT_EQ(watched.code, 0) << watched.err;
   EXPECT_EQ(watched.err.find("no switched-on"), std::string::npos) << watched.err;
   std::ifstream f(d / "watched.json");
@@ -134,9 +134,8 @@ TEST(ReplayRunner, WatchedFromTheMenuFasterItPlaysToItsEndAndChangesNothing) {
 
 TEST(ReplayRunner, DamagedOrForeignFilesAreRefusedWithAMessage) {
   const fs::path d = temp_dir("refused"), store = d / "store";
-  const Result flown = run("--headless --scene Endless --seed 3 --frames 300 --data-dir " +
-                               store.string(),
-                           d);
+  const Result flown =
+      run("--headless --scene Endless --seed 3 --frames 300 --data-dir " + store.string(), d);
   ASSERT_EQ(flown.code, 0) << flown.err;
   const std::string good = slurp(store / "last.replay");
   ASSERT_GT(good.size(), 40u);

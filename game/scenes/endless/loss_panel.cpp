@@ -214,10 +214,10 @@ LossPanel build_loss_panel(const LossPanelParts& p) {
                home_icon(), call(p.gameUI, &GameUI::LoadMenu));
 
   // This run, played again as it was flown.
-  const ui::Button* watch =
-      pill_button(card, "WatchRun", replay_texts::text(replay_texts::WatchRun),
-                  at({0.5f, 1}, {0, -1000}, {520, 110}), Color::rgba8(255, 110, 120),
-                  [] { replay::watch_this_run(); }, kFontSmall);
+  const ui::Button* watch = pill_button(
+      card, "WatchRun", replay_texts::text(replay_texts::WatchRun),
+      at({0.5f, 1}, {0, -1000}, {520, 110}), Color::rgba8(255, 110, 120),
+      [] { replay::watch_this_run(); }, kFontSmall);
 
   // The card closes up around the rows it shows.
   auto* column = panel->add<CardColumn>();

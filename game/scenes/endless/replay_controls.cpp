@@ -89,8 +89,7 @@ class FingerTrail : public eng::Behaviour<FingerTrail>, public ui::Graphic {
     for (int i = 0; i < count_; ++i) {
       const Vec2 pt = points_[(head_ + kPoints - count_ + i) % kPoints];
       const float k = static_cast<float>(i + 1) / static_cast<float>(count_);
-      if (i > 0)
-        p.line(prev, pt, (8 + 18 * k) * unit, Color{1, 1, 1, 0.55f * k * alpha});
+      if (i > 0) p.line(prev, pt, (8 + 18 * k) * unit, Color{1, 1, 1, 0.55f * k * alpha});
       prev = pt;
     }
     if (down_) {
@@ -248,27 +247,29 @@ void build_replay_controls() {
 
   ui::Button* leave = round_button(b, "ReplayLeave", at({1, 1}, {-100, -92}, {120, 120}), kBlue,
                                    close_icon(), [] {});
-  ui::Button* pause = round_button(b, "ReplayPause", at({1, 1}, {-240, -92}, {120, 120}),
-                                   kOrange, pause_glyph(), [] {});
+  ui::Button* pause = round_button(b, "ReplayPause", at({1, 1}, {-240, -92}, {120, 120}), kOrange,
+                                   pause_glyph(), [] {});
   ui::Button* speed = round_button(b, "ReplaySpeed", at({1, 1}, {-380, -92}, {120, 120}),
                                    Color::rgba8(120, 90, 220), nullptr, [] {});
-  if (Object* icon = speed->object()->find_child("Icon")) icon->get<ui::Image>()->color = {1, 1, 1, 0};
+  if (Object* icon = speed->object()->find_child("Icon"))
+    icon->get<ui::Image>()->color = {1, 1, 1, 0};
   controls->speedText = label(speed->object(), "ReplaySpeedText", "1\xC3\x97",
                               at({0.5f, 0.5f}, {0, 0}, {110, 80}), kFontSmall);
   // Where a replay can go out as a link (the browser), a button to share it.
-  ui::Button* share = pill_button(b, "ReplayShare", replay_texts::text(replay_texts::Share),
-                                  at({0, 1}, {320, -92}, {220, 90}, {0, 0.5f}),
-                                  Color::rgba8(70, 200, 110), [] {}, 38);
+  ui::Button* share = pill_button(
+      b, "ReplayShare", replay_texts::text(replay_texts::Share),
+      at({0, 1}, {320, -92}, {220, 90}, {0, 0.5f}), Color::rgba8(70, 200, 110), [] {}, 38);
   share->object()->set_active(replay::can_share());
   controls->buttons = {leave->object(), pause->object(), speed->object(), share->object()};
-  if (Object* icon = pause->object()->find_child("Icon")) controls->pauseIcon = icon->get<ui::Image>();
+  if (Object* icon = pause->object()->find_child("Icon"))
+    controls->pauseIcon = icon->get<ui::Image>();
   controls->pauseSprite = pause_glyph();
   controls->playSprite = play_icon();
 
   // The end: said over the bar once every recorded frame has run.
-  Object* end = label(safe, "ReplayEnd", "", at({0.5f, 0}, {0, 290}, {1000, 90}, {0.5f, 0}),
-                      kFontBody)
-                    ->object();
+  Object* end =
+      label(safe, "ReplayEnd", "", at({0.5f, 0}, {0, 290}, {1000, 90}, {0.5f, 0}), kFontBody)
+          ->object();
   controls->endText = end->get<ui::Text>();
   controls->endPanel = end;
   end->set_active(false);
