@@ -108,10 +108,15 @@ void keep_finished_run(const Replay& r) {
 
 bool has_best_run() {
   const std::string best = best_path();
-  if (best.empty()) return false;
+  if (best.empty() || ::access(best.c_str(), F_OK) != 0) return false;
   Replay r;
   std::string why;
-  return read_replay(best, r, why);
+  if (read_replay(best, r, why)) return true;
+  // Kept, but damaged or not ours: said once, and the next best run replaces it.
+  static std::string said;
+  if (said != why) std::fprintf(stderr, "updraft: %s\n", why.c_str());
+  said = why;
+  return false;
 }
 
 }  // namespace game::replay
