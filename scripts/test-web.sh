@@ -45,7 +45,7 @@ if [ -x build/default/updraft ]; then
     >"$replays/fly.txt"
   SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy build/default/updraft --headless --scene Endless \
     --seed 9 --frames 1200 --input "$replays/fly.txt" --data-dir "$replays/data" >/dev/null
-  node tests/web/replay.mjs "$replays/data/best.replay" "$@"
+  node tests/web/replay.mjs "$replays/data/best.replay" --runner build/default/updraft "$@"
   rm -rf "$replays"
 fi
 exec node tests/web/play.mjs "$@"

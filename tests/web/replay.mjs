@@ -1,8 +1,12 @@
 // Replays in the browser, played as a phone: a link carrying a replay recorded headless plays
 // it to the same score and burst, faster with the watching bar's speed button; its "Share"
 // makes a link carrying the same replay; a damaged link says so and plays nothing.
-// Usage: node tests/web/replay.mjs REPLAY_FILE [--chromium PATH]
+// With --runner, a run flown in the page, watched from its loss card and shared, plays
+// headless to the same end too.
+// Usage: node tests/web/replay.mjs REPLAY_FILE [--chromium PATH] [--runner PATH]
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium, chromiumArgs, findChromium, objectNamed, phone, serve, state, toPage, until, waitForFirstFrame } from './harness.mjs';
@@ -11,7 +15,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(here, '../../build/web');
 const shotsDir = path.join(webDir, 'test-shots');
 const replayFile = process.argv[2];
-const chromiumAt = process.argv.indexOf('--chromium') > 0 ? process.argv[process.argv.indexOf('--chromium') + 1] : '';
+const arg = (name) => (process.argv.indexOf(name) > 0 ? process.argv[process.argv.indexOf(name) + 1] : '');
+const chromiumAt = arg('--chromium');
+const runner = arg('--runner');
 
 const problems = [];
 function check(ok, what) {
@@ -88,6 +94,49 @@ async function main() {
     await page.screenshot({ path: path.join(shotsDir, 'replay-bad-link.png') });
     check(note.includes('damaged'), `a damaged link says so (${note})`);
     check((await state(page)).scene.name === 'Menu', 'and plays nothing');
+    await context.close();
+  }
+  // A run flown in the page, until it bursts; watched from the loss card, shared, and the
+  // link's replay played headless.
+  if (runner) {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(origin + '?seed=7');
+    await waitForFirstFrame(page);
+    await toMenu(page);
+    await page.waitForTimeout(800);
+    await tap(page, 'Arcade');
+    const run = await until(page, 'the run', (st) => st.scene.name === 'Endless' && !!objectNamed(st, 'TouchArea'), 20000);
+    const area = objectNamed(run, 'TouchArea');
+    const at = await toPage(page, area.sx, area.sy * 1.5);
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+    await touch('touchStart', at.x, at.y);
+    for (let i = 0; i < 40; i++) {
+      await touch('touchMove', at.x + 80 * Math.sin(i / 5), at.y - 20 * Math.cos(i / 7));
+      await page.waitForTimeout(30);
+    }
+    await touch('touchEnd', at.x, at.y);
+    await tap(page, 'WatchRun').catch(() => {});
+    await until(page, 'the loss card', (st) => !!objectNamed(st, 'WatchRun'), 90000);
+    await page.waitForTimeout(600);
+    await tap(page, 'WatchRun');
+    await until(page, 'the run watched', (st) => !!objectNamed(st, 'ReplayShare'), 20000);
+    await page.waitForTimeout(300);
+    await tap(page, 'ReplayShare');
+    await page.waitForTimeout(300);
+    const url = await page.evaluate(() => Module.updraftLastShared || '');
+    const text = url.slice(url.indexOf('#replay=') + 8);
+    const file = path.join(os.tmpdir(), `updraft-page-run-${process.pid}.replay`);
+    fs.writeFileSync(file, Buffer.from(text.replace(/-/g, '+').replace(/_/g, '/'), 'base64'));
+    let out = '';
+    try {
+      out = execFileSync(runner, ['--headless', '--replay', file, '--data-dir', path.join(os.tmpdir(), `updraft-page-run-${process.pid}`)], { encoding: 'utf8' });
+    } catch (e) {
+      out = String(e.stdout || e);
+    }
+    fs.rmSync(file, { force: true });
+    check(out.includes(': the same'), `a run flown in the page plays headless to the same end (${out.trim()})`);
     await context.close();
   }
   await browser.close();
