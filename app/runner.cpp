@@ -145,10 +145,11 @@ nlohmann::json state_json(long frames, bool screen_points) {
   nlohmann::json objs = nlohmann::json::array();
   const eng::Camera* cam = screen_points ? eng::Camera::main() : nullptr;
   // Pixels of the canvas, which a replay's screen (kept at its recorded size) may not be.
-  float kx = 1, ky = 1;
+  eng::ScreenFit fit;
+  float canvas_h = static_cast<float>(eng::screen().height);
   if (const SDL_Surface* c = eng::presentation().surface(); c && screen_points) {
-    kx = static_cast<float>(c->w) / static_cast<float>(std::max(1, eng::screen().width));
-    ky = static_cast<float>(c->h) / static_cast<float>(std::max(1, eng::screen().height));
+    fit = eng::screen_fit(c->w, c->h);
+    canvas_h = static_cast<float>(c->h);
   }
   eng::engine().for_each_object([&](eng::Object* o) {
     if (!o->active_in_hierarchy()) return;
@@ -160,17 +161,16 @@ nlohmann::json state_json(long frames, bool screen_points) {
     if (screen_points) {
       // Pixels from the top-left, as a finger would touch it: an interface element's centre,
       // anything else through the main camera.
-      const float h = static_cast<float>(eng::screen().height);
       if (auto* r = o->get<eng::ui::UIRect>()) {
         const eng::Rect b = r->screen_rect();
-        e["sx"] = (b.x + b.w * 0.5f) * kx;
-        e["sy"] = (h - (b.y + b.h * 0.5f)) * ky;
-        e["sw"] = b.w * kx;
-        e["sh"] = b.h * ky;
+        e["sx"] = (b.x + b.w * 0.5f) * fit.sx + fit.ox;
+        e["sy"] = canvas_h - ((b.y + b.h * 0.5f) * fit.sy + fit.oy);
+        e["sw"] = b.w * fit.sx;
+        e["sh"] = b.h * fit.sy;
       } else if (cam) {
         const eng::Vec3 s = cam->world_to_screen_point(p);
-        e["sx"] = s.x * kx;
-        e["sy"] = (h - s.y) * ky;
+        e["sx"] = s.x * fit.sx + fit.ox;
+        e["sy"] = canvas_h - (s.y * fit.sy + fit.oy);
       }
     }
     objs.push_back(std::move(e));

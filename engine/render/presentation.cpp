@@ -164,12 +164,12 @@ void Presentation::draw_frame() {
   if (cam) {
     // The world is projected in screen points; a replay plays on at the size it was
     // recorded at, whatever the canvas is now.
-    const Screen& sc = screen();
-    const bool fit = sc.width > 0 && sc.height > 0 && (sc.width != w || sc.height != h);
+    const ScreenFit f = screen_fit(w, h);
+    const bool fit = !f.identity();
     if (fit) {
       painter_.push_transform();
-      painter_.scale(Vec2{static_cast<float>(w) / static_cast<float>(sc.width),
-                          static_cast<float>(h) / static_cast<float>(sc.height)});
+      painter_.translate({f.ox, f.oy});
+      painter_.scale(Vec2{f.sx, f.sy});
     }
     draw_world(painter_, *cam);
     draw_particles(*cam);

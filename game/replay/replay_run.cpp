@@ -239,7 +239,7 @@ class Player : public eng::FrameDriver {
     t.time_scale = r.time_scale;
     screen_w = r.screen_w;
     screen_h = r.screen_h;
-    eng::screen() = eng::Screen{screen_w, screen_h};
+    eng::screen() = eng::Screen{screen_w, screen_h, true};
     InstrumentManager::instrumentNum = r.tool;
     BallonsManager::ballNum = r.balloon;
     LocationsManager::locNum = r.location;
@@ -311,7 +311,7 @@ class Player : public eng::FrameDriver {
       }
       in.queue(std::move(q));
     }
-    eng::screen() = eng::Screen{screen_w, screen_h};
+    eng::screen() = eng::Screen{screen_w, screen_h, true};
     eng::Engine& eng_ = eng::engine();
     eng::Subsystem* view = eng_.subsystem(eng::SubsystemSlot::Presentation);
     if (!draw && view) eng_.remove_subsystem(view);

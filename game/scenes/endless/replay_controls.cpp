@@ -81,9 +81,9 @@ class FingerTrail : public eng::Behaviour<FingerTrail>, public ui::Graphic {
     const eng::Screen& sc = eng::screen();
     p.push_transform();
     p.reset_transform();
-    if (sc.width > 0 && sc.height > 0)
-      p.scale(Vec2{static_cast<float>(p.width()) / static_cast<float>(sc.width),
-                   static_cast<float>(p.height()) / static_cast<float>(sc.height)});
+    const eng::ScreenFit f = eng::screen_fit(p.width(), p.height());
+    p.translate({f.ox, f.oy});
+    p.scale(Vec2{f.sx, f.sy});
     const float unit = static_cast<float>(std::min(sc.width, sc.height)) / 1080.0f;
     Vec2 prev{};
     for (int i = 0; i < count_; ++i) {
