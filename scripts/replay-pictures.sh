@@ -1,8 +1,8 @@
 #!/bin/bash
 # Writes the pictures of a replay being watched in docs/ with the headless runner: a run is
 # flown (steered along a sweeping path), then played back from its kept file at 1080 x 1920
-# and 540 x 960 in both languages, the recorded finger's trail on screen; the menu's button
-# that watches the best run; and a short animated picture of the replay.
+# and 540 x 960 in both languages, the recorded finger's trail on screen; the loss card's and
+# the menu's buttons that watch a run; and a short animated picture of the replay.
 # Usage: scripts/replay-pictures.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +29,8 @@ for l in en ru; do
     --set-pref int langNum $lang --screenshot "430:docs/replay-watch-$l.png"
   "$bin" --headless --replay "$tmp/data/best.replay" --data-dir "$tmp/data" --screen 540x960 \
     --set-pref int langNum $lang --screenshot "430:docs/replay-watch-540-$l.png"
+  "$bin" --headless --scene Endless --seed 12 --frames 600 --screen 540x960 --data-dir "$tmp/card" \
+    --set-pref int langNum $lang --screenshot "599:docs/replay-loss-$l.png" >/dev/null
   "$bin" --headless --scene Menu --frames 150 --screen 540x960 --data-dir "$tmp/data" \
     --set-pref int langNum $lang --screenshot "149:docs/replay-menu-$l.png" >/dev/null
 done
