@@ -113,6 +113,14 @@ class Recorder : public eng::FrameDriver {
   }
 
   void drive(double real_dt) override {
+    if (run.frame_times.size() >= kMaxFrames || run.events.size() + 64 >= kMaxEvents) {
+      // Longer than a replay may be: the run goes on unrecorded, and nothing is kept of it.
+      active = false;
+      eng::engine().set_frame_driver(nullptr);
+      run = Replay{};
+      eng::engine().frame(real_dt);
+      return;
+    }
     const float dt = std::min(static_cast<float>(std::max(0.0, real_dt)), 1.0f);
     const eng::Screen& s = eng::screen();
     if (s.width != screen_w || s.height != screen_h) {
