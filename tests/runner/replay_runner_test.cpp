@@ -132,6 +132,30 @@ TEST(ReplayRunner, WatchedFromTheMenuFasterItPlaysToItsEndAndChangesNothing) {
   EXPECT_TRUE(fs::exists(d / "end.png"));
 }
 
+// The loss card's button: the run just lost is kept and played again at once, and what the
+// watching does is kept from the saved keys (they are those of staying on the card).
+TEST(ReplayRunner, TheLossCardWatchesTheRunJustLost) {
+  const fs::path d = temp_dir("card"), a = d / "a", b = d / "b";
+  std::string clicks;
+  for (int f = 300; f < 600; f += 20) clicks += std::to_string(f) + " click WatchRun\n";
+  std::ofstream(d / "watch.txt") << clicks;
+  const std::string run_args = "--headless --scene Endless --seed 12 --frames 900 --dump ";
+  const Result stayed =
+      run(run_args + (d / "stayed.json").string() + " --data-dir " + a.string(), d);
+  ASSERT_EQ(stayed.code, 0) << stayed.err;
+  const Result watched = run(run_args + (d / "watched.json").string() + " --data-dir " +
+                                 b.string() + " --input " + (d / "watch.txt").string(),
+                             d);
+  ASSERT_EQ(watched.code, 0) << watched.err;
+  std::ifstream f(d / "watched.json");
+  const nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+  bool watching = false;
+  for (const auto& o : j["objects"]) watching = watching || o["name"] == "ReplayTitle";
+  EXPECT_TRUE(watching) << "the replay plays";
+  EXPECT_TRUE(fs::exists(b / "last.replay"));
+  EXPECT_EQ(prefs_of(d / "watched.json"), prefs_of(d / "stayed.json"));
+}
+
 TEST(ReplayRunner, DamagedOrForeignFilesAreRefusedWithAMessage) {
   const fs::path d = temp_dir("refused"), store = d / "store";
   const Result flown =
