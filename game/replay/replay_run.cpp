@@ -134,7 +134,17 @@ class Recorder : public eng::FrameDriver {
       run.events.push_back(e);
     }
     eng::Input& in = eng::input();
-    for (eng::QueuedInput q : in.take_queued()) {
+    std::vector<eng::QueuedInput> queued = in.take_queued();
+    // A finger's moves within one frame come down to its last one (a mouse reports several
+    // a frame): the run and its replay both see only that, and it is kept once.
+    for (size_t i = 0; i + 1 < queued.size();) {
+      const eng::QueuedInput &a = queued[i], &b = queued[i + 1];
+      if (a.kind == eng::QueuedInput::Drag && b.kind == eng::QueuedInput::Drag && a.id == b.id)
+        queued.erase(queued.begin() + static_cast<std::ptrdiff_t>(i));
+      else
+        ++i;
+    }
+    for (eng::QueuedInput q : queued) {
       Event e;
       e.frame = frame;
       e.finger = std::clamp(q.id, 0, 31);
