@@ -76,6 +76,7 @@ const char* usage() {
          "               [--input FILE] [--dump FILE] [--screenshot FRAME:FILE]...\n"
          "               [--ads ready|none|instant] [--device-lang CODE] [--level N]\n"
          "               [--levels-dir DIR] [--whole-level] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
+         "               [--replay FILE [--gif FILE]]\n"
          "       updraft --check-levels [--levels-dir DIR]\n"
          "       updraft --app-icon any|maskable:SIZE:FILE...\n";
 }
@@ -103,6 +104,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         err = "bad value for --frames: " + quoted(argv[i]);
         return false;
       }
+      o.frames_set = true;
     } else if (a == "--dt") {
       if (!need(i, 1, a)) return false;
       if (!to_double(argv[++i], o.dt) || !(o.dt > 0) || o.dt > 1) {
@@ -128,6 +130,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       if (a == "--screen") {
         o.screen_w = w;
         o.screen_h = h;
+        o.screen_set = true;
       } else {
         o.window_w = w;
         o.window_h = h;
@@ -208,6 +211,9 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
         err = "bad value for --level: " + quoted(argv[i]) + " (expected a level, from 0)";
         return false;
       }
+    } else if (a == "--replay" || a == "--gif") {
+      if (!need(i, 1, a)) return false;
+      (a == "--replay" ? o.replay_file : o.gif_file) = argv[++i];
     } else if (a == "--check-levels") {
       o.check_levels = true;
     } else if (a == "--app-icon") {
@@ -247,7 +253,13 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       return false;
     }
   }
-  // Known before anything runs: a screenshot the run never reaches would be missing silently.
+  if (!o.gif_file.empty() && o.replay_file.empty()) {
+    err = "--gif needs --replay FILE";
+    return false;
+  }
+  // Known before anything runs: a screenshot the run never reaches would be missing silently
+  // (a replay's own length is known once it is read).
+  if (!o.replay_file.empty() && !o.frames_set) return true;
   for (const Screenshot& s : o.screenshots)
     if (s.frame >= o.frames) {
       err = "--screenshot frame " + std::to_string(s.frame) + " is past the run's last frame " +

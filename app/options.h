@@ -45,10 +45,12 @@ struct Options {
   bool help = false;
   std::string scene;  // index or name; empty = the first scene
   long frames = 1;
+  bool frames_set = false;  // --frames given (a replay runs its own length otherwise)
   double dt = 1.0 / 45.0;
   bool seed_set = false;
   unsigned long long seed = 1;
   int screen_w = 1080, screen_h = 1920;
+  bool screen_set = false;  // --screen given (a replay's pictures may be another size)
   int window_w = 540, window_h = 960;
   std::string data_dir;
   std::vector<PrefSetting> prefs;
@@ -64,6 +66,8 @@ struct Options {
   std::string levels_dir;           // --levels-dir DIR: read the levels from DIR
   bool whole_level = false;         // --whole-level: screenshots frame the whole level
   std::vector<AppIcon> app_icons;   // --app-icon: write these and exit
+  std::string replay_file;          // --replay FILE: play a recorded run
+  std::string gif_file;             // --gif FILE: an animated picture of the run
   /// --now: the local date and time the run starts at (the device's clock when unset).
   std::optional<eng::LocalDateTime> now;
 };

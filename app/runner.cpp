@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "engine/platform/startup.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/gif_writer.h"
 #include "engine/render/painter.h"
 #include "engine/render/presentation.h"
 #include "engine/render/screenshot.h"
@@ -34,6 +36,8 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "game/levels/LevelSystem.h"
+#include "game/replay/replay_files.h"
+#include "game/replay/replay_run.h"
 #include "game/scenes/kit/app_icon.h"
 #include "game/scenes/levels/level_files.h"
 #include "game/scenes/levels/level_overview.h"
@@ -146,6 +150,13 @@ nlohmann::json state_json(long frames, bool screen_points) {
   // Places as drawn (bodies between their last two steps), as consecutive frames show them.
   eng::DrawnPoses drawn;
   const eng::Camera* cam = screen_points ? eng::Camera::main() : nullptr;
+  // Pixels of the canvas, which a replay's screen (kept at its recorded size) may not be.
+  eng::ScreenFit fit;
+  float canvas_h = static_cast<float>(eng::screen().height);
+  if (const SDL_Surface* c = eng::presentation().surface(); c && screen_points) {
+    fit = eng::screen_fit(c->w, c->h);
+    canvas_h = static_cast<float>(c->h);
+  }
   eng::engine().for_each_object([&](eng::Object* o) {
     if (!o->active_in_hierarchy()) return;
     eng::Vec3 p = o->position();
@@ -156,17 +167,16 @@ nlohmann::json state_json(long frames, bool screen_points) {
     if (screen_points) {
       // Pixels from the top-left, as a finger would touch it: an interface element's centre,
       // anything else through the main camera.
-      const float h = static_cast<float>(eng::screen().height);
       if (auto* r = o->get<eng::ui::UIRect>()) {
         const eng::Rect b = r->screen_rect();
-        e["sx"] = b.x + b.w * 0.5f;
-        e["sy"] = h - (b.y + b.h * 0.5f);
-        e["sw"] = b.w;
-        e["sh"] = b.h;
+        e["sx"] = (b.x + b.w * 0.5f) * fit.sx + fit.ox;
+        e["sy"] = canvas_h - ((b.y + b.h * 0.5f) * fit.sy + fit.oy);
+        e["sw"] = b.w * fit.sx;
+        e["sh"] = b.h * fit.sy;
       } else if (cam) {
         const eng::Vec3 s = cam->world_to_screen_point(p);
-        e["sx"] = s.x;
-        e["sy"] = h - s.y;
+        e["sx"] = s.x * fit.sx + fit.ox;
+        e["sy"] = canvas_h - (s.y * fit.sy + fit.oy);
       }
     }
     objs.push_back(std::move(e));
@@ -221,12 +231,66 @@ bool load_script(const Options& o, std::vector<InputEvent>& script) {
   return true;
 }
 
+// --replay: the recorded run, played at its own screen size and, without --frames, for its
+// own length. False, with a message, when it cannot be read or is refused.
+bool load_replay(Options& o, game::replay::Replay& r) {
+  std::string why;
+  if (!game::replay::read_replay(o.replay_file, r, why)) {
+    std::fprintf(stderr, "updraft: %s\n", why.c_str());
+    return false;
+  }
+  o.scene = "Endless";
+  // The run keeps its own screen; --screen only sizes the pictures.
+  if (!o.screen_set) {
+    o.screen_w = r.screen_w;
+    o.screen_h = r.screen_h;
+  }
+  if (!o.frames_set) o.frames = static_cast<long>(r.frame_times.size());
+  for (const Screenshot& s : o.screenshots)
+    if (s.frame >= o.frames) {
+      std::fprintf(stderr, "updraft: --screenshot frame %ld is past the replay's last frame %ld\n",
+                   s.frame, o.frames - 1);
+      return false;
+    }
+  return true;
+}
+
+// The last frame of the animated picture: a second after the first burst, else the end.
+long replay_gif_end(const game::replay::Replay& r, long frames) {
+  const long end = std::max(0L, frames - 1);
+  return r.bursts.empty() ? end : std::min(end, static_cast<long>(r.bursts.front()) + 45);
+}
+
+std::string frame_list(const std::vector<uint32_t>& v) {
+  if (v.empty()) return "none";
+  std::string s;
+  for (uint32_t f : v) s += (s.empty() ? "" : ", ") + std::to_string(f);
+  return s;
+}
+
+// What the replay came to against what it recorded; false when they differ.
+bool report_replay() {
+  const game::replay::Playback& p = game::replay::playback();
+  std::printf(
+      "replay: %u of %u frames, score %d (recorded %d), bursts at frame %s (recorded %s)%s\n",
+      p.frame, p.frames, p.score, p.recorded_score, frame_list(p.bursts).c_str(),
+      frame_list(p.recorded_bursts).c_str(),
+      !p.finished ? ""
+      : p.same()  ? ": the same"
+                  : ": DIFFERENT");
+  std::fflush(stdout);
+  return !p.finished || p.same();
+}
+
 }  // namespace
 
-int run_headless(const Options& o) {
+int run_headless(const Options& given) {
   std::vector<InputEvent> script;
   std::string err;
-  if (!load_script(o, script)) return 2;
+  if (!load_script(given, script)) return 2;
+  Options o = given;
+  game::replay::Replay replay;
+  if (!o.replay_file.empty() && !load_replay(o, replay)) return 2;
   eng::screen().width = o.screen_w;
   eng::screen().height = o.screen_h;
   if (!start_game(o, err)) {
@@ -236,7 +300,14 @@ int run_headless(const Options& o) {
   eng::audio().disable();  // headless runs are silent and never touch a sound device
   eng::Engine& e = eng::engine();
   eng::Presentation& view = eng::presentation();
-  if (!o.screenshots.empty()) {
+  // --gif: four seconds of the replay up to a second after its first burst (or its end), every
+  // third frame, at a quarter of the size.
+  const long gif_end = replay_gif_end(replay, o.frames);
+  const long gif_start = std::max(0L, gif_end - 4 * 45);
+  std::optional<eng::GifWriter> gif;
+  if (!o.gif_file.empty())
+    gif.emplace(std::max(16, o.screen_w / 4), std::max(16, o.screen_h / 4), 7);
+  if (!o.screenshots.empty() || gif) {
     if (!view.init_headless(o.screen_w, o.screen_h)) {
       std::fprintf(stderr, "updraft: cannot start headless drawing: %s\n", SDL_GetError());
       return 1;
@@ -244,6 +315,7 @@ int run_headless(const Options& o) {
     // Frames are drawn only where a screenshot is asked for; runs stay fast.
     e.remove_subsystem(&view);
   }
+  if (!o.replay_file.empty()) game::replay::watch(replay, game::replay::Source::Runner);
   e.load_scene_now(resolve_scene(o.scene));
   size_t next = 0;
   int rc = 0;
@@ -252,6 +324,10 @@ int run_headless(const Options& o) {
     while (next < script.size() && script[next].frame <= f) feed(script[next++]);
     e.frame(o.dt);
     last = f;
+    if (gif && f >= gif_start && f <= gif_end && (f - gif_start) % 3 == 0) {
+      view.draw_frame();
+      if (const SDL_Surface* c = view.surface()) gif->add_frame(*c);
+    }
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;
       // A picture of the whole level, for its author: drawn zoomed out, the run unchanged.
@@ -268,6 +344,15 @@ int run_headless(const Options& o) {
                    eng::excerpt(s.path, 120).c_str(), last);
       rc = 1;
     }
+  if (!o.replay_file.empty() && !report_replay()) rc = 1;
+  if (gif) {
+    std::string why;
+    if (!gif->write(o.gif_file, why)) {
+      std::fprintf(stderr, "updraft: cannot write '%s': %s\n",
+                   eng::excerpt(o.gif_file, 120).c_str(), why.c_str());
+      rc = 1;
+    }
+  }
   // The run ends as the app closing: what saves itself on quit is in the dump.
   e.send_application_quit();
   if (!o.dump_file.empty()) {

@@ -41,6 +41,16 @@ fi
 
 [ "$build" -eq 1 ] && scripts/build-web.sh
 rc=0
+# Replays: a run flown headless by the desktop runner plays in the page to the same end.
+if [ -x build/default/updraft ]; then
+  replays="$(mktemp -d)"
+  printf '5 press 540 1500\n20 drag 700 1400\n60 drag 300 1450\n100 drag 600 1500\n140 release\n' \
+    >"$replays/fly.txt"
+  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy build/default/updraft --headless --scene Endless \
+    --seed 9 --frames 1200 --input "$replays/fly.txt" --data-dir "$replays/data" >/dev/null
+  node tests/web/replay.mjs "$replays/data/best.replay" --runner build/default/updraft "$@" || rc=1
+  rm -rf "$replays"
+fi
 node tests/web/play.mjs "$@" || rc=1
 # Sharpness and smoothness of the frames, in a browser of their own.
 node tests/web/sharp-smooth.mjs "$@" || rc=1

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/runner.h"
+#include "app/web/replay_share.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
@@ -86,6 +87,7 @@ void frame() {
   if (const int shown = eng::engine().scenes.active_index(); shown != frames.scene) {
     frames.scene = shown;
     page_scene_shown(eng::engine().scenes.active_name().c_str());
+    replay_link_scene_shown(eng::engine().scenes.active_name());
   }
 }
 
@@ -117,6 +119,7 @@ int run_browser(const Options& o) {
     page_failed(err.c_str());
     return 2;
   }
+  start_replay_links();
   eng::engine().load_scene_now(0);
   static eng::MainLoop loop;  // its clock starts here
   main_loop = &loop;

@@ -5,7 +5,7 @@ set(UPDRAFT_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
     CACHE FILEPATH "The bold face packed into the page")
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/app/web)
 
-target_sources(updraft PRIVATE ${WEB_DIR}/browser.cpp)
+target_sources(updraft PRIVATE ${WEB_DIR}/browser.cpp ${WEB_DIR}/replay_share.cpp)
 # Every current phone browser has WebAssembly's 128-bit vectors: the drawing's blending loops
 # take four pixels at a time (engine/render/blend.h).
 target_compile_options(updraft_engine PRIVATE -msimd128)
@@ -30,9 +30,10 @@ target_link_options(updraft PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_DIR}/library_funcs.json"
   -lidbfs.js
   --pre-js ${WEB_DIR}/pre.js
+  "SHELL:--pre-js ${WEB_DIR}/replay_link.js"
   ${WEB_PRELOAD})
 set_property(TARGET updraft APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/pre.js ${WEB_DIR}/library_funcs.json ${UPDRAFT_FONT_FILE})
+  ${WEB_DIR}/pre.js ${WEB_DIR}/replay_link.js ${WEB_DIR}/library_funcs.json ${UPDRAFT_FONT_FILE})
 
 add_custom_command(OUTPUT ${UPDRAFT_WEB_OUT}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${UPDRAFT_WEB_OUT}/index.html

@@ -668,6 +668,12 @@ void Engine::change_scene_if_asked() {
 // ======================================================================================
 // Frame
 void Engine::frame(double real_dt) {
+  if (driver_ && !driving_) {
+    driving_ = true;
+    driver_->drive(real_dt);
+    driving_ = false;
+    return;
+  }
   float raw = static_cast<float>(std::max(0.0, real_dt));
   time.unscaled_delta_time = std::min(raw, time.max_delta_time);
   time.delta_time = time.unscaled_delta_time * time.time_scale;
@@ -749,6 +755,7 @@ void Engine::reset() {
   scenes.pending_ = -1;
   scenes.async_.reset();
   time = Time{};
+  driver_ = nullptr;
   quit_requested_ = false;
   quit_sent_ = false;
 }

@@ -54,6 +54,15 @@ class Subsystem {
 
 struct RoutineScheduler;
 
+/// Takes over running whole frames: a recorded run keeps each frame's time and input, a replay
+/// plays recorded ones back. drive() gets the frame time the loop measured and calls
+/// Engine::frame itself, as often as it likes (none: nothing runs this tick).
+class FrameDriver {
+ public:
+  virtual ~FrameDriver() = default;
+  virtual void drive(double real_dt) = 0;
+};
+
 class Engine {
  public:
   Engine();
@@ -103,8 +112,12 @@ class Engine {
   };
 
   // -- frame ----------------------------------------------------------------------------
-  /// Runs one whole frame with `real_dt` seconds of real time since the previous one.
+  /// Runs one whole frame with `real_dt` seconds of real time since the previous one (or
+  /// hands the call to the frame driver, when one is set).
   void frame(double real_dt);
+  /// Sets the frame driver (null: none). reset() forgets it.
+  void set_frame_driver(FrameDriver* d) { driver_ = d; }
+  FrameDriver* frame_driver() const { return driver_; }
   /// Joins `s` to the frame at its slot (one subsystem a slot; a second replaces the first).
   void add_subsystem(Subsystem* s, SubsystemSlot slot);
   /// Takes `s` out of the frame (nothing if it is not in it).
@@ -163,6 +176,8 @@ class Engine {
   bool list_dirty_ = false;
   bool quit_requested_ = false;
   bool quit_sent_ = false;
+  FrameDriver* driver_ = nullptr;
+  bool driving_ = false;  // inside the driver: its calls run frames
 };
 
 /// The one engine of the process.

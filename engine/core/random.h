@@ -17,6 +17,15 @@ class Random {
   float range_float(float a, float b);
   /// A real number in [0, 1].
   float value() { return range_float(0.f, 1.f); }
+  /// The whole state, to carry on from it later exactly (a replay starts where its run did).
+  void get_state(uint64_t& state, uint64_t& inc) const {
+    state = state_;
+    inc = inc_;
+  }
+  void set_state(uint64_t state, uint64_t inc) {
+    state_ = state;
+    inc_ = inc | 1u;
+  }
 
  private:
   uint64_t state_ = 0, inc_ = 0;

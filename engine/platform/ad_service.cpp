@@ -107,6 +107,22 @@ void AdService::reset() {
   events_.clear();
 }
 
+AdService::State AdService::state() const {
+  State s;
+  s.initialised = initialised_;
+  s.loaded = loaded_;
+  s.since_loaded = loaded_ ? clock_ - loaded_at_ : 0;
+  s.next_load_in = loaded_ ? 0 : next_load_at_ - clock_;
+  return s;
+}
+
+void AdService::set_state(const State& s) {
+  initialised_ = s.initialised;
+  loaded_ = s.loaded;
+  loaded_at_ = clock_ - s.since_loaded;
+  next_load_at_ = clock_ + s.next_load_in;
+}
+
 // ---------------------------------------------------------------------------------------
 // Loading
 

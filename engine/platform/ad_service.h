@@ -103,6 +103,17 @@ class AdService : public Subsystem {
   float video_time() const { return static_cast<float>(video_time_); }
   float video_length() const { return timing.video_length; }
 
+  /// What decides the videos to come (no video on screen): a replay starts from the state
+  /// its run started from, and a watcher's own is put back afterwards.
+  struct State {
+    bool initialised = false;
+    bool loaded = false;
+    double since_loaded = 0;  ///< seconds a loaded video has waited
+    double next_load_in = 0;  ///< seconds to the next load, when none is loaded
+  };
+  State state() const;
+  void set_state(const State& s);
+
   /// Forgets initialisation, listener, loaded and shown videos (tests). A video on screen
   /// is taken down first and the game resumed, with no callbacks.
   void reset();

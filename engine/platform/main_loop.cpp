@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -40,8 +41,12 @@ bool MainLoop::tick() {
   Engine& e = engine();
   if (!window().pump_events() || e.quit_requested()) return false;
   const double t = now();
-  const double dt = t - last_;
-  last_ = t;
+  // Frame times are whole steps of 1/720 s (the period of every usual frame rate is a whole
+  // number of them), rounded from the real clock so they never drift from it: a recorded
+  // run's times then take a few bytes, and play back exactly.
+  const long long q = std::llround(t * kFrameTimeSteps);
+  const double dt = static_cast<double>(q - last_steps_) / kFrameTimeSteps;
+  last_steps_ = q;
   pacer_.ticked(t, period());
   ++ticks_;
   e.frame(dt);

@@ -52,8 +52,9 @@ class MainLoop {
   static double period();
 
   uint64_t frequency_;
-  uint64_t origin_;  // counter at construction: times are seconds from here
-  double last_ = 0;  // start of the previous tick
+  static constexpr double kFrameTimeSteps = 720;
+  uint64_t origin_;           // counter at construction: times are seconds from here
+  long long last_steps_ = 0;  // start of the previous tick, in 1/720 s
   FramePacer pacer_;
   uint64_t ticks_ = 0;
 };

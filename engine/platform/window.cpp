@@ -223,9 +223,21 @@ Vec2 Window::window_to_screen(float x, float y) const {
   // Window points to drawable pixels, then to bottom-left origin.
   int ww = 1, wh = 1;
   if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  if (screen().fit)
+    return fitted(x / static_cast<float>(std::max(ww, 1)), y / static_cast<float>(std::max(wh, 1)));
   float sx = static_cast<float>(screen().width) / std::max(ww, 1);
   float sy = static_cast<float>(screen().height) / std::max(wh, 1);
   return {x * sx, static_cast<float>(screen().height) - y * sy};
+}
+
+Vec2 Window::fitted(float fx, float fy) const {
+  // Fractions of the window (from the top-left) to the drawable's pixels, then to the screen
+  // fitted inside it.
+  int dw = 1, dh = 1;
+  drawable_size(&dw, &dh);
+  const ScreenFit f = screen_fit(dw, dh);
+  return {(fx * static_cast<float>(dw) - f.ox) / f.sx,
+          ((1.0f - fy) * static_cast<float>(dh) - f.oy) / f.sy};
 }
 
 int Window::finger_slot(long long finger_id, bool create) {
@@ -329,7 +341,9 @@ bool Window::pump_events() {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         // Touch coordinates are fractions of the window.
-        Vec2 p{ev.tfinger.x * screen().width, (1.0f - ev.tfinger.y) * screen().height};
+        Vec2 p = screen().fit
+                     ? fitted(ev.tfinger.x, ev.tfinger.y)
+                     : Vec2{ev.tfinger.x * screen().width, (1.0f - ev.tfinger.y) * screen().height};
         long long fid = static_cast<long long>(ev.tfinger.fingerId);
         if (ev.type == SDL_FINGERDOWN) {
           input().push_press(finger_slot(fid, true), p);

@@ -87,6 +87,7 @@ class Window : public Display {
   void show_on_surface(const SDL_Surface& canvas);
   void screen_lost();
   Vec2 window_to_screen(float x, float y) const;
+  Vec2 fitted(float fx, float fy) const;
   int finger_slot(long long finger_id, bool create);
 
   SDL_Window* window_ = nullptr;

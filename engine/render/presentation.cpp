@@ -165,8 +165,18 @@ void Presentation::draw_frame() {
   SDL_RenderClear(r);
   painter_.begin(r, w, h, &text_, gpu_ ? nullptr : surface_);
   if (cam) {
+    // The world is projected in screen points; a replay plays on at the size it was
+    // recorded at, whatever the canvas is now.
+    const ScreenFit f = screen_fit(w, h);
+    const bool fit = !f.identity();
+    if (fit) {
+      painter_.push_transform();
+      painter_.translate({f.ox, f.oy});
+      painter_.scale(Vec2{f.sx, f.sy});
+    }
     draw_world(painter_, *cam);
     draw_particles(*cam);
+    if (fit) painter_.pop_transform();
   }
   painter_.flush();
   for (size_t i = 0; i < overlays_.size(); ++i) {

@@ -297,6 +297,8 @@ void Store::close() {
   drop_connection();
   depth_ = 0;
   mirror_.clear();
+  held_ = false;
+  held_mirror_.clear();
   path_.clear();
 }
 
@@ -613,7 +615,7 @@ void Store::commit() {
 }
 
 void Store::write(std::string_view key, const Value& v) {
-  if (db_) {
+  if (db_ && !held_) {
     sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(put_, 2, v.kind);
     switch (v.kind) {
@@ -658,7 +660,7 @@ void Store::set_string(std::string_view key, std::string_view v) {
 }
 
 void Store::delete_key(std::string_view key) {
-  if (db_) {
+  if (db_ && !held_) {
     sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     step_write(del_, "delete");
   }
@@ -667,8 +669,21 @@ void Store::delete_key(std::string_view key) {
 }
 
 void Store::delete_all() {
-  if (db_) step_write(del_all_, "delete all");
+  if (db_ && !held_) step_write(del_all_, "delete all");
   mirror_.clear();
+}
+
+void Store::hold_writes() {
+  if (held_) return;
+  held_ = true;
+  held_mirror_ = mirror_;
+}
+
+void Store::drop_held_writes() {
+  if (!held_) return;
+  held_ = false;
+  mirror_ = std::move(held_mirror_);
+  held_mirror_.clear();
 }
 
 int Store::get_int(std::string_view key, int def) const {

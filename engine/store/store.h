@@ -102,6 +102,12 @@ class Store {
   /// All keys, sorted by key (for the runner's dump).
   std::vector<Entry> entries() const;
 
+  /// From now on writes change only what reads see, never the file (a replay being watched
+  /// plays on a copy of the progress); drop_held_writes() puts back what was there before.
+  void hold_writes();
+  void drop_held_writes();
+  bool holding_writes() const { return held_; }
+
  private:
   struct Value {
     Entry::Kind kind = Entry::Int;
@@ -141,6 +147,8 @@ class Store {
   bool write_error_reported_ = false;
   std::function<void()> on_write_;
   std::map<std::string, Value, std::less<>> mirror_;
+  bool held_ = false;
+  std::map<std::string, Value, std::less<>> held_mirror_;  // the values before hold_writes()
 };
 
 /// The process-wide store the game uses (in memory until opened).

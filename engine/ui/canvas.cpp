@@ -209,10 +209,11 @@ void draw_tree(Painter& p, Object* o, const Affine2& parent, float alpha) {
 void draw_all(Painter& p) {
   Affine2 base;
   // The painter's target may differ from the screen's logical size (high-density windows).
-  if (screen().width > 0 && screen().height > 0) {
-    base.a = static_cast<float>(p.width()) / static_cast<float>(screen().width);
-    base.d = static_cast<float>(p.height()) / static_cast<float>(screen().height);
-  }
+  const ScreenFit f = screen_fit(p.width(), p.height());
+  base.a = f.sx;
+  base.d = f.sy;
+  base.e = f.ox;
+  base.f = f.oy;
   for (Canvas* c : canvases()) {
     c->refresh();
     Object* root = c->object();

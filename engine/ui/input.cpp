@@ -103,6 +103,12 @@ void Input::clear() {
 
 void Input::on_scene_unload() { clear(); }
 
+std::vector<QueuedInput> Input::take_queued() {
+  std::vector<QueuedInput> out;
+  out.swap(queue_);
+  return out;
+}
+
 int Input::touch_count() const {
   int n = 0;
   for (const Finger& f : fingers_) n += f.down ? 1 : 0;

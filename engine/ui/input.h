@@ -33,6 +33,14 @@
 
 namespace eng {
 
+/// One event waiting for the next input step, as the step will see it.
+struct QueuedInput {
+  enum Kind { Press, Drag, Release, Back, Click } kind = Press;
+  int id = 0;        ///< the finger
+  Vec2 pos;          ///< screen pixels, origin bottom-left
+  std::string name;  ///< for Click
+};
+
 class Input : public Subsystem {
  public:
   Input() = default;
@@ -51,6 +59,11 @@ class Input : public Subsystem {
   bool click_object(std::string_view name);
   /// Drops queued events and every finger (scene reset, tests).
   void clear();
+  /// Takes out the events queued for the next input step (a recording looks at them, a
+  /// replay puts its own in their place).
+  std::vector<QueuedInput> take_queued();
+  /// Queues an event as it is (a recorded one played back).
+  void queue(QueuedInput e) { queue_.push_back(std::move(e)); }
 
   // -- polling, for the frame being run ------------------------------------------------
   /// Some finger is down.
@@ -84,12 +97,7 @@ class Input : public Subsystem {
   void on_scene_unload() override;
 
  private:
-  struct Event {
-    enum Kind { Press, Drag, Release, Back, Click } kind;
-    int id = 0;
-    Vec2 pos;
-    std::string name;
-  };
+  using Event = QueuedInput;
   struct Finger {
     int id = 0;
     bool down = false;

@@ -30,9 +30,9 @@ void WorldView::draw_graphic(Painter& p, const Rect& box, float) {
   p.push_transform();
   p.reset_transform();
   // The world is projected in screen points; the target may be denser (high-density windows).
-  if (screen().width > 0 && screen().height > 0)
-    p.scale(Vec2{static_cast<float>(p.width()) / static_cast<float>(screen().width),
-                 static_cast<float>(p.height()) / static_cast<float>(screen().height)});
+  const ScreenFit f = screen_fit(p.width(), p.height());
+  p.translate({f.ox, f.oy});
+  p.scale(Vec2{f.sx, f.sy});
   draw_world(p, *cam, layer);
   p.pop_transform();
   if (clip_to_rect) p.pop_clip();

@@ -4,11 +4,13 @@
 
 #include "engine/platform/startup.h"
 #include "engine/store/store.h"
+#include "game/replay/replay_run.h"
 #include "game/state/shared_values.h"
 
 namespace game {
 
 void reset_app(eng::RunConfig config) {
+  replay::reset();  // a replay being watched puts back what it held
   eng::reset_engine(std::move(config));
   eng::store().delete_all();
   reset_shared_values();

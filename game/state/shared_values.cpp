@@ -1,6 +1,7 @@
 #include "game/state/shared_values.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,17 +84,19 @@
   X(AddPropeller, toolsQuats)                       \
   X(AddPropeller, toolsForce)
 
-namespace {
-
-// A copy of every value as the headers initialise it. This namespace-scope object is
-// initialised after the class-level fields it copies: they are inline and defined above it
-// in this file, which the language orders before it.
-struct AppStart {
+// A copy of every value, taken when made.
+struct SharedValuesCopy {
 #define UPDRAFT_COPY(Owner, field) decltype(Owner::field) Owner##_##field = Owner::field;
   UPDRAFT_SHARED_VALUES(UPDRAFT_COPY)
 #undef UPDRAFT_COPY
 };
-const AppStart kAppStart;
+
+namespace {
+
+// The values as the headers initialise them. This namespace-scope object is initialised
+// after the class-level fields it copies: they are inline and defined above it in this file,
+// which the language orders before it.
+const SharedValuesCopy kAppStart;
 
 template <class T>
 nlohmann::json to_json_value(const T& v) {
@@ -124,8 +127,14 @@ nlohmann::json dump_shared_values() {
   return out;
 }
 
-void reset_shared_values() {
-#define UPDRAFT_RESET(Owner, field) Owner::field = kAppStart.Owner##_##field;
+void restore_shared_values(const SharedValuesCopy& c) {
+#define UPDRAFT_RESET(Owner, field) Owner::field = c.Owner##_##field;
   UPDRAFT_SHARED_VALUES(UPDRAFT_RESET)
 #undef UPDRAFT_RESET
+}
+
+void reset_shared_values() { restore_shared_values(kAppStart); }
+
+std::shared_ptr<const SharedValuesCopy> copy_shared_values() {
+  return std::make_shared<const SharedValuesCopy>();
 }

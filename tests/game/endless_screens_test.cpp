@@ -304,7 +304,7 @@ TEST_F(EndlessScreens, TheLossCardClosesUpAroundWhatItShows) {
       run(2);
       // The rows top to bottom: the score lines, then the card's own rows that show.
       std::vector<Rect> rows = {screen_rect(lose_panel()->child(1))};
-      for (const char* name : {"Earned", "CollectX2But", "ContPanel", "Exits"}) {
+      for (const char* name : {"Earned", "CollectX2But", "ContPanel", "Exits", "WatchRun"}) {
         const Object* o = card->find_child(name);
         if (o && o->active_in_hierarchy()) rows.push_back(screen_rect(o));
       }

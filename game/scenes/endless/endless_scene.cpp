@@ -24,11 +24,13 @@
 #include "game/endless/cameraShake.h"
 #include "game/hazards/SpawnInfinityTraps.h"
 #include "game/lang/ArcadeLangSystem.h"
+#include "game/replay/replay_run.h"
 #include "game/scenes/endless/hazard_band.h"
 #include "game/scenes/endless/hazard_templates.h"
 #include "game/scenes/endless/kick_ui.h"
 #include "game/scenes/endless/loss_panel.h"
 #include "game/scenes/endless/missions_ui.h"
+#include "game/scenes/endless/replay_controls.h"
 #include "game/scenes/endless/run_screen.h"
 #include "game/scenes/endless/scenery.h"
 #include "game/scenes/kit/ads_manager.h"
@@ -108,6 +110,8 @@ std::shared_ptr<eng::Material> endless_wall_material() { return g_wall_material;
 // The scene
 
 void build_endless_scene() {
+  // Before anything draws from the random source: the run is recorded, or a replay set up.
+  replay::begin_endless_run();
   eng::Engine& e = eng::engine();
   eng::Engine::BuildScope scope;
 
@@ -240,6 +244,9 @@ void build_endless_scene() {
   // Every text of the run screen keeps inside its box, in either language, on any screen.
   for (eng::ui::Text* t : canvas->object()->get_all_in_children<eng::ui::Text>(true))
     t->shrink_to_fit = true;
+
+  // A replay being watched: its controls and the recorded finger, over everything.
+  build_replay_controls();
 }
 
 }  // namespace game

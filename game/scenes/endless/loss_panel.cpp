@@ -10,6 +10,8 @@
 #include "game/endless/LoseScript.h"
 #include "game/endless/PropellerController.h"
 #include "game/hazards/SpawnInfinityTraps.h"
+#include "game/lang/ReplayTexts.h"
+#include "game/replay/replay_run.h"
 #include "game/scenes/kit/art.h"
 #include "game/scenes/kit/widgets.h"
 
@@ -211,6 +213,12 @@ LossPanel build_loss_panel(const LossPanelParts& p) {
   round_button(exits->object(), "LoseMenu", at({0.5f, 0.5f}, {130, 0}, {170, 170}), kBlue,
                home_icon(), call(p.gameUI, &GameUI::LoadMenu));
 
+  // This run, played again as it was flown.
+  const ui::Button* watch = pill_button(
+      card, "WatchRun", replay_texts::text(replay_texts::WatchRun),
+      at({0.5f, 1}, {0, -1000}, {520, 110}), Color::rgba8(255, 110, 120),
+      [] { replay::watch_this_run(); }, kFontSmall);
+
   // The card closes up around the rows it shows.
   auto* column = panel->add<CardColumn>();
   column->card = lose.card->get_component<ui::UIRect>();
@@ -218,7 +226,8 @@ LossPanel build_loss_panel(const LossPanelParts& p) {
   column->rows = {{earned, 100},
                   {x2->get_component<ui::UIRect>(), 130},
                   {offer->get_component<ui::UIRect>(), 250},
-                  {exits, 176}};
+                  {exits, 176},
+                  {watch->get_component<ui::UIRect>(), 110}};
 
   gc->loadSprites = {segment_sprite(false), segment_sprite(true)};
   gc->spawnInfinity = p.spawner;

@@ -48,6 +48,19 @@ ui::SpriteRef restart_icon() {
   });
 }
 
+ui::SpriteRef replay_icon() {
+  return ui::make_sprite("replay", [](Painter& p, const Rect& b, Color t) {
+    const Vec2 c = b.center();
+    const float r = std::min(b.w, b.h) * 0.44f;
+    const Color w = ui::tint(Color{1, 1, 1, 1}, t);
+    p.fill_ring(c, r, r * 0.2f, w);
+    p.fill_polygon({{c.x - r * 0.32f, c.y - r * 0.45f},
+                    {c.x + r * 0.5f, c.y},
+                    {c.x - r * 0.32f, c.y + r * 0.45f}},
+                   w);
+  });
+}
+
 ui::SpriteRef home_icon() {
   return ui::make_sprite("home", [](Painter& p, const Rect& b, Color t) {
     const Vec2 c = b.center();

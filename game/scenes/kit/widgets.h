@@ -265,6 +265,8 @@ eng::AnimationClip& pop(eng::Animation* a, const char* clip, float from, float p
 eng::ui::SpriteRef coin_icon();
 /// A turning arrow: play again.
 eng::ui::SpriteRef restart_icon();
+/// A play triangle in a ring: watch a run again.
+eng::ui::SpriteRef replay_icon();
 /// A little house: back to the menu.
 eng::ui::SpriteRef home_icon();
 /// A violet screen with a play mark: watch a video.

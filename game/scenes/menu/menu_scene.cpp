@@ -17,12 +17,15 @@
 #include "game/endless/CameraSize.h"
 #include "game/lang/LangsInMenu.h"
 #include "game/lang/MyLangSystem.h"
+#include "game/lang/ReplayTexts.h"
 #include "game/menu/GameNameBalloonScript.h"
 #include "game/menu/MenuButtonsAnimations.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/ModesButSwipe.h"
 #include "game/menu/MoneyScript.h"
 #include "game/menu/SettingsScript.h"
+#include "game/replay/replay_files.h"
+#include "game/replay/replay_run.h"
 #include "game/scenes/kit/ads_manager.h"
 #include "game/scenes/kit/art.h"
 #include "game/scenes/kit/backgrounds.h"
@@ -255,6 +258,26 @@ void mode_area(const Parts& p) {
   });
 }
 
+// Under the mode buttons, only while a best run is kept: watches it again.
+void best_run_button(const Parts& p) {
+  if (!replay::has_best_run()) return;
+  ui::Button* b = pill_button(
+      p.safe, "BestRun", replay_texts::text(replay_texts::BestRun),
+      at({0.5f, 0}, {0, 40}, {440, 110}, {0.5f, 0}), Color::rgba8(255, 110, 120),
+      [] {
+        replay::Replay r;
+        std::string why;
+        if (replay::read_replay(replay::best_path(), r, why))
+          replay::watch_now(std::move(r), replay::Source::Best);
+        else
+          std::fprintf(stderr, "updraft: %s\n", why.c_str());
+      },
+      kFontSmall);
+  ui::Text* t = label_of(b);
+  ui::apply_place(t->object()->get<ui::UIRect>(), at({0.5f, 0.5f}, {44, 0}, {320, 100}));
+  deco(b->object(), "Icon", at({0, 0.5f}, {58, 0}, {62, 62}), {1, 1, 1, 1})->sprite = replay_icon();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -331,6 +354,7 @@ void build_menu_scene() {
                gear_icon(), call(menu, &MenuUI::SettingsPanel));
   build_gift_button(p);
   mode_area(p);
+  best_run_button(p);
 
   // Panels, bottom to top.
   const LevelList levels = build_level_list(p);
