@@ -25,13 +25,35 @@ KEEP = [chr(c) for c in range(0x20, 0x7F)] + [chr(c) for c in range(0x400, 0x460
 STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 
+ESCAPE = re.compile(r'\\(x[0-9A-Fa-f]{1,2}|u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8}|.)')
+
+
+# A C++ string literal's text: "\xC3\x97" is the UTF-8 of the multiplication sign, not the
+# letters x, C, 9 and 7.
+def unescaped(literal):
+    out = bytearray()
+    pos = 0
+    for m in ESCAPE.finditer(literal):
+        out += literal[pos:m.start()].encode('utf-8')
+        e = m.group(1)
+        if e[0] == 'x':
+            out.append(int(e[1:], 16))
+        elif e[0] in 'uU':
+            out += chr(int(e[1:], 16)).encode('utf-8')
+        elif e in '"\\\'?':
+            out += e.encode('utf-8')
+        pos = m.end()
+    out += literal[pos:].encode('utf-8')
+    return out.decode('utf-8', errors='ignore')
+
+
 def game_characters():
     chars = set(KEEP)
     sources = [p for p in (ROOT / 'game').rglob('*') if p.suffix in ('.cpp', '.h')]
     sources += sorted((ROOT / 'game' / 'levels' / 'data').glob('*.json'))
     for p in sources:
         for m in STRING.finditer(p.read_text(encoding='utf-8')):
-            chars.update(m.group(1))
+            chars.update(unescaped(m.group(1)))
     return ''.join(sorted(c for c in chars if c.isprintable() or c == ' '))
 
 

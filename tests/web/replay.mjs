@@ -73,7 +73,10 @@ async function main() {
     check(objectNamed(s, 'ReplaySpeedText').text === '4×', 'the speed button went to 4×');
     check(objectNamed(s, 'ReplayEnd').text === 'Replay over', `it played out as it was flown (${objectNamed(s, 'ReplayEnd').text})`);
     await tap(page, 'ReplayShare');
-    const shared = await until(page, 'a link', () => true).then(() => page.evaluate(() => Module.updraftLastShared || ''));
+    // The tap reaches the game at its next frame, which may be a while on a loaded machine.
+    let shared = '';
+    for (const end = Date.now() + 10000; !shared && Date.now() < end; await page.waitForTimeout(100))
+      shared = await page.evaluate(() => Module.updraftLastShared || '');
     check(shared === origin + '#replay=' + fragment, 'Share makes a link carrying the same replay');
     await tap(page, 'ReplayLeave');
     await until(page, 'the menu', (st) => st.scene.name === 'Menu', 20000);
