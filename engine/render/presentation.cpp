@@ -131,6 +131,7 @@ void Presentation::remove_overlay(int id) {
 }
 
 void Presentation::hold_world(bool on) {
+  if (on == hold_ && hold_serial_ == engine().scenes.active_serial()) return;
   hold_ = on;
   hold_serial_ = engine().scenes.active_serial();
   held_.clear();

@@ -54,6 +54,9 @@ void GameUI::start() {
 
 void GameUI::update(float) {
   if (eng::input().back_pressed()) LoadMenu();
+  // A finger may move the tool in the world even while paused: the world is drawn live then.
+  if (eng::Object* p = pausePanel.get(); p && p->active_self())
+    eng::presentation().hold_world(!eng::input().pointer_down());
 }
 
 void GameUI::click() {
