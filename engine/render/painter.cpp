@@ -842,9 +842,10 @@ bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool
   // Soft edges reach a pixel past the bounds.
   int ix0 = static_cast<int>(std::floor(x0)) - 2, iy0 = static_cast<int>(std::floor(y0)) - 2;
   int ix1 = static_cast<int>(std::ceil(x1)) + 2, iy1 = static_cast<int>(std::ceil(y1)) + 2;
-  // Images larger than the target, or far outside it, are drawn directly each time.
+  // Images larger than the target, or far outside it, are drawn directly each time; one the
+  // size of the target with its soft margin (a dimmer over the screen) is kept.
   int64_t area = static_cast<int64_t>(ix1 - ix0) * (iy1 - iy0);
-  if (ix1 <= ix0 || iy1 <= iy0 || area > static_cast<int64_t>(width_) * height_ ||
+  if (ix1 <= ix0 || iy1 <= iy0 || area > static_cast<int64_t>(width_ + 8) * (height_ + 8) ||
       ix1 < -width_ / 2 || iy1 < -height_ / 2 || ix0 > width_ * 3 / 2 || iy0 > height_ * 3 / 2)
     return false;
   rx0_ = ix0;

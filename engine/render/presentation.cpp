@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/screen.h"
 #include "engine/physics/particles.h"
@@ -47,6 +48,9 @@ bool Presentation::make_canvas(int w, int h) {
   // Images made at another size, or as another renderer's textures, serve no longer.
   painter_.forget_prepared();
   shown_signature_ = 0;
+  held_.clear();
+  held_ready_ = false;
+  held_same_ = 0;
   screen().width = w;
   screen().height = h;
   return true;
@@ -126,6 +130,15 @@ void Presentation::remove_overlay(int id) {
                   overlays_.end());
 }
 
+void Presentation::hold_world(bool on) {
+  if (on == hold_ && hold_serial_ == engine().scenes.active_serial()) return;
+  hold_ = on;
+  hold_serial_ = engine().scenes.active_serial();
+  held_.clear();
+  held_ready_ = false;
+  held_same_ = 0;
+}
+
 void Presentation::draw_particles(const Camera& cam) {
   if (!cam.object()) return;
   const Camera* c = &cam;
@@ -160,25 +173,52 @@ void Presentation::draw_frame() {
                 bb = static_cast<uint8_t>(clampf(bg.b, 0, 1) * 255 + 0.5f);
   // Moving bodies drawn between their last two steps: steady motion at any frame rate.
   DrawnPoses drawn;
+  if (hold_ && hold_serial_ != engine().scenes.active_serial()) hold_world(false);
+  const bool hold = hold_ && !gpu_ && surface_->pitch == w * 4;
+  const size_t pixels = static_cast<size_t>(w) * h;
   SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawColor(r, br, bgr, bb, 255);
-  SDL_RenderClear(r);
-  painter_.begin(r, w, h, &text_, gpu_ ? nullptr : surface_);
-  if (cam) {
-    // The world is projected in screen points; a replay plays on at the size it was
-    // recorded at, whatever the canvas is now.
-    const ScreenFit f = screen_fit(w, h);
-    const bool fit = !f.identity();
-    if (fit) {
-      painter_.push_transform();
-      painter_.translate({f.ox, f.oy});
-      painter_.scale(Vec2{f.sx, f.sy});
+  uint64_t world_sig = 0;
+  if (hold && held_ready_) {
+    SDL_RenderFlush(r);  // nothing queued may land over the kept pixels
+    std::memcpy(surface_->pixels, held_.data(), pixels * 4);
+    painter_.begin(r, w, h, &text_, surface_);
+    world_sig = held_signature_;
+  } else {
+    SDL_SetRenderDrawColor(r, br, bgr, bb, 255);
+    SDL_RenderClear(r);
+    painter_.begin(r, w, h, &text_, gpu_ ? nullptr : surface_);
+    if (cam) {
+      // The world is projected in screen points; a replay plays on at the size it was
+      // recorded at, whatever the canvas is now.
+      const ScreenFit f = screen_fit(w, h);
+      const bool fit = !f.identity();
+      if (fit) {
+        painter_.push_transform();
+        painter_.translate({f.ox, f.oy});
+        painter_.scale(Vec2{f.sx, f.sy});
+      }
+      draw_world(painter_, *cam);
+      draw_particles(*cam);
+      if (fit) painter_.pop_transform();
     }
-    draw_world(painter_, *cam);
-    draw_particles(*cam);
-    if (fit) painter_.pop_transform();
+    painter_.flush();
+    if (hold) {
+      // Kept once it draws the same pixels a few times running: its clock creeps, but nothing
+      // moves by a pixel any more (and moving parts have settled into their prepared images).
+      SDL_RenderFlush(r);
+      const auto* px = static_cast<const uint32_t*>(surface_->pixels);
+      const bool same = held_.size() == pixels && std::memcmp(held_.data(), px, pixels * 4) == 0;
+      held_same_ = same ? held_same_ + 1 : 0;
+      if (held_same_ >= 2) {
+        held_ready_ = true;
+        held_signature_ = painter_.frame_signature();
+        world_sig = held_signature_;
+        painter_.begin(r, w, h, &text_, surface_);  // the overlays are signed on their own
+      } else {
+        held_.assign(px, px + pixels);
+      }
+    }
   }
-  painter_.flush();
   for (size_t i = 0; i < overlays_.size(); ++i) {
     std::shared_ptr<Overlay> o = overlays_[i];  // stays alive if its drawer removes it
     if (o->draw) o->draw(painter_);
@@ -186,6 +226,7 @@ void Presentation::draw_frame() {
   painter_.end();
   detail::Hasher sig;
   sig.add_u64(painter_.frame_signature());
+  sig.add_u64(world_sig);
   sig.add((br << 16) | (bgr << 8) | bb);
   signature_ = sig.value();
   last_draw_ms_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /

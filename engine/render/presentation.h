@@ -88,6 +88,12 @@ class Presentation : public Subsystem {
   uint64_t frame_signature() const { return signature_; }
   /// Shows the next frame even when it is unchanged (the screen was lost or uncovered).
   void show_next_frame() { shown_signature_ = 0; }
+  /// While on, the world under the overlays is drawn until its pixels hold still for a few
+  /// frames, and those pixels are kept for the frames after (a paused game: frozen to the
+  /// eye, yet its clock still creeps). Off by itself when another scene loads; a GPU
+  /// renderer draws the world every frame.
+  void hold_world(bool on);
+  bool world_held() const { return hold_; }
   /// Milliseconds the last draw_frame took (without showing).
   double last_draw_ms() const { return last_draw_ms_; }
 
@@ -117,6 +123,12 @@ class Presentation : public Subsystem {
   int next_overlay_id_ = 1;
   int frames_ = 0;
   double last_draw_ms_ = 0;
+  bool hold_ = false;
+  int hold_serial_ = 0;         // the scene the hold belongs to
+  std::vector<uint32_t> held_;  // the world's pixels: the last drawn until they hold still
+  bool held_ready_ = false;
+  int held_same_ = 0;  // frames running that drew the world's pixels as the last one
+  uint64_t held_signature_ = 0;
 };
 
 /// The process's presentation (not started until init_headless or init_display).

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
+#include "engine/render/presentation.h"
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
 #include "game/endless/Score.h"
@@ -53,6 +54,9 @@ void GameUI::start() {
 
 void GameUI::update(float) {
   if (eng::input().back_pressed()) LoadMenu();
+  // A finger may move the tool in the world even while paused: the world is drawn live then.
+  if (eng::Object* p = pausePanel.get(); p && p->active_self())
+    eng::presentation().hold_world(!eng::input().pointer_down());
 }
 
 void GameUI::click() {
@@ -78,12 +82,14 @@ void GameUI::PauseGame() {
   if (eng::ui::Text* txt = pauseScoreText.get())
     txt->text = ArcadeLangSystem::text(9) + std::to_string(Score::score);
   if (eng::Object* p = pausePanel.get()) p->set_active(true);
+  eng::presentation().hold_world(true);  // the world under the panel stands still
 }
 
 void GameUI::ContinueGame() {
   eng::engine().time.time_scale = 1;
   click();
   if (eng::Object* p = pausePanel.get()) p->set_active(false);
+  eng::presentation().hold_world(false);
   scale_pause_animations(1 / kPauseFactor);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/render/presentation.h"
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
 #include "game/lang/LevelsLangSystem.h"
@@ -34,6 +35,9 @@ void LMGameUI::start() {
 
 void LMGameUI::update(float) {
   if (eng::input().back_pressed()) LoadMenu();
+  // A finger may move the tool in the world even while paused: the world is drawn live then.
+  if (eng::Object* p = pausePanel.get(); p && p->active_self())
+    eng::presentation().hold_world(!eng::input().pointer_down());
 }
 
 void LMGameUI::play(int clip) {
@@ -60,6 +64,7 @@ void LMGameUI::PauseGame() {
   t.time_scale = t.time_scale / kPauseFactor;
   scale_pause_animations(kPauseFactor);
   if (eng::Object* p = pausePanel.get()) p->set_active(true);
+  eng::presentation().hold_world(true);  // the world under the panel stands still
   if (eng::ui::Text* t2 = mainLevelNumText.get()) t2->object()->set_active(false);
 }
 
@@ -67,6 +72,7 @@ void LMGameUI::ContinueGame() {
   eng::engine().time.time_scale = 1;
   play(0);
   if (eng::Object* p = pausePanel.get()) p->set_active(false);
+  eng::presentation().hold_world(false);
   scale_pause_animations(1 / kPauseFactor);
   if (eng::ui::Text* t = mainLevelNumText.get()) t->object()->set_active(true);
 }

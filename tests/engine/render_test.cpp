@@ -406,6 +406,46 @@ TEST_F(RenderFrame, ParticlesAreDrawnOverTheWorldAsRoundDots) {
   EXPECT_PIXEL(Vec2(50 + 7, 150 + 7), kBlue);  // a disc, not a square
 }
 
+TEST_F(RenderFrame, AHeldWorldKeepsItsStillPixelsUnderLiveOverlaysUntilLetGoOrANewScene) {
+  ShapeRenderer* red = nullptr;
+  engine().scenes.add_scene(0, "Run", [&] {
+    ortho_camera();
+    red = shape_at("Red", {-5, 0, 0});
+    red->box({4, 4}, 0, kRed);  // (30..70, 130..170)
+  });
+  engine().scenes.add_scene(1, "Next", [&] {
+    ortho_camera();
+    shape_at("Blue", {-5, 0, 0})->box({4, 4}, 0, kBlue);
+  });
+  engine().scenes.load(0);
+  bool white = false;
+  int id = presentation().add_overlay([&](Painter& p) {
+    p.fill_rect({150, 250, 20, 20}, white ? Color{1, 1, 1, 1} : kBlue);
+  });
+  engine().frame(1.0 / 45);
+  presentation().hold_world(true);
+  for (int i = 0; i < 4; ++i) engine().frame(1.0 / 45);  // still: the world's pixels are kept
+  red->object()->set_position({5, 0, 0});
+  white = true;
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(50, 150), kRed) << "the kept world";
+  EXPECT_PIXEL(Vec2(150, 150), kBg);
+  EXPECT_PIXEL(Vec2(160, 260), (Color{1, 1, 1, 1})) << "overlays are drawn live";
+
+  presentation().hold_world(false);
+  engine().frame(1.0 / 45);
+  EXPECT_PIXEL(Vec2(50, 150), kBg);
+  EXPECT_PIXEL(Vec2(150, 150), kRed);
+
+  presentation().hold_world(true);
+  for (int i = 0; i < 4; ++i) engine().frame(1.0 / 45);
+  engine().scenes.load(1);
+  engine().frame(1.0 / 45);
+  EXPECT_FALSE(presentation().world_held());
+  EXPECT_PIXEL(Vec2(50, 150), kBlue) << "another scene's world, not the one kept";
+  presentation().remove_overlay(id);
+}
+
 TEST_F(RenderFrame, NoMainCameraClearsToBlack) {
   make_camera("Touch", "Untagged", {}, true, 5)->background_color = kRed;
   engine().frame(1.0 / 45);
