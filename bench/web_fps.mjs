@@ -22,19 +22,17 @@ import {
   frames,
   objectNamed,
   objectTagged,
+  option,
   phone,
   serve,
   state,
+  tapObject,
   toPage,
   until,
   waitForFirstFrame,
 } from '../tests/web/harness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const option = (name, fallback) => {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-};
 const list = (s) => s.split(',').map(Number);
 const ratios = list(option('--ratios', '1,1.5,2,2.625,0'));
 const seeds = list(option('--seeds', '3,7,11'));
@@ -47,27 +45,14 @@ const server = await serve(webDir);
 const origin = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs });
 
-// Taps an element where the game draws it, once it holds still.
-async function tap(page, name) {
-  let last = null;
-  const s = await until(page, `${name} to hold still`, (st) => {
-    const o = objectNamed(st, name);
-    const still = o && last && Math.abs(o.sx - last.sx) < 0.5 && Math.abs(o.sy - last.sy) < 0.5 && (o.sw === undefined || o.sw > 0);
-    last = o || null;
-    return still;
-  }, 60000);
-  const o = objectNamed(s, name);
-  const at = await toPage(page, o.sx, o.sy);
-  await page.touchscreen.tap(at.x, at.y);
-}
 
 // From the first frame of a fresh player to a running endless run.
 async function reachRun(page) {
   const s = await until(page, 'the consent question', (st) => st.scene.name === 'Consent' && !!objectNamed(st, 'ConsentAnswer'), 60000);
-  if (s.scene.name === 'Consent') await tap(page, 'ConsentAnswer');
+  if (s.scene.name === 'Consent') await tapObject(page, 'ConsentAnswer', 'ConsentAnswer', 60000);
   await until(page, 'the menu', (st) => st.scene.name === 'Menu' && !!objectNamed(st, 'Arcade'), 60000);
   for (let attempt = 1; ; attempt++) {
-    await tap(page, 'Arcade');
+    await tapObject(page, 'Arcade', 'Arcade', 60000);
     try {
       await until(page, 'the menu to go', (st) => st.scene.name !== 'Menu', 8000);
       break;

@@ -12,15 +12,11 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, chromiumArgs, findChromium, objectNamed, objectTagged, phone, serve, state, toPage, until, waitForFirstFrame } from './harness.mjs';
+import { chromium, chromiumArgs, findChromium, objectNamed, objectTagged, option, phone, serve, state, tapObject, toPage, until, waitForFirstFrame } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
 const webDir = path.resolve(option('--web', path.join(root, 'build', 'web')));
 const shotsDir = path.resolve(option('--shots', path.join(webDir, 'test-shots', 'app')));
 
@@ -50,26 +46,14 @@ async function step(name, fn) {
 }
 
 // ---- The game's way, from the first frame ---------------------------------------------------
-async function tap(page, name) {
-  let last = null;
-  const s = await until(page, `${name} to hold still`, (st) => {
-    const o = objectNamed(st, name);
-    const still = o && last && Math.abs(o.sx - last.sx) < 0.5 && Math.abs(o.sy - last.sy) < 0.5 && Math.abs((o.sw || 0) - (last.sw || 0)) < 0.5 && (o.sw === undefined || o.sw > 0);
-    last = o || null;
-    return still;
-  }, 20000);
-  const o = objectNamed(s, name);
-  const at = await toPage(page, o.sx, o.sy);
-  await page.touchscreen.tap(at.x, at.y);
-}
 
 async function toMenu(page) {
   const s = await until(page, 'the consent question or the menu', (st) => (st.scene.name === 'Consent' && !!objectNamed(st, 'ConsentAnswer')) || (st.scene.name === 'Menu' && !!objectNamed(st, 'Arcade')), 20000);
-  if (s.scene.name === 'Consent') await tap(page, 'ConsentAnswer');
+  if (s.scene.name === 'Consent') await tapObject(page, 'ConsentAnswer', 'ConsentAnswer', 20000);
   await until(page, 'the menu', (st) => st.scene.name === 'Menu' && !!objectNamed(st, 'Arcade'), 20000);
   await page.waitForTimeout(300);
   if (objectNamed(await state(page), 'TutorOk')) {
-    await tap(page, 'TutorOk');
+    await tapObject(page, 'TutorOk', 'TutorOk', 20000);
     await until(page, 'the hint to close', (st) => !objectNamed(st, 'TutorOk'), 5000);
   }
 }
@@ -77,7 +61,7 @@ async function toMenu(page) {
 // Taps `button` (again, when a closing panel swallowed the tap) until the scene `want` plays.
 async function open(page, button, want, ready) {
   for (let attempt = 1; ; attempt++) {
-    await tap(page, button);
+    await tapObject(page, button, button, 20000);
     try {
       return await until(page, `${want} to start`, (st) => st.scene.name === want && ready(st), attempt === 3 ? 20000 : 8000);
     } catch (e) {
@@ -93,7 +77,7 @@ const toEndlessRun = async (page) => {
 
 const toLevel1 = async (page) => {
   await toMenu(page);
-  await tap(page, 'Levels');
+  await tapObject(page, 'Levels', 'Levels', 20000);
   return open(page, 'LevelBut0', 'Levels', (st) => !!objectTagged(st, 'Player'));
 };
 
@@ -278,9 +262,9 @@ async function main() {
     // The screen stays on while the run plays, not while it is paused nor in the menu.
     const asked = await untilInPage(page, 'the run to keep the screen on', () => Module.updraftScreen.wanted && Module.updraftScreen);
     check(true, `the run keeps the screen on (the wake lock ${asked.held ? 'held' : `not granted here: ${asked.refused || 'no answer yet'}`})`);
-    await tap(page, 'Pause');
+    await tapObject(page, 'Pause', 'Pause', 20000);
     await untilInPage(page, 'the pause to let the screen sleep', () => !Module.updraftScreen.wanted, null, 10000);
-    await tap(page, 'Continue');
+    await tapObject(page, 'Continue', 'Continue', 20000);
     await untilInPage(page, 'the run to keep the screen on again', () => Module.updraftScreen.wanted, null, 10000);
     check(true, 'paused the screen may sleep; playing again it stays on');
     // Sent away (the page hidden, as the browser does) the game pauses and its sound is held.

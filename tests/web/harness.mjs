@@ -137,6 +137,34 @@ export async function toPage(page, sx, sy) {
   );
 }
 
+// The value given after a command-line flag, or `fallback`.
+export function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+
+// Taps an element where the game draws it, once it holds still (the same place and size two
+// looks running, and drawn with a size); returns the state it was seen in.
+export async function tapObject(page, name, what = name, ms = 15000) {
+  let last = null;
+  const same = (a, b) => Math.abs(a - b) < 0.5;
+  const s = await until(
+    page,
+    `${what} to hold still`,
+    (st) => {
+      const o = objectNamed(st, name);
+      const still = o && last && same(o.sx, last.sx) && same(o.sy, last.sy) && same(o.sw || 0, last.sw || 0) && same(o.sh || 0, last.sh || 0) && (o.sw === undefined || o.sw > 0);
+      last = o || null;
+      return still;
+    },
+    ms
+  );
+  const o = objectNamed(s, name);
+  const at = await toPage(page, o.sx, o.sy);
+  await page.touchscreen.tap(at.x, at.y);
+  return s;
+}
+
 export async function waitForFirstFrame(page) {
   await page.waitForFunction(() => window.updraftStats && window.updraftStats.firstFrameMs > 0, null, {
     timeout: 30000,

@@ -21,9 +21,11 @@ import {
   frames,
   objectNamed,
   objectTagged,
+  option,
   phone,
   serve,
   state,
+  tapObject,
   toPage,
   until,
   waitForFirstFrame,
@@ -32,10 +34,6 @@ import {
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
 const webDir = path.resolve(option('--web', path.join(root, 'build', 'web')));
 const shotsDir = path.resolve(option('--shots', path.join(webDir, 'test-shots')));
 const pixelRatioParam = option('--pixel-ratio', '');
@@ -180,20 +178,6 @@ function indexedDBFiles(page) {
 // ---- The way from the first frame to an endless run -----------------------------------------
 // Taps an interface element or a world object where the game draws it, once it holds still
 // and has its size (buttons come in growing from nothing around their centre).
-async function tapObject(page, name, what = name) {
-  let last = null;
-  const same = (a, b) => Math.abs(a - b) < 0.5;
-  const s = await until(page, `${what} to hold still`, (st) => {
-    const o = objectNamed(st, name);
-    const still = o && last && same(o.sx, last.sx) && same(o.sy, last.sy) && same(o.sw || 0, last.sw || 0) && same(o.sh || 0, last.sh || 0) && (o.sw === undefined || o.sw > 0);
-    last = o || null;
-    return still;
-  });
-  const o = objectNamed(s, name);
-  const at = await toPage(page, o.sx, o.sy);
-  await page.touchscreen.tap(at.x, at.y);
-  return s;
-}
 
 // The first launch asks the consent question; its answer (a tap) leads to the menu, as does
 // every later launch. Returns the state once the menu is up.

@@ -9,15 +9,14 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, chromiumArgs, findChromium, objectNamed, phone, serve, state, toPage, until, waitForFirstFrame } from './harness.mjs';
+import { chromium, chromiumArgs, findChromium, objectNamed, option, phone, serve, state, toPage, until, waitForFirstFrame } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(here, '../../build/web');
 const shotsDir = path.join(webDir, 'test-shots');
 const replayFile = process.argv[2];
-const arg = (name) => (process.argv.indexOf(name) > 0 ? process.argv[process.argv.indexOf(name) + 1] : '');
-const chromiumAt = arg('--chromium');
-const runner = arg('--runner');
+const chromiumAt = option('--chromium', '');
+const runner = option('--runner', '');
 
 const problems = [];
 function check(ok, what) {

@@ -14,19 +14,17 @@ import {
   findChromium,
   objectNamed,
   objectTagged,
+  option,
   phone,
   serve,
   state,
+  tapObject,
   toPage,
   until,
   waitForFirstFrame,
 } from './harness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const option = (name, fallback) => {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-};
 const webDir = path.resolve(option('--web', path.join(root, 'build', 'web')));
 
 const failures = [];
@@ -55,18 +53,6 @@ const report = (page, ms) =>
 const ratioBelow = (page, r, ms) => page.waitForFunction((x) => window.updraftStats.pixelRatio < x, r, { timeout: ms });
 const ratioAt = (page, r, ms) => page.waitForFunction((x) => window.updraftStats.pixelRatio === x, r, { timeout: ms });
 
-async function tapObject(page, name) {
-  let last = null;
-  const s = await until(page, `${name} to hold still`, (st) => {
-    const o = objectNamed(st, name);
-    const still = o && last && Math.abs(o.sx - last.sx) < 0.5 && Math.abs(o.sy - last.sy) < 0.5 && (o.sw === undefined || o.sw > 0);
-    last = o || null;
-    return still;
-  });
-  const o = objectNamed(s, name);
-  const at = await toPage(page, o.sx, o.sy);
-  await page.touchscreen.tap(at.x, at.y);
-}
 
 async function main() {
   const server = await serve(webDir);
