@@ -20,6 +20,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "tests/game/levels_fixture.h"
+#include "tests/game/shipped_levels.h"
 
 using eng::Object;
 using eng::Vec3;
@@ -27,7 +28,6 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kLevels = std::string(UPDRAFT_SOURCE_DIR) + "/game/levels/data";
 const std::string kSolutions = std::string(UPDRAFT_SOURCE_DIR) + "/tests/game/level_solutions";
 constexpr unsigned long long kRunnerSeed = 0x853c49e6748fea9bULL;  // a fresh runner's seed
 
@@ -43,22 +43,10 @@ constexpr int kGoStep = 3;
 constexpr int kGoStep = 3;
 #endif
 
-std::string slurp(const std::string& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> shipped_levels() {
-  std::vector<std::string> out;
-  const json list = json::parse(slurp(kLevels + "/levels.json"), nullptr, false);
-  if (list.is_object())
-    for (const auto& f : list["levels"]) out.push_back(f);
-  return out;
-}
-
-std::string stem(const std::string& file) { return file.substr(0, file.rfind('.')); }
+using shipped::kLevels;
+using shipped::shipped_levels;
+using shipped::slurp;
+using shipped::stem;
 
 std::vector<int> level_indices() {
   std::vector<int> out;

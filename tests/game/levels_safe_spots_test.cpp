@@ -18,6 +18,7 @@
 #include "game/levels/LMCloudTrap.h"
 #include "game/levels/LMNeedleEjectios.h"
 #include "tests/game/levels_fixture.h"
+#include "tests/game/shipped_levels.h"
 
 using eng::Object;
 using eng::Vec3;
@@ -25,7 +26,6 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kLevels = std::string(UPDRAFT_SOURCE_DIR) + "/game/levels/data";
 const std::string kSolutions = std::string(UPDRAFT_SOURCE_DIR) + "/tests/game/level_solutions";
 
 // Longer than every hazard's cycle (a gun's 3.5 s, a cloud's 3.3 s, the slowest patrol's
@@ -38,22 +38,10 @@ constexpr double kHoldSeconds = 75;
 constexpr unsigned long long kRunnerSeed = 0x853c49e6748fea9bULL;
 const unsigned long long kSeeds[] = {kRunnerSeed, 7, 2024, 5, 1};
 
-std::string slurp(const std::string& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> shipped_levels() {
-  std::vector<std::string> out;
-  const json list = json::parse(slurp(kLevels + "/levels.json"), nullptr, false);
-  if (list.is_object())
-    for (const auto& f : list["levels"]) out.push_back(f);
-  return out;
-}
-
-std::string stem(const std::string& file) { return file.substr(0, file.rfind('.')); }
+using shipped::kLevels;
+using shipped::shipped_levels;
+using shipped::slurp;
+using shipped::stem;
 
 std::string fmt(Vec3 p) {
   char b[48];

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/runner/solution_script.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -23,22 +25,6 @@ constexpr long kLevel1 = 116;
 
 std::string line(long frame, const std::string& what) {
   return std::to_string(frame) + " " + what + "\n";
-}
-
-// The recorded solution of level 1, its frames counted from `start`.
-std::string solution_from(long start) {
-  std::ifstream f(fs::path(UPDRAFT_SOURCE_DIR) / "tests/game/level_solutions/level01.txt");
-  std::string out, l;
-  while (std::getline(f, l)) {
-    l = l.substr(0, l.find('#'));
-    std::istringstream words(l);
-    long frame;
-    std::string rest;
-    if (!(words >> frame)) continue;
-    std::getline(words, rest);
-    out += std::to_string(frame + start) + rest + "\n";
-  }
-  return out;
 }
 
 struct Visit {
@@ -83,8 +69,8 @@ int count(const json& d, const std::string& name) {
 }
 
 TEST(LevelsVisit, FromTheMenuALevelWonWithStarsOpensTheNextAndTheModesSwitchBothWays) {
-  const std::string to_level_1 =
-      line(60, "click Levels") + line(65, "click LevelBut0") + solution_from(kLevel1);
+  const std::string to_level_1 = line(60, "click Levels") + line(65, "click LevelBut0") +
+                                 solution_script("level01.txt", kLevel1);
   // The first level, won.
   const Visit won = play("won", to_level_1, 700);
   ASSERT_EQ(won.code, 0) << won.err;

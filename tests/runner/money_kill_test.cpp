@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/store/store.h"
+#include "tests/runner/solution_script.h"
 
 namespace fs = std::filesystem;
 
@@ -29,22 +30,6 @@ std::string drag_one(int from, int y) {
     s += std::to_string(from + 2 * i) + " drag " + std::to_string(760 - 60 * i) + " " +
          std::to_string(y) + "\n";
   return s + std::to_string(from + 12) + " release\n";
-}
-
-// The recorded solution of level 1, its frames counted from `start`.
-std::string level1_solution(long start) {
-  std::ifstream f(fs::path(UPDRAFT_SOURCE_DIR) / "tests/game/level_solutions/level01.txt");
-  std::string out, l;
-  while (std::getline(f, l)) {
-    l = l.substr(0, l.find('#'));
-    std::istringstream words(l);
-    long frame;
-    std::string rest;
-    if (!(words >> frame)) continue;
-    std::getline(words, rest);
-    out += std::to_string(frame + start) + rest + "\n";
-  }
-  return out;
 }
 
 struct MoneyPath {
@@ -138,7 +123,7 @@ std::vector<MoneyPath> paths() {
       {"LevelWon",
        "--scene 0 --now '2026-12-24 18:00:10'",
        "60 click Levels\n65 click LevelBut0\n",
-       level1_solution(116),
+       solution_script("level01.txt", 116),
        700,
        {"LevStars0", "UnlockedLevels"},
        "",
