@@ -65,200 +65,259 @@ bool to_size(const std::string& s, int& w, int& h) {
   return true;
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------------------
+// The flags: one table parses them and writes the help.
 
-const char* usage() {
-  return "usage: updraft [--window WxH] [--scene INDEX|NAME] [--data-dir DIR] [--input FILE]\n"
-         "               [--present surface|texture|gpu] [--stats] [--device-lang CODE]\n"
-         "       updraft --headless [--scene INDEX|NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
-         "               [--screen WxH] [--data-dir DIR] [--set-pref int|float|string KEY "
-         "VALUE]...\n"
-         "               [--input FILE] [--dump FILE] [--screenshot FRAME:FILE]...\n"
-         "               [--ads ready|none|instant] [--device-lang CODE] [--level N]\n"
-         "               [--levels-dir DIR] [--whole-level] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
-         "               [--replay FILE [--gif FILE]]\n"
-         "       updraft --check-levels [--levels-dir DIR]\n"
-         "       updraft --app-icon any|maskable:SIZE:FILE...\n";
+enum class Kind {
+  Switch,  // no value
+  Text,    // any text
+  Whole,   // a whole number within [min, max]
+  Number,  // a number within [min, max]
+  Choice,  // one of the words of `value`, split at '|'
+  Size,    // WxH, each from 16 to 16384
+  Custom,  // `values` words, read by the setter itself
+};
+
+// A flag's value as its kind read it, for the setter.
+struct Arg {
+  const char* const* words = nullptr;  // the value's words as given
+  std::string text;                    // the first of them
+  long whole = 0;
+  double number = 0;
+  int w = 0, h = 0;
+};
+
+using Setter = bool (*)(Options&, const Arg&, std::string& err);
+
+struct Flag {
+  const char* name;
+  const char* value;  // the value as the help shows it; null for a switch
+  Kind kind;
+  double min, max;     // a Whole's or a Number's range
+  const char* expect;  // said after a bad value, e.g. "(expected a level, from 0)"; may be null
+  const char* help;
+  Setter set;
+  int values = 1;  // words a Custom value takes
+};
+
+constexpr double kAnyPositive = std::numeric_limits<double>::denorm_min();
+constexpr double kLongMax = static_cast<double>(std::numeric_limits<long>::max());
+// A level index past the list is refused later, with the list known; this only stops typos.
+constexpr double kLevelMax = 1000;
+
+bool set_pref(Options& o, const Arg& a, std::string& err) {
+  PrefSetting p{a.words[0], a.words[1], a.words[2]};
+  if (p.kind != "int" && p.kind != "float" && p.kind != "string") {
+    err = "bad --set-pref kind " + quoted(p.kind) + " (expected int, float or string)";
+    return false;
+  }
+  if (p.kind == "int" && !to_int32(p.value, p.i)) {
+    err = "bad --set-pref int " + quoted(p.key) + " " + quoted(p.value) +
+          " (expected a whole number from -2147483648 to 2147483647)";
+    return false;
+  }
+  if (p.kind == "float" && !to_float(p.value, p.f)) {
+    err = "bad --set-pref float " + quoted(p.key) + " " + quoted(p.value) +
+          " (expected a finite number a float can hold)";
+    return false;
+  }
+  o.prefs.push_back(p);
+  return true;
 }
 
-bool parse_options(int argc, char** argv, Options& o, std::string& err) {
-  auto need = [&](int& i, int n, const std::string& flag) {
-    if (i + n >= argc) {
-      err = "missing value for " + flag;
-      return false;
-    }
-    return true;
-  };
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--scene") {
-      if (!need(i, 1, a)) return false;
-      o.scene = argv[++i];
-    } else if (a == "--frames") {
-      if (!need(i, 1, a)) return false;
-      if (!to_long(argv[++i], o.frames) || o.frames < 0) {
-        err = "bad value for --frames: " + quoted(argv[i]);
-        return false;
-      }
-      o.frames_set = true;
-    } else if (a == "--dt") {
-      if (!need(i, 1, a)) return false;
-      if (!to_double(argv[++i], o.dt) || !(o.dt > 0) || o.dt > 1) {
-        err = "bad value for --dt: " + quoted(argv[i]);
-        return false;
-      }
-    } else if (a == "--seed") {
-      if (!need(i, 1, a)) return false;
-      long s;
-      if (!to_long(argv[++i], s) || s < 0) {
-        err = "bad value for --seed: " + quoted(argv[i]);
-        return false;
-      }
-      o.seed = static_cast<unsigned long long>(s);
-      o.seed_set = true;
-    } else if (a == "--screen" || a == "--window") {
-      if (!need(i, 1, a)) return false;
-      int w, h;
-      if (!to_size(argv[++i], w, h)) {
-        err = "bad value for " + a + ": " + quoted(argv[i]) + " (expected WxH)";
-        return false;
-      }
-      if (a == "--screen") {
-        o.screen_w = w;
-        o.screen_h = h;
-        o.screen_set = true;
-      } else {
-        o.window_w = w;
-        o.window_h = h;
-      }
-    } else if (a == "--data-dir") {
-      if (!need(i, 1, a)) return false;
-      o.data_dir = argv[++i];
-      if (o.data_dir.empty()) {
-        // An empty name would quietly fall back to the player's own store.
-        err = "--data-dir needs a folder name";
-        return false;
-      }
-    } else if (a == "--set-pref") {
-      if (!need(i, 3, a)) return false;
-      PrefSetting p{argv[i + 1], argv[i + 2], argv[i + 3]};
-      i += 3;
-      if (p.kind != "int" && p.kind != "float" && p.kind != "string") {
-        err = "bad --set-pref kind " + quoted(p.kind) + " (expected int, float or string)";
-        return false;
-      }
-      if (p.kind == "int" && !to_int32(p.value, p.i)) {
-        err = "bad --set-pref int " + quoted(p.key) + " " + quoted(p.value) +
-              " (expected a whole number from -2147483648 to 2147483647)";
-        return false;
-      }
-      if (p.kind == "float" && !to_float(p.value, p.f)) {
-        err = "bad --set-pref float " + quoted(p.key) + " " + quoted(p.value) +
-              " (expected a finite number a float can hold)";
-        return false;
-      }
-      o.prefs.push_back(p);
-    } else if (a == "--input") {
-      if (!need(i, 1, a)) return false;
-      o.input_file = argv[++i];
-    } else if (a == "--dump") {
-      if (!need(i, 1, a)) return false;
-      o.dump_file = argv[++i];
-    } else if (a == "--screenshot") {
-      if (!need(i, 1, a)) return false;
-      std::string v = argv[++i];
-      auto c = v.find(':');
-      Screenshot s;
-      if (c == std::string::npos || !to_long(v.substr(0, c), s.frame) || s.frame < 0 ||
-          c + 1 >= v.size()) {
-        err = "bad value for --screenshot: " + quoted(v) + " (expected FRAME:FILE)";
-        return false;
-      }
-      s.path = v.substr(c + 1);
-      o.screenshots.push_back(s);
-    } else if (a == "--ads") {
-      if (!need(i, 1, a)) return false;
-      o.ads = argv[++i];
-      if (o.ads != "ready" && o.ads != "none" && o.ads != "instant") {
-        err = "bad value for --ads: " + quoted(o.ads) + " (expected ready, none or instant)";
-        return false;
-      }
-    } else if (a == "--present") {
-      if (!need(i, 1, a)) return false;
-      o.present = argv[++i];
-      if (o.present != "surface" && o.present != "texture" && o.present != "gpu") {
-        err =
-            "bad value for --present: " + quoted(o.present) + " (expected surface, texture or gpu)";
-        return false;
-      }
-    } else if (a == "--stats") {
-      o.stats = true;
-    } else if (a == "--device-lang") {
-      if (!need(i, 1, a)) return false;
-      o.device_lang = argv[++i];
-      if (o.device_lang.empty() || o.device_lang.find_first_of(" \t") != std::string::npos) {
-        err = "bad value for --device-lang: " + quoted(o.device_lang) +
-              " (expected a code like ru or en_US)";
-        return false;
-      }
-    } else if (a == "--level") {
-      if (!need(i, 1, a)) return false;
-      if (!to_long(argv[++i], o.level) || o.level < 0 || o.level > 1000) {
-        err = "bad value for --level: " + quoted(argv[i]) + " (expected a level, from 0)";
-        return false;
-      }
-    } else if (a == "--replay" || a == "--gif") {
-      if (!need(i, 1, a)) return false;
-      (a == "--replay" ? o.replay_file : o.gif_file) = argv[++i];
-    } else if (a == "--check-levels") {
-      o.check_levels = true;
-    } else if (a == "--app-icon") {
-      if (!need(i, 1, a)) return false;
-      const std::string v = argv[++i];
-      const size_t c1 = v.find(':'), c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
-      AppIcon icon;
-      long size = 0;
-      const std::string purpose = v.substr(0, c1);
-      // Launchers ask for 48 to 512 pixels; more than 1024 is a typo.
-      if (c2 == std::string::npos || (purpose != "any" && purpose != "maskable") ||
-          !to_long(v.substr(c1 + 1, c2 - c1 - 1), size) || size < 16 || size > 1024 ||
-          c2 + 1 >= v.size()) {
-        err = "bad value for --app-icon: " + quoted(v) +
-              " (expected any|maskable:SIZE:FILE, SIZE from 16 to 1024)";
-        return false;
-      }
-      icon.maskable = purpose == "maskable";
-      icon.size = static_cast<int>(size);
-      icon.path = v.substr(c2 + 1);
-      o.app_icons.push_back(icon);
-    } else if (a == "--whole-level") {
-      o.whole_level = true;
-    } else if (a == "--levels-dir") {
-      if (!need(i, 1, a)) return false;
-      o.levels_dir = argv[++i];
-    } else if (a == "--now") {
-      if (!need(i, 1, a)) return false;
-      o.now = eng::parse_date_time(argv[++i]);
-      if (!o.now) {
-        err = "bad value for --now: " + quoted(argv[i]) +
-              " (expected local time as \"YYYY-MM-DD HH:MM:SS\")";
-        return false;
-      }
-    } else {
-      err = "unknown flag " + quoted(a);
-      return false;
-    }
+bool set_screenshot(Options& o, const Arg& a, std::string& err) {
+  const std::string v = a.words[0];
+  const size_t c = v.find(':');
+  Screenshot s;
+  if (c == std::string::npos || !to_long(v.substr(0, c), s.frame) || s.frame < 0 ||
+      c + 1 >= v.size()) {
+    err = "bad value for --screenshot: " + quoted(v) + " (expected FRAME:FILE)";
+    return false;
   }
+  s.path = v.substr(c + 1);
+  o.screenshots.push_back(s);
+  return true;
+}
+
+bool set_app_icon(Options& o, const Arg& a, std::string& err) {
+  const std::string v = a.words[0];
+  const size_t c1 = v.find(':'), c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+  long size = 0;
+  const std::string purpose = v.substr(0, c1);
+  // Launchers ask for 48 to 512 pixels; more than 1024 is a typo.
+  if (c2 == std::string::npos || (purpose != "any" && purpose != "maskable") ||
+      !to_long(v.substr(c1 + 1, c2 - c1 - 1), size) || size < 16 || size > 1024 ||
+      c2 + 1 >= v.size()) {
+    err = "bad value for --app-icon: " + quoted(v) +
+          " (expected any|maskable:SIZE:FILE, SIZE from 16 to 1024)";
+    return false;
+  }
+  o.app_icons.push_back({purpose == "maskable", static_cast<int>(size), v.substr(c2 + 1)});
+  return true;
+}
+
+bool set_data_dir(Options& o, const Arg& a, std::string& err) {
+  o.data_dir = a.text;
+  if (!o.data_dir.empty()) return true;
+  // An empty name would quietly fall back to the player's own store.
+  err = "--data-dir needs a folder name";
+  return false;
+}
+
+bool set_device_lang(Options& o, const Arg& a, std::string& err) {
+  o.device_lang = a.text;
+  if (!o.device_lang.empty() && o.device_lang.find_first_of(" \t") == std::string::npos)
+    return true;
+  err = "bad value for --device-lang: " + quoted(o.device_lang) +
+        " (expected a code like ru or en_US)";
+  return false;
+}
+
+bool set_now(Options& o, const Arg& a, std::string& err) {
+  o.now = eng::parse_date_time(a.text);
+  if (o.now) return true;
+  err = "bad value for --now: " + quoted(a.text) +
+        " (expected local time as \"YYYY-MM-DD HH:MM:SS\")";
+  return false;
+}
+
+#define SET(what)                              \
+  [](Options& o, const Arg& a, std::string&) { \
+    what;                                      \
+    return true;                               \
+  }
+
+const Flag kFlags[] = {
+    {"--help", nullptr, Kind::Switch, 0, 0, nullptr, "print this list and exit (also -h)",
+     SET((void)a; o.help = true)},
+    {"--headless", nullptr, Kind::Switch, 0, 0, nullptr, "run without a window (the runner)",
+     SET((void)a; o.headless = true)},
+    {"--window", "WxH", Kind::Size, 0, 0, nullptr, "the window's size (default 540x960)",
+     SET(o.window_w = a.w; o.window_h = a.h)},
+    {"--present", "surface|texture|gpu", Kind::Choice, 0, 0, nullptr,
+     "how the window shows its frames (default surface)", SET(o.present = a.text)},
+    {"--stats", nullptr, Kind::Switch, 0, 0, nullptr, "the window prints its frame figures on exit",
+     SET((void)a; o.stats = true)},
+    {"--scene", "INDEX|NAME", Kind::Text, 0, 0, nullptr, "scene to start (default 0)",
+     SET(o.scene = a.text)},
+    {"--frames", "N", Kind::Whole, 0, kLongMax, nullptr, "frames to run (default 1)",
+     SET(o.frames = a.whole; o.frames_set = true)},
+    {"--dt", "SECONDS", Kind::Number, kAnyPositive, 1, nullptr, "fixed frame time (default 1/45)",
+     SET(o.dt = a.number)},
+    {"--seed", "N", Kind::Whole, 0, kLongMax, nullptr, "seed of the random source",
+     SET(o.seed = static_cast<unsigned long long>(a.whole); o.seed_set = true)},
+    {"--screen", "WxH", Kind::Size, 0, 0, nullptr, "screen size in pixels (default 1080x1920)",
+     SET(o.screen_w = a.w; o.screen_h = a.h; o.screen_set = true)},
+    {"--data-dir", "DIR", Kind::Custom, 0, 0, nullptr,
+     "folder of the saved-settings file (also UPDRAFT_DATA_DIR)", set_data_dir},
+    {"--set-pref", "KIND KEY VALUE", Kind::Custom, 0, 0, nullptr,
+     "write a saved key first (KIND: int, float or string); repeatable", set_pref, 3},
+    {"--input", "FILE", Kind::Text, 0, 0, nullptr, "scripted input, one event per line",
+     SET(o.input_file = a.text)},
+    {"--dump", "FILE", Kind::Text, 0, 0, nullptr,
+     "write saved keys, shared values and objects as JSON at the end", SET(o.dump_file = a.text)},
+    {"--screenshot", "F:FILE", Kind::Custom, 0, 0, nullptr, "write frame F as PNG; repeatable",
+     set_screenshot},
+    {"--ads", "ready|none|instant", Kind::Choice, 0, 0, nullptr,
+     "rewarded videos: ready after a short load, never, or always and at once",
+     SET(o.ads = a.text)},
+    {"--device-lang", "CODE", Kind::Custom, 0, 0, nullptr,
+     "the device language to pretend (also UPDRAFT_DEVICE_LANG)", set_device_lang},
+    {"--level", "N", Kind::Whole, 0, kLevelMax, "(expected a level, from 0)",
+     "the level (from 0) the levels scene opens", SET(o.level = a.whole)},
+    {"--levels-dir", "DIR", Kind::Text, 0, 0, nullptr,
+     "read the level files from DIR (also UPDRAFT_LEVELS_DIR)", SET(o.levels_dir = a.text)},
+    {"--whole-level", nullptr, Kind::Switch, 0, 0, nullptr,
+     "screenshots of the levels scene show the whole level", SET((void)a; o.whole_level = true)},
+    {"--replay", "FILE", Kind::Text, 0, 0, nullptr, "play a recorded run",
+     SET(o.replay_file = a.text)},
+    {"--gif", "FILE", Kind::Text, 0, 0, nullptr,
+     "with --replay: also write a few seconds of it as an animated picture",
+     SET(o.gif_file = a.text)},
+    {"--now", "\"YYYY-MM-DD HH:MM:SS\"", Kind::Custom, 0, 0, nullptr,
+     "the local date and time at the start (default: the clock)", set_now},
+    {"--check-levels", nullptr, Kind::Switch, 0, 0, nullptr,
+     "check every level file and exit (1 at the first refused)",
+     SET((void)a; o.check_levels = true)},
+    {"--app-icon", "any|maskable:SIZE:FILE", Kind::Custom, 0, 0, nullptr,
+     "write the home-screen icon, SIZE from 16 to 1024, and exit; repeatable", set_app_icon},
+};
+
+#undef SET
+
+const Flag* flag_named(const std::string& name) {
+  if (name == "-h") return &kFlags[0];
+  for (const Flag& f : kFlags)
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+// "ready|none|instant" as "ready, none or instant".
+std::string choices_text(const std::string& choices) {
+  std::string out = choices;
+  const size_t last = out.rfind('|');
+  if (last != std::string::npos) out.replace(last, 1, " or ");
+  for (size_t p; (p = out.find('|')) != std::string::npos;) out.replace(p, 1, ", ");
+  return out;
+}
+
+bool is_choice(const std::string& v, const std::string& choices) {
+  return ("|" + choices + "|").find("|" + v + "|") != std::string::npos;
+}
+
+// Reads the value of `f` from `words` by its kind and hands it to its setter.
+bool take(const Flag& f, const char* const* words, Options& o, std::string& err) {
+  Arg a;
+  a.words = words;
+  a.text = words ? words[0] : "";
+  const std::string& v = a.text;
+  bool ok = true;
+  switch (f.kind) {
+    case Kind::Switch:
+    case Kind::Text:
+    case Kind::Custom:
+      break;
+    case Kind::Whole:
+      ok = to_long(v, a.whole) && static_cast<double>(a.whole) >= f.min &&
+           static_cast<double>(a.whole) <= f.max;
+      break;
+    case Kind::Number:
+      ok = to_double(v, a.number) && a.number >= f.min && a.number <= f.max;
+      break;
+    case Kind::Choice:
+      if (!is_choice(v, f.value)) {
+        err = std::string("bad value for ") + f.name + ": " + quoted(v) + " (expected " +
+              choices_text(f.value) + ")";
+        return false;
+      }
+      break;
+    case Kind::Size:
+      if (!to_size(v, a.w, a.h)) {
+        err = std::string("bad value for ") + f.name + ": " + quoted(v) + " (expected WxH)";
+        return false;
+      }
+      break;
+  }
+  if (!ok) {
+    err = std::string("bad value for ") + f.name + ": " + quoted(v) +
+          (f.expect ? std::string(" ") + f.expect : std::string());
+    return false;
+  }
+  return f.set(o, a, err);
+}
+
+int words_of(const Flag& f) {
+  return f.kind == Kind::Switch ? 0 : f.kind == Kind::Custom ? f.values : 1;
+}
+
+// Flags that only make sense together, and screenshots the run can reach: known before
+// anything runs, so that nothing is missing silently.
+bool check_together(const Options& o, std::string& err) {
   if (!o.gif_file.empty() && o.replay_file.empty()) {
     err = "--gif needs --replay FILE";
     return false;
   }
-  // Known before anything runs: a screenshot the run never reaches would be missing silently
-  // (a replay's own length is known once it is read).
+  // A replay's own length is known once it is read.
   if (!o.replay_file.empty() && !o.frames_set) return true;
   for (const Screenshot& s : o.screenshots)
     if (s.frame >= o.frames) {
@@ -268,6 +327,48 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       return false;
     }
   return true;
+}
+
+std::string help_text() {
+  std::string s =
+      "usage: updraft [FLAG]...            the game in a window\n"
+      "       updraft --headless [FLAG]... the runner: scripted input, screenshots, a dump\n"
+      "       updraft --check-levels | --app-icon ... | --help\n\n";
+  constexpr size_t kColumn = 36;  // where the help lines start
+  for (const Flag& f : kFlags) {
+    std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+    // A long flag has its help on the next line.
+    left += left.size() + 2 <= kColumn ? std::string(kColumn - left.size(), ' ')
+                                       : "\n" + std::string(kColumn, ' ');
+    s += left + f.help + "\n";
+  }
+  return s;
+}
+
+}  // namespace
+
+const char* usage() {
+  static const std::string text = help_text();
+  return text.c_str();
+}
+
+bool parse_options(int argc, char** argv, Options& o, std::string& err) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const Flag* f = flag_named(a);
+    if (!f) {
+      err = "unknown flag " + quoted(a);
+      return false;
+    }
+    const int n = words_of(*f);
+    if (i + n >= argc) {
+      err = "missing value for " + a;
+      return false;
+    }
+    if (!take(*f, n ? argv + i + 1 : nullptr, o, err)) return false;
+    i += n;
+  }
+  return check_together(o, err);
 }
 
 bool parse_input_script(std::string_view text, const std::string& file,

@@ -89,7 +89,8 @@ bool parse_input_script(std::string_view text, const std::string& file_name,
 /// Returns false with a message when it cannot be read or is malformed.
 bool read_input_script(const std::string& path, std::vector<InputEvent>& out, std::string& error);
 
-/// The usage text (also in the README).
+/// The --help text: every flag with its value and one line, from the table parse_options
+/// reads (the README's runner table lists the same flags).
 const char* usage();
 
 }  // namespace app

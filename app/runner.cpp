@@ -130,11 +130,9 @@ void feed(const InputEvent& e) {
   }
 }
 
-nlohmann::json state_json(long frames, bool screen_points) {
-  nlohmann::json j;
-  j["frame"] = frames;
-  j["scene"] = {{"index", eng::engine().scenes.active_index()},
-                {"name", eng::engine().scenes.active_name()}};
+namespace {
+
+nlohmann::json prefs_json() {
   nlohmann::json prefs = nlohmann::json::object();
   for (const auto& e : eng::store().entries()) {
     if (e.kind == eng::Store::Entry::Int)
@@ -144,41 +142,71 @@ nlohmann::json state_json(long frames, bool screen_points) {
     else
       prefs[e.key] = e.s;
   }
-  j["prefs"] = prefs;
+  return prefs;
+}
+
+// Where the dump's screen points land: pixels of the canvas, which a replay's screen (kept
+// at its recorded size) may not be.
+struct CanvasPixels {
+  const eng::Camera* cam = nullptr;
+  eng::ScreenFit fit;
+  float height = 0;
+};
+
+CanvasPixels canvas_pixels() {
+  CanvasPixels c;
+  c.cam = eng::Camera::main();
+  c.height = static_cast<float>(eng::screen().height);
+  if (const SDL_Surface* s = eng::presentation().surface()) {
+    c.fit = eng::screen_fit(s->w, s->h);
+    c.height = static_cast<float>(s->h);
+  }
+  return c;
+}
+
+// Pixels from the top-left, as a finger would touch it: an interface element's centre (and
+// its size), anything else through the main camera.
+void add_screen_point(nlohmann::json& e, const eng::Object* o, const CanvasPixels& c) {
+  const eng::ScreenFit& fit = c.fit;
+  if (auto* r = o->get<eng::ui::UIRect>()) {
+    const eng::Rect b = r->screen_rect();
+    e["sx"] = (b.x + b.w * 0.5f) * fit.sx + fit.ox;
+    e["sy"] = c.height - ((b.y + b.h * 0.5f) * fit.sy + fit.oy);
+    e["sw"] = b.w * fit.sx;
+    e["sh"] = b.h * fit.sy;
+  } else if (c.cam) {
+    const eng::Vec3 s = c.cam->world_to_screen_point(o->position());
+    e["sx"] = s.x * fit.sx + fit.ox;
+    e["sy"] = c.height - (s.y * fit.sy + fit.oy);
+  }
+}
+
+nlohmann::json object_json(const eng::Object* o) {
+  const eng::Vec3 p = o->position();
+  nlohmann::json e = {{"name", o->name}, {"tag", o->tag}, {"active", true},
+                      {"x", p.x},        {"y", p.y},      {"z", p.z}};
+  // What an interface text shows, so a script can read the screen (the coin display).
+  if (auto* t = o->get<eng::ui::Text>()) e["text"] = t->text;
+  return e;
+}
+
+}  // namespace
+
+nlohmann::json state_json(long frames, bool screen_points) {
+  nlohmann::json j;
+  j["frame"] = frames;
+  j["scene"] = {{"index", eng::engine().scenes.active_index()},
+                {"name", eng::engine().scenes.active_name()}};
+  j["prefs"] = prefs_json();
   j["shared"] = dump_shared_values();
-  nlohmann::json objs = nlohmann::json::array();
   // Places as drawn (bodies between their last two steps), as consecutive frames show them.
   eng::DrawnPoses drawn;
-  const eng::Camera* cam = screen_points ? eng::Camera::main() : nullptr;
-  // Pixels of the canvas, which a replay's screen (kept at its recorded size) may not be.
-  eng::ScreenFit fit;
-  float canvas_h = static_cast<float>(eng::screen().height);
-  if (const SDL_Surface* c = eng::presentation().surface(); c && screen_points) {
-    fit = eng::screen_fit(c->w, c->h);
-    canvas_h = static_cast<float>(c->h);
-  }
+  const CanvasPixels canvas = screen_points ? canvas_pixels() : CanvasPixels{};
+  nlohmann::json objs = nlohmann::json::array();
   eng::engine().for_each_object([&](eng::Object* o) {
     if (!o->active_in_hierarchy()) return;
-    eng::Vec3 p = o->position();
-    nlohmann::json e = {{"name", o->name}, {"tag", o->tag}, {"active", true},
-                        {"x", p.x},        {"y", p.y},      {"z", p.z}};
-    // What an interface text shows, so a script can read the screen (the coin display).
-    if (auto* t = o->get<eng::ui::Text>()) e["text"] = t->text;
-    if (screen_points) {
-      // Pixels from the top-left, as a finger would touch it: an interface element's centre,
-      // anything else through the main camera.
-      if (auto* r = o->get<eng::ui::UIRect>()) {
-        const eng::Rect b = r->screen_rect();
-        e["sx"] = (b.x + b.w * 0.5f) * fit.sx + fit.ox;
-        e["sy"] = canvas_h - ((b.y + b.h * 0.5f) * fit.sy + fit.oy);
-        e["sw"] = b.w * fit.sx;
-        e["sh"] = b.h * fit.sy;
-      } else if (cam) {
-        const eng::Vec3 s = cam->world_to_screen_point(p);
-        e["sx"] = s.x * fit.sx + fit.ox;
-        e["sy"] = canvas_h - (s.y * fit.sy + fit.oy);
-      }
-    }
+    nlohmann::json e = object_json(o);
+    if (screen_points) add_screen_point(e, o, canvas);
     objs.push_back(std::move(e));
   });
   j["objects"] = objs;
@@ -284,105 +312,140 @@ bool report_replay() {
 
 }  // namespace
 
-int run_headless(const Options& given) {
-  std::vector<InputEvent> script;
-  std::string err;
-  if (!load_script(given, script)) return 2;
-  Options o = given;
-  game::replay::Replay replay;
-  if (!o.replay_file.empty() && !load_replay(o, replay)) return 2;
-  eng::screen().width = o.screen_w;
-  eng::screen().height = o.screen_h;
-  if (!start_game(o, err)) {
-    std::fprintf(stderr, "updraft: %s\n", err.c_str());
-    return 2;
-  }
-  eng::audio().disable();  // headless runs are silent and never touch a sound device
-  eng::Engine& e = eng::engine();
-  eng::Presentation& view = eng::presentation();
-  // --gif: four seconds of the replay up to a second after its first burst (or its end), every
-  // third frame, at a quarter of the size.
-  const long gif_end = replay_gif_end(replay, o.frames);
-  const long gif_start = std::max(0L, gif_end - 4 * 45);
+namespace {
+
+// What a headless run draws: the screenshots and, with --gif, four seconds of the replay up
+// to a second after its first burst (or its end), every third frame, at a quarter of the size.
+struct HeadlessPictures {
   std::optional<eng::GifWriter> gif;
-  if (!o.gif_file.empty())
-    gif.emplace(std::max(16, o.screen_w / 4), std::max(16, o.screen_h / 4), 7);
-  if (!o.screenshots.empty() || gif) {
+  long gif_start = 0, gif_end = -1;
+
+  // False, with a message, when drawing cannot start.
+  bool start(const Options& o, const game::replay::Replay& replay) {
+    gif_end = replay_gif_end(replay, o.frames);
+    gif_start = std::max(0L, gif_end - 4 * 45);
+    if (!o.gif_file.empty())
+      gif.emplace(std::max(16, o.screen_w / 4), std::max(16, o.screen_h / 4), 7);
+    if (o.screenshots.empty() && !gif) return true;
+    eng::Presentation& view = eng::presentation();
     if (!view.init_headless(o.screen_w, o.screen_h)) {
       std::fprintf(stderr, "updraft: cannot start headless drawing: %s\n", SDL_GetError());
-      return 1;
+      return false;
     }
     // Frames are drawn only where a screenshot is asked for; runs stay fast.
-    e.remove_subsystem(&view);
+    eng::engine().remove_subsystem(&view);
+    return true;
   }
-  if (!o.replay_file.empty()) game::replay::watch(replay, game::replay::Source::Runner);
-  e.load_scene_now(resolve_scene(o.scene));
-  size_t next = 0;
-  int rc = 0;
-  long last = -1;
-  for (long f = 0; f < o.frames; ++f) {
-    while (next < script.size() && script[next].frame <= f) feed(script[next++]);
-    e.frame(o.dt);
-    last = f;
+
+  // After frame f has run: its gif frame and its screenshots. False when one is not written.
+  bool take(const Options& o, long f) {
+    eng::Presentation& view = eng::presentation();
     if (gif && f >= gif_start && f <= gif_end && (f - gif_start) % 3 == 0) {
       view.draw_frame();
       if (const SDL_Surface* c = view.surface()) gif->add_frame(*c);
     }
+    bool ok = true;
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;
       // A picture of the whole level, for its author: drawn zoomed out, the run unchanged.
       std::optional<game::levels::WholeLevelView> whole;
       if (o.whole_level) whole.emplace();
       view.draw_frame();
-      if (!view.save_screenshot(s.path)) rc = 1;  // the reason is on stderr
+      if (!view.save_screenshot(s.path)) ok = false;  // the reason is on stderr
     }
-    if (e.quit_requested()) break;
+    return ok;
   }
-  for (const Screenshot& s : o.screenshots)
-    if (s.frame > last) {
-      std::fprintf(stderr, "updraft: no screenshot '%s': the game quit after frame %ld\n",
-                   eng::excerpt(s.path, 120).c_str(), last);
-      rc = 1;
-    }
-  if (!o.replay_file.empty() && !report_replay()) rc = 1;
-  if (gif) {
+
+  // After the run, which ended after frame `last`. False when a screenshot is missing.
+  static bool all_taken(const Options& o, long last) {
+    bool ok = true;
+    for (const Screenshot& s : o.screenshots)
+      if (s.frame > last) {
+        std::fprintf(stderr, "updraft: no screenshot '%s': the game quit after frame %ld\n",
+                     eng::excerpt(s.path, 120).c_str(), last);
+        ok = false;
+      }
+    return ok;
+  }
+
+  // False, with a message, when the animated picture cannot be written.
+  bool write_gif(const Options& o) {
+    bool ok = true;
     std::string why;
-    if (!gif->write(o.gif_file, why)) {
+    if (gif && !gif->write(o.gif_file, why)) {
       std::fprintf(stderr, "updraft: cannot write '%s': %s\n",
                    eng::excerpt(o.gif_file, 120).c_str(), why.c_str());
-      rc = 1;
+      ok = false;
     }
+    return ok;
   }
+};
+
+// Saved strings and names are not always UTF-8: such bytes become U+FFFD, never an abort.
+bool write_dump(const Options& o) {
+  const std::string text = state_json(o.frames, /*screen_points=*/true)
+                               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                           "\n";
+  std::string why;
+  if (eng::write_whole_file(o.dump_file, text.data(), text.size(), why)) return true;
+  std::fprintf(stderr, "updraft: cannot write dump file '%s': %s\n",
+               eng::excerpt(o.dump_file, 120).c_str(), why.c_str());
+  return false;
+}
+
+}  // namespace
+
+int run_headless(const Options& given) {
+  std::vector<InputEvent> script;
+  if (!load_script(given, script)) return 2;
+  Options o = given;
+  game::replay::Replay replay;
+  if (!o.replay_file.empty() && !load_replay(o, replay)) return 2;
+  eng::screen().width = o.screen_w;
+  eng::screen().height = o.screen_h;
+  std::string err;
+  if (!start_game(o, err)) {
+    std::fprintf(stderr, "updraft: %s\n", err.c_str());
+    return 2;
+  }
+  eng::audio().disable();  // headless runs are silent and never touch a sound device
+  HeadlessPictures pictures;
+  if (!pictures.start(o, replay)) return 1;
+  eng::Engine& e = eng::engine();
+  if (!o.replay_file.empty()) game::replay::watch(replay, game::replay::Source::Runner);
+  e.load_scene_now(resolve_scene(o.scene));
+  int rc = 0;
+  long last = -1;
+  size_t next = 0;
+  for (long f = 0; f < o.frames; ++f) {
+    while (next < script.size() && script[next].frame <= f) feed(script[next++]);
+    e.frame(o.dt);
+    last = f;
+    if (!pictures.take(o, f)) rc = 1;
+    if (e.quit_requested()) break;
+  }
+  if (!HeadlessPictures::all_taken(o, last)) rc = 1;
+  if (!o.replay_file.empty() && !report_replay()) rc = 1;
+  if (!pictures.write_gif(o)) rc = 1;
   // The run ends as the app closing: what saves itself on quit is in the dump.
   e.send_application_quit();
-  if (!o.dump_file.empty()) {
-    // Saved strings and names are not always UTF-8: such bytes become U+FFFD, never an abort.
-    const std::string text = state_json(o.frames, /*screen_points=*/true)
-                                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-                             "\n";
-    std::string why;
-    if (!eng::write_whole_file(o.dump_file, text.data(), text.size(), why)) {
-      std::fprintf(stderr, "updraft: cannot write dump file '%s': %s\n",
-                   eng::excerpt(o.dump_file, 120).c_str(), why.c_str());
-      rc = 1;
-    }
-  }
+  if (!o.dump_file.empty() && !write_dump(o)) rc = 1;
   e.reset();
-  view.shutdown();
+  eng::presentation().shutdown();
   return rc;
 }
 
-int run_window(const Options& o) {
-  std::vector<InputEvent> script;
-  if (!load_script(o, script)) return 2;
-  eng::start_engine();
+namespace {
+
+// False, with a message, when no window a player can see opens.
+bool open_window(const Options& o) {
   eng::Window& win = eng::window();
   const eng::WindowShow how = o.present == "gpu"       ? eng::WindowShow::Gpu
                               : o.present == "texture" ? eng::WindowShow::Texture
                                                        : eng::WindowShow::Surface;
   if (!win.open(o.window_w, o.window_h, "Updraft", how)) {
     std::fprintf(stderr, "updraft: cannot open a window: %s\n", SDL_GetError());
-    return 1;
+    return false;
   }
   // Without a display SDL falls back to a window nobody can see, and the game would run
   // there forever. Only a driver asked for by name is taken at its word.
@@ -394,12 +457,40 @@ int run_window(const Options& o) {
                  "updraft: cannot open a window: no display (neither DISPLAY nor "
                  "WAYLAND_DISPLAY is set); use --headless to run without one\n");
     win.close();
-    return 1;
+    return false;
   }
+  return true;
+}
+
+// --stats: the frames run per second since `t0`, the frames shown and the rows sent.
+void print_window_stats(const eng::MainLoop& loop, uint64_t t0) {
+  const eng::Window& win = eng::window();
+  const double s = static_cast<double>(SDL_GetPerformanceCounter() - t0) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+  const uint64_t ticks = loop.ticks();
+  std::printf(
+      "frames: %llu in %.2f s (%.1f per second), %d shown, %.1f rows sent per frame, shown "
+      "%s\n",
+      static_cast<unsigned long long>(ticks), s, s > 0 ? static_cast<double>(ticks) / s : 0.0,
+      win.frames_shown(),
+      ticks ? static_cast<double>(win.rows_shown()) / static_cast<double>(ticks) : 0.0,
+      win.showing() == eng::WindowShow::Gpu       ? "on the GPU"
+      : win.showing() == eng::WindowShow::Texture ? "as a texture"
+                                                  : "on the window's surface");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int run_window(const Options& o) {
+  std::vector<InputEvent> script;
+  if (!load_script(o, script)) return 2;
+  eng::start_engine();
+  if (!open_window(o)) return 1;
   std::string err;
   if (!start_game(o, err)) {
     std::fprintf(stderr, "updraft: %s\n", err.c_str());
-    win.close();
+    eng::window().close();
     return 2;
   }
   eng::Engine& e = eng::engine();
@@ -416,24 +507,10 @@ int run_window(const Options& o) {
     if (!loop.tick()) break;
     loop.wait_for_next_frame();
   }
-  if (o.stats) {
-    const double s = static_cast<double>(SDL_GetPerformanceCounter() - t0) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
-    const uint64_t ticks = loop.ticks();
-    std::printf(
-        "frames: %llu in %.2f s (%.1f per second), %d shown, %.1f rows sent per frame, shown "
-        "%s\n",
-        static_cast<unsigned long long>(ticks), s, s > 0 ? static_cast<double>(ticks) / s : 0.0,
-        win.frames_shown(),
-        ticks ? static_cast<double>(win.rows_shown()) / static_cast<double>(ticks) : 0.0,
-        win.showing() == eng::WindowShow::Gpu       ? "on the GPU"
-        : win.showing() == eng::WindowShow::Texture ? "as a texture"
-                                                    : "on the window's surface");
-    std::fflush(stdout);
-  }
+  if (o.stats) print_window_stats(loop, t0);
   e.send_application_quit();  // also when the game itself asked to quit (its exit button)
   e.reset();
-  win.close();
+  eng::window().close();
   return 0;
 }
 

@@ -189,6 +189,42 @@ namespace {
 bool is_root() { return ::geteuid() == 0; }
 }  // namespace
 
+// --help and -h print every flag the parser takes, each with its value as the README's runner
+// table writes it; the table lists exactly those flags.
+TEST(RunnerFlags, TheHelpListsEveryFlagAsTheReadmeDoes) {
+  fs::path d = temp_dir("help");
+  std::vector<std::string> readme;  // "--flag VALUE" of each row
+  {
+    std::ifstream f(fs::path(UPDRAFT_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(f);
+    bool in_runner = false;
+    for (std::string line; std::getline(f, line);) {
+      if (line.rfind("## ", 0) == 0) in_runner = line == "## Headless runner";
+      if (!in_runner || line.rfind("| `--", 0) != 0) continue;
+      std::string cell = line.substr(3, line.find('`', 3) - 3);
+      for (size_t p; (p = cell.find("\\|")) != std::string::npos;) cell.erase(p, 1);
+      readme.push_back(cell);
+    }
+  }
+  ASSERT_GT(readme.size(), 20u);
+  for (const char* ask : {"--help", "-h"}) {
+    const std::string out_file = (d / "out.txt").string();
+    Result r = run(std::string(ask) + " >" + out_file, d);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream f(out_file);
+    std::vector<std::string> listed;  // the first column of each flag's line
+    for (std::string line; std::getline(f, line);)
+      if (line.rfind("  --", 0) == 0) {
+        const size_t gap = line.find("  ", 2);
+        listed.push_back(line.substr(2, gap == std::string::npos ? gap : gap - 2));
+      }
+    std::vector<std::string> a = readme, b = listed;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b) << ask;
+  }
+}
+
 TEST(RunnerFailures, WhatCannotBeDoneIsSaidWithANonZeroExit) {
   fs::path d = temp_dir("failures");
   fs::create_directories(d / "folder");
