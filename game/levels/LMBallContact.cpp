@@ -19,12 +19,12 @@ namespace {
 // Effects are one-shot particles: gone once they have played.
 constexpr float kEffectLife = 3;
 
-int& stars_of_current_level() {
+// The stars collected in the current level, the list grown to hold it; null without a level.
+int* stars_of_current_level() {
   std::vector<int>& stars = StarsManager::LevelsStarsCount;
   const int n = LevelSystem::LevelNum;
   if (n >= static_cast<int>(stars.size())) stars.resize(static_cast<size_t>(n) + 1, 0);
-  static int nowhere = 0;
-  return n >= 0 ? stars[static_cast<size_t>(n)] : nowhere;
+  return n >= 0 ? &stars[static_cast<size_t>(n)] : nullptr;
 }
 
 eng::Object* main_camera_object() {
@@ -36,7 +36,7 @@ eng::Object* main_camera_object() {
 
 void LMBallContact::start() {
   wasFinished = false;
-  stars_of_current_level() = 0;
+  if (int* stars = stars_of_current_level()) *stars = 0;
   rb = get_component<eng::Rigidbody>();
   lastCheckPointNum = -1;
   wallContAudio = get_component<eng::AudioSource>();
@@ -74,7 +74,7 @@ void LMBallContact::on_trigger_enter(eng::Object* other) {
   } else if (tag == "Star") {
     play(2);
     effect(StarExplosion, other->position());
-    stars_of_current_level()++;
+    if (int* stars = stars_of_current_level()) ++*stars;
     // Switched off at once as well, so that a second touch in the same step counts nothing.
     other->set_active(false);
     eng::engine().destroy(other);

@@ -79,6 +79,21 @@ class Recorder : public eng::FrameDriver {
   int serial = 0;  // one a run: a restart begins the next run inside this one's frame
 
   void begin() {
+    run = run_start();
+    screen_w = run.screen_w;
+    screen_h = run.screen_h;
+    frame = 0;
+    was_lost = false;
+    score = 0;
+    ++serial;
+    active = true;
+    eng::engine().set_frame_driver(this);
+    add_run_end(&Recorder::ended);
+  }
+
+  // What the run starts from: the random source, the clocks, the screen, the settings that
+  // shape the flight, the videos.
+  static Replay run_start() {
     Replay r;
     eng::rng().get_state(r.rng_state, r.rng_inc);
     const eng::Time& t = eng::engine().time;
@@ -87,8 +102,8 @@ class Recorder : public eng::FrameDriver {
     r.accumulator = t.fixed_accumulator;
     r.time_scale = t.time_scale;
     const eng::Screen& s = eng::screen();
-    r.screen_w = screen_w = s.width;
-    r.screen_h = screen_h = s.height;
+    r.screen_w = s.width;
+    r.screen_h = s.height;
     r.tool = InstrumentManager::instrumentNum;
     r.balloon = BallonsManager::ballNum;
     r.location = LocationsManager::locNum;
@@ -102,14 +117,7 @@ class Recorder : public eng::FrameDriver {
     r.ads_loaded = a.loaded;
     r.ads_since_loaded = static_cast<float>(a.since_loaded);
     r.ads_next_load_in = static_cast<float>(a.next_load_in);
-    run = std::move(r);
-    frame = 0;
-    was_lost = false;
-    score = 0;
-    ++serial;
-    active = true;
-    eng::engine().set_frame_driver(this);
-    add_run_end(&Recorder::ended);
+    return r;
   }
 
   void drive(double real_dt) override {
@@ -122,17 +130,36 @@ class Recorder : public eng::FrameDriver {
       return;
     }
     const float dt = std::min(static_cast<float>(std::max(0.0, real_dt)), 1.0f);
+    note_screen();
+    record_input();
+    run.frame_times.push_back(dt);
+    in_frame = true;
+    const int this_run = serial;
+    eng::engine().frame(dt);
+    in_frame = false;
+    if (!active || serial != this_run) return;  // the run ended in this frame
+    if (LoseScript::lose && !was_lost) run.bursts.push_back(frame);
+    was_lost = LoseScript::lose;
+    score = Score::score;
+    ++frame;
+  }
+
+  // A change of the screen's size, as an event of this frame.
+  void note_screen() {
     const eng::Screen& s = eng::screen();
-    if (s.width != screen_w || s.height != screen_h) {
-      screen_w = s.width;
-      screen_h = s.height;
-      Event e;
-      e.frame = frame;
-      e.kind = Event::Screen;
-      e.x = screen_w;
-      e.y = screen_h;
-      run.events.push_back(e);
-    }
+    if (s.width == screen_w && s.height == screen_h) return;
+    screen_w = s.width;
+    screen_h = s.height;
+    Event e;
+    e.frame = frame;
+    e.kind = Event::Screen;
+    e.x = screen_w;
+    e.y = screen_h;
+    run.events.push_back(e);
+  }
+
+  // This frame's input, kept and handed back to the frame as a replay will see it.
+  void record_input() {
     eng::Input& in = eng::input();
     std::vector<eng::QueuedInput> queued = in.take_queued();
     // A finger's moves within one frame come down to its last one (a mouse reports several
@@ -146,43 +173,40 @@ class Recorder : public eng::FrameDriver {
     }
     for (eng::QueuedInput q : queued) {
       Event e;
-      e.frame = frame;
-      e.finger = std::clamp(q.id, 0, 31);
-      switch (q.kind) {
-        case eng::QueuedInput::Press:
-        case eng::QueuedInput::Drag:
-        case eng::QueuedInput::Release:
-          // On the replay's grid: what the run saw is what a replay will see.
-          e.kind = q.kind == eng::QueuedInput::Press  ? Event::Press
-                   : q.kind == eng::QueuedInput::Drag ? Event::Drag
-                                                      : Event::Release;
-          e.x = to_grid(q.pos.x);
-          e.y = to_grid(q.pos.y);
-          q.id = e.finger;
-          q.pos = {from_grid(e.x), from_grid(e.y)};
-          break;
-        case eng::QueuedInput::Back:
-          e.kind = Event::Back;
-          break;
-        case eng::QueuedInput::Click:
-          e.kind = Event::Click;
-          if (q.name.empty() || q.name.size() > kMaxName) continue;  // names nothing
-          e.name = q.name;
-          break;
-      }
+      if (!to_event(q, e)) continue;
       run.events.push_back(e);
       in.queue(std::move(q));
     }
-    run.frame_times.push_back(dt);
-    in_frame = true;
-    const int this_run = serial;
-    eng::engine().frame(dt);
-    in_frame = false;
-    if (!active || serial != this_run) return;  // the run ended in this frame
-    if (LoseScript::lose && !was_lost) run.bursts.push_back(frame);
-    was_lost = LoseScript::lose;
-    score = Score::score;
-    ++frame;
+  }
+
+  // `q` as an event of this frame, and `q` put on the replay's grid; false for a click that
+  // names nothing.
+  bool to_event(eng::QueuedInput& q, Event& e) const {
+    e.frame = frame;
+    e.finger = std::clamp(q.id, 0, 31);
+    switch (q.kind) {
+      case eng::QueuedInput::Press:
+      case eng::QueuedInput::Drag:
+      case eng::QueuedInput::Release:
+        // On the replay's grid: what the run saw is what a replay will see.
+        e.kind = q.kind == eng::QueuedInput::Press  ? Event::Press
+                 : q.kind == eng::QueuedInput::Drag ? Event::Drag
+                                                    : Event::Release;
+        e.x = to_grid(q.pos.x);
+        e.y = to_grid(q.pos.y);
+        q.id = e.finger;
+        q.pos = {from_grid(e.x), from_grid(e.y)};
+        return true;
+      case eng::QueuedInput::Back:
+        e.kind = Event::Back;
+        return true;
+      case eng::QueuedInput::Click:
+        e.kind = Event::Click;
+        if (q.name.empty() || q.name.size() > kMaxName) return false;  // names nothing
+        e.name = q.name;
+        return true;
+    }
+    return true;
   }
 
   static void ended(bool quitting);
@@ -202,8 +226,6 @@ class Recorder : public eng::FrameDriver {
     keep_finished_run(run);
   }
 };
-Recorder g_recorder;
-void Recorder::ended(bool quitting) { g_recorder.finish(quitting); }
 
 // ---------------------------------------------------------------------------------------
 // Watching
@@ -232,12 +254,28 @@ class Player : public eng::FrameDriver {
 
   void begin() {
     pending = false;
-    // What the watcher's own game is, to put back.
+    keep_watchers_game();
+    start_the_run();
+    next = 0;
+    leaving = false;
+    was_lost = false;
+    finger_down = false;
+    pb = Playback{};
+    pb.active = true;
+    pb.frames = static_cast<uint32_t>(r.frame_times.size());
+    pb.recorded_score = r.score;
+    pb.recorded_bursts = r.bursts;
+    active = true;
+    eng::engine().set_frame_driver(this);
+    add_run_end(&Player::ended);
+  }
+
+  // What the watcher's own game is, to put back; the store holds its writes meanwhile.
+  void keep_watchers_game() {
     shared = copy_shared_values();
     ads = eng::ads().state();
     ads_mode = eng::run_config().ads_mode;
-    eng::Time& t = eng::engine().time;
-    time_before = t.time;
+    time_before = eng::engine().time.time;
     screen_before = eng::screen();
     eng::Store& st = eng::store();
     held_store = !st.holding_writes();
@@ -247,11 +285,14 @@ class Player : public eng::FrameDriver {
     gift = eng::engine().find_object_of_type<PresentTimeSystem>();
     if (PresentTimeSystem* g = gift.get()) g->set_enabled(false);
     watched_for = 0;
+  }
 
-    // The run's own start.
+  // The run's own start, as it was recorded.
+  void start_the_run() {
     eng::rng().set_state(r.rng_state, r.rng_inc);
     // Real time goes on as it is: only clocks of the game's own time decide a run (the
     // device's clock and the gift timer go by the real one).
+    eng::Time& t = eng::engine().time;
     t.time = r.time;
     t.fixed_accumulator = r.accumulator;
     t.time_scale = r.time_scale;
@@ -272,19 +313,6 @@ class Player : public eng::FrameDriver {
     a.since_loaded = r.ads_since_loaded;
     a.next_load_in = r.ads_next_load_in;
     eng::ads().set_state(a);
-
-    next = 0;
-    leaving = false;
-    was_lost = false;
-    finger_down = false;
-    pb = Playback{};
-    pb.active = true;
-    pb.frames = static_cast<uint32_t>(r.frame_times.size());
-    pb.recorded_score = r.score;
-    pb.recorded_bursts = r.bursts;
-    active = true;
-    eng::engine().set_frame_driver(this);
-    add_run_end(&Player::ended);
   }
 
   static void redraw() {
@@ -293,6 +321,23 @@ class Player : public eng::FrameDriver {
   }
 
   void play_frame(bool draw) {
+    feed_recorded_input();
+    eng::screen() = eng::Screen{screen_w, screen_h, true};
+    eng::Engine& eng_ = eng::engine();
+    eng::Subsystem* view = eng_.subsystem(eng::SubsystemSlot::Presentation);
+    if (!draw && view) eng_.remove_subsystem(view);
+    eng_.frame(r.frame_times[pb.frame]);
+    if (!draw && view) eng_.add_subsystem(view, eng::SubsystemSlot::Presentation);
+    if (!active) return;
+    if (LoseScript::lose && !was_lost) pb.bursts.push_back(pb.frame);
+    was_lost = LoseScript::lose;
+    pb.score = Score::score;
+    ++pb.frame;
+    if (pb.frame >= pb.frames) pb.finished = true;
+  }
+
+  // The recorded events of this frame, queued as the run saw them.
+  void feed_recorded_input() {
     eng::Input& in = eng::input();
     while (next < r.events.size() && r.events[next].frame == pb.frame) {
       const Event& e = r.events[next++];
@@ -329,18 +374,6 @@ class Player : public eng::FrameDriver {
       }
       in.queue(std::move(q));
     }
-    eng::screen() = eng::Screen{screen_w, screen_h, true};
-    eng::Engine& eng_ = eng::engine();
-    eng::Subsystem* view = eng_.subsystem(eng::SubsystemSlot::Presentation);
-    if (!draw && view) eng_.remove_subsystem(view);
-    eng_.frame(r.frame_times[pb.frame]);
-    if (!draw && view) eng_.add_subsystem(view, eng::SubsystemSlot::Presentation);
-    if (!active) return;
-    if (LoseScript::lose && !was_lost) pb.bursts.push_back(pb.frame);
-    was_lost = LoseScript::lose;
-    pb.score = Score::score;
-    ++pb.frame;
-    if (pb.frame >= pb.frames) pb.finished = true;
   }
 
   void drive(double real_dt) override {
@@ -411,9 +444,21 @@ class Player : public eng::FrameDriver {
   std::function<void(const eng::QueuedInput&)> viewer_input;
   std::function<void()> viewer_tick;
 };
-Player g_player;
-void Player::ended(bool) { g_player.finish(); }
-std::function<void(const Replay&)> g_share;
+// What recording and watching hold between frames: one per game, made on first use as the
+// engine's services are (eng::ads(), eng::store()), and put back by reset().
+struct ReplaySession {
+  Recorder recorder;
+  Player player;
+  std::function<void(const Replay&)> share;  // the platform's, where it can share
+};
+
+ReplaySession& session() {
+  static ReplaySession s;
+  return s;
+}
+
+void Recorder::ended(bool quitting) { session().recorder.finish(quitting); }
+void Player::ended(bool) { session().player.finish(); }
 
 }  // namespace
 
@@ -421,19 +466,21 @@ std::function<void(const Replay&)> g_share;
 // The run's start
 
 void begin_endless_run() {
-  g_recorder.finish(false);
-  g_player.finish();
-  if (g_player.pending) {
-    g_player.begin();
+  ReplaySession& rs = session();
+  rs.recorder.finish(false);
+  rs.player.finish();
+  if (rs.player.pending) {
+    rs.player.begin();
     return;
   }
-  g_recorder.begin();
+  rs.recorder.begin();
 }
 
 void watch(Replay r, Source from) {
-  g_player.r = std::move(r);
-  g_player.from = from;
-  g_player.pending = true;
+  Player& p = session().player;
+  p.r = std::move(r);
+  p.from = from;
+  p.pending = true;
 }
 
 void watch_now(Replay r, Source from) {
@@ -444,30 +491,33 @@ void watch_now(Replay r, Source from) {
 }
 
 void watch_this_run() {
-  if (!g_recorder.active) return;
-  g_recorder.finish(false);  // the frame of the click is not part of it
-  if (g_recorder.run.frame_times.size() < 2) return;
-  watch_now(g_recorder.run, Source::Last);
+  Recorder& rec = session().recorder;
+  if (!rec.active) return;
+  rec.finish(false);  // the frame of the click is not part of it
+  if (rec.run.frame_times.size() < 2) return;
+  watch_now(rec.run, Source::Last);
 }
 
 void watch_again() {
-  if (g_player.active) watch_now(g_player.r, g_player.from);
+  const Player& p = session().player;
+  if (p.active) watch_now(p.r, p.from);
 }
 
-bool watching() { return g_player.pending || g_player.active; }
+bool watching() { return session().player.pending || session().player.active; }
 
-const Playback& playback() { return g_player.pb; }
+const Playback& playback() { return session().player.pb; }
 
-void set_speed(int speed) { g_player.pb.speed = speed == 2 || speed == 4 ? speed : 1; }
-void set_paused(bool paused) { g_player.pb.paused = paused; }
+void set_speed(int speed) { session().player.pb.speed = speed == 2 || speed == 4 ? speed : 1; }
+void set_paused(bool paused) { session().player.pb.paused = paused; }
 
 void leave() {
-  if (!g_player.active) return;
-  if (g_player.from == Source::Runner) {
+  Player& p = session().player;
+  if (!p.active) return;
+  if (p.from == Source::Runner) {
     eng::engine().request_quit();
     return;
   }
-  g_player.leaving = true;
+  p.leaving = true;
   eng::engine().time.time_scale = 1;
   if (eng::Object* music = eng::engine().find("bgMusic")) eng::engine().destroy(music);
   SceneLoader::sceneID = 0;
@@ -475,41 +525,48 @@ void leave() {
 }
 
 bool replay_finger(float* x, float* y) {
-  if (!g_player.active || !g_player.finger_down) return false;
-  *x = g_player.fx;
-  *y = g_player.fy;
+  const Player& p = session().player;
+  if (!p.active || !p.finger_down) return false;
+  *x = p.fx;
+  *y = p.fy;
   return true;
 }
 
 void set_viewer_input(std::function<void(const eng::QueuedInput&)> input,
                       std::function<void()> tick) {
-  g_player.viewer_input = std::move(input);
-  g_player.viewer_tick = std::move(tick);
+  Player& p = session().player;
+  p.viewer_input = std::move(input);
+  p.viewer_tick = std::move(tick);
 }
 
 Replay end_recording() {
-  g_recorder.finish(true);
-  return g_recorder.run;
+  Recorder& rec = session().recorder;
+  rec.finish(true);
+  return rec.run;
 }
 
-const Replay& watched() { return g_player.r; }
-void set_share_handler(std::function<void(const Replay&)> share) { g_share = std::move(share); }
-bool can_share() { return static_cast<bool>(g_share); }
+const Replay& watched() { return session().player.r; }
+void set_share_handler(std::function<void(const Replay&)> share) {
+  session().share = std::move(share);
+}
+bool can_share() { return static_cast<bool>(session().share); }
 void share_watched() {
-  if (g_share && g_player.active) g_share(g_player.r);
+  const ReplaySession& rs = session();
+  if (rs.share && rs.player.active) rs.share(rs.player.r);
 }
 
-bool recording() { return g_recorder.active; }
-const Replay& recorded_so_far() { return g_recorder.run; }
+bool recording() { return session().recorder.active; }
+const Replay& recorded_so_far() { return session().recorder.run; }
 
 void reset() {
-  g_player.finish();
-  g_player.pending = false;
-  g_player.pb = Playback{};
-  g_player.viewer_input = nullptr;
-  g_player.viewer_tick = nullptr;
-  g_recorder.active = false;
-  g_recorder.run = Replay{};
+  ReplaySession& rs = session();
+  rs.player.finish();
+  rs.player.pending = false;
+  rs.player.pb = Playback{};
+  rs.player.viewer_input = nullptr;
+  rs.player.viewer_tick = nullptr;
+  rs.recorder.active = false;
+  rs.recorder.run = Replay{};
 }
 
 }  // namespace game::replay

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "engine/anim/animation.h"
+#include "engine/render/shape.h"
 #include "engine/ui/text.h"
 #include "game/endless/GameContinue.h"
 #include "game/endless/TasksInfinityMode.h"
+#include "game/hazards/WallsSpawn.h"
 #include "game/lang/MyLangSystem.h"
 #include "game/menu/SceneLoader.h"
-#include "game/scenes/endless/endless_scene.h"
 #include "game/shop/LocationsManager.h"
 #include "game/state/saved_keys.h"
 #include "tests/game/endless_play_fixture.h"
@@ -281,7 +282,12 @@ TEST_F(EndlessRunScreen, EachLocationHasItsWallColourAndBackground) {
   for (const Screen s : {Screen{1080, 1920}, Screen{1080, 2340}})
     for (int loc = 0; loc < 6; ++loc) {
       open([&] { LocationsManager::locNum = loc; }, 7, s.w, s.h);
-      const eng::Color c = game::endless_wall_material()->color;
+      // The colour the run's walls show: their one shared material, as the run screen set it.
+      const WallsSpawn* walls = main_camera()->get<WallsSpawn>();
+      ASSERT_NE(walls, nullptr);
+      ASSERT_FALSE(walls->LeftWallsList.empty());
+      const eng::Color c =
+          walls->LeftWallsList.front().get()->get<eng::ShapeRenderer>()->material->color;
       EXPECT_NEAR(c.r * 255, colours[loc][0], 0.5f) << loc;
       EXPECT_NEAR(c.g * 255, colours[loc][1], 0.5f) << loc;
       EXPECT_NEAR(c.b * 255, colours[loc][2], 0.5f) << loc;

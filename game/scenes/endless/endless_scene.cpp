@@ -100,11 +100,7 @@ constexpr float kDeltaX = 0;  // the tool sits straight above the finger (2.1 up
 
 constexpr Vec3 kFirstRow{6, -3, 0};  // the scene's own row, below and clear of the balloon
 
-std::shared_ptr<eng::Material> g_wall_material;
-
 }  // namespace
-
-std::shared_ptr<eng::Material> endless_wall_material() { return g_wall_material; }
 
 // ---------------------------------------------------------------------------------------
 // The scene
@@ -158,7 +154,7 @@ void build_endless_scene() {
   band->touchCamera = cams.touch;
 
   // Side walls on one shared material, recoloured per location by the run screen.
-  g_wall_material = add_side_walls(cam);
+  const std::shared_ptr<eng::Material> wall_material = add_side_walls(cam);
 
   // The hazard spawner, every template it copies, and the scene's own first row.
   auto* spawner = cam->add<SpawnInfinityTraps>();
@@ -177,7 +173,7 @@ void build_endless_scene() {
   spawner->SawTemplate = saw_template();
 
   // The run screen, with the location backgrounds and the walls' colour.
-  const RunScreen rs = build_run_screen(canvas, kit::make_location_backgrounds(), g_wall_material);
+  const RunScreen rs = build_run_screen(canvas, kit::make_location_backgrounds(), wall_material);
 
   // Managers on the main camera, where the others look for them. Components of one object
   // update in the order they were added: the score before the missions, so that a point

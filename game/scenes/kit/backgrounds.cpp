@@ -54,23 +54,23 @@ struct Scatter {
 // The backdrop of the tile being drawn: translucent-looking things are painted opaque in
 // the colour they would show over it, because blending is what a frame's drawing spends
 // most on.
-Color g_bottom, g_top;
+struct Backdrop {
+  Color bottom, top;
+  /// `c` as it would look over the backdrop at height y of the tile, made opaque.
+  Color over(Color c, float y) const {
+    const Color back = eng::lerp(bottom, top, eng::clampf(y / kTileHeight + 0.5f, 0, 1));
+    Color out = eng::lerp(back, c.with_alpha(1), c.a);
+    out.a = 1;
+    return out;
+  }
+};
 
-void backdrop(ShapeRenderer& r, Color bottom, Color top) {
-  g_bottom = bottom;
-  g_top = top;
+Backdrop backdrop(ShapeRenderer& r, Color bottom, Color top) {
   ShapePart& p = r.add(box({kTileWidth, kTileHeight + 0.2f}, 0, bottom));
   p.gradient = true;
   p.color2 = top;
   p.gradient_angle = 90;
-}
-
-/// `c` as it would look over the backdrop at height y of the tile, made opaque.
-Color over(Color c, float y) {
-  const Color back = eng::lerp(g_bottom, g_top, eng::clampf(y / kTileHeight + 0.5f, 0, 1));
-  Color out = eng::lerp(back, c.with_alpha(1), c.a);
-  out.a = 1;
-  return out;
+  return {bottom, top};
 }
 
 // A round, puffy cloud: circles around a centre, the same upside down.
@@ -97,33 +97,33 @@ void sparkle(ShapeRenderer& r, Vec2 at, float size, Color c) {
 // Tiles per location (local units of a tile: x across, y up, centred)
 
 void sky_tile(ShapeRenderer& r, Scatter& rnd) {
-  backdrop(r, rgb(168, 224, 255), rgb(96, 178, 250));
+  const Backdrop back = backdrop(r, rgb(168, 224, 255), rgb(96, 178, 250));
   for (int i = 0; i < 7; ++i) {
     const float y = -17 + 34 * (static_cast<float>(i) + rnd.in(0.1f, 0.9f)) / 7;
     const float x = rnd.in(-11, 11);
     const float s = rnd.in(1.4f, 3.0f);
-    puff(r, {x, y}, s, over(Color{1, 1, 1, rnd.in(0.55f, 0.85f)}, y));
+    puff(r, {x, y}, s, back.over(Color{1, 1, 1, rnd.in(0.55f, 0.85f)}, y));
   }
 }
 
 void sunset_tile(ShapeRenderer& r, Scatter& rnd) {
-  backdrop(r, rgb(255, 204, 130), rgb(246, 118, 146));
+  const Backdrop back = backdrop(r, rgb(255, 204, 130), rgb(246, 118, 146));
   for (int i = 0; i < 9; ++i) {
     const Vec2 at{rnd.in(-12, 12), rnd.in(-19, 19)};
     r.add(circle(rnd.in(1.2f, 3.4f),
-                 over(rgb(255, 240, 200, static_cast<int>(rnd.in(40, 80))), at.y), at));
+                 back.over(rgb(255, 240, 200, static_cast<int>(rnd.in(40, 80))), at.y), at));
   }
   for (int i = 0; i < 6; ++i) {
     const float y = -16 + 32 * (static_cast<float>(i) + rnd.in(0.2f, 0.8f)) / 6;
     const float w = rnd.in(5, 11);
-    r.add(box({w, 0.7f}, 0.35f, over(rgb(255, 170, 170, 130), y), {rnd.in(-9, 9), y}));
-    r.add(box({w * 0.6f, 0.45f}, 0.22f, over(rgb(255, 235, 210, 120), y + 1.1f),
+    r.add(box({w, 0.7f}, 0.35f, back.over(rgb(255, 170, 170, 130), y), {rnd.in(-9, 9), y}));
+    r.add(box({w * 0.6f, 0.45f}, 0.22f, back.over(rgb(255, 235, 210, 120), y + 1.1f),
               {rnd.in(-9, 9), y + 1.1f}));
   }
 }
 
 void night_tile(ShapeRenderer& r, Scatter& rnd) {
-  backdrop(r, rgb(54, 62, 132), rgb(22, 24, 70));
+  const Backdrop back = backdrop(r, rgb(54, 62, 132), rgb(22, 24, 70));
   for (int i = 0; i < 42; ++i)
     r.add(circle(rnd.in(0.08f, 0.2f), rgb(255, 255, 235, static_cast<int>(rnd.in(120, 255))),
                  {rnd.in(-13, 13), rnd.in(-19.8f, 19.8f)}));
@@ -131,7 +131,7 @@ void night_tile(ShapeRenderer& r, Scatter& rnd) {
     sparkle(r, {rnd.in(-12, 12), rnd.in(-19, 19)}, rnd.in(0.25f, 0.5f), rgb(255, 248, 200, 230));
   for (int i = 0; i < 3; ++i) {
     const Vec2 at{rnd.in(-8, 8), rnd.in(-17, 17)};
-    r.add(box({rnd.in(6, 10), 0.8f}, 0.4f, over(rgb(110, 120, 200, 70), at.y), at));
+    r.add(box({rnd.in(6, 10), 0.8f}, 0.4f, back.over(rgb(110, 120, 200, 70), at.y), at));
   }
 }
 
@@ -161,7 +161,7 @@ void underwater_tile(ShapeRenderer& r, Scatter& rnd) {
 }
 
 void forest_tile(ShapeRenderer& r, Scatter& rnd) {
-  backdrop(r, rgb(126, 196, 118), rgb(178, 228, 156));
+  const Backdrop back = backdrop(r, rgb(126, 196, 118), rgb(178, 228, 156));
   // Far trunks, pale with the haze, then near trunks at the edges; they stand at the same
   // places on every tile, so they run on across the seams.
   Scatter trunks(404);
@@ -170,9 +170,9 @@ void forest_tile(ShapeRenderer& r, Scatter& rnd) {
     const float x = -6.5f + 13 * (static_cast<float>(i) + trunks.in(0.2f, 0.8f)) / 4;
     const Color haze = rgb(150, 170, 120, 150);
     ShapePart& trunk = r.add(box({trunks.in(0.8f, 1.3f), kTileHeight + 0.2f}, 0,
-                                 over(haze, -kTileHeight * 0.5f), {x, 0}));
+                                 back.over(haze, -kTileHeight * 0.5f), {x, 0}));
     trunk.gradient = true;
-    trunk.color2 = over(haze, kTileHeight * 0.5f);
+    trunk.color2 = back.over(haze, kTileHeight * 0.5f);
   }
   for (float side : {-1.0f, 1.0f}) {
     const float x = side * trunks.in(12.5f, 13.5f);  // behind the walls, not beside them
@@ -199,10 +199,10 @@ void forest_tile(ShapeRenderer& r, Scatter& rnd) {
 }
 
 void space_tile(ShapeRenderer& r, Scatter& rnd) {
-  backdrop(r, rgb(128, 44, 176), rgb(58, 22, 112));
+  const Backdrop back = backdrop(r, rgb(128, 44, 176), rgb(58, 22, 112));
   for (int i = 0; i < 5; ++i) {
     const Vec2 at{rnd.in(-8, 8), rnd.in(-17, 17)};
-    r.add(ellipse({rnd.in(6, 11), rnd.in(3, 5)}, over(rgb(255, 120, 220, 45), at.y), at,
+    r.add(ellipse({rnd.in(6, 11), rnd.in(3, 5)}, back.over(rgb(255, 120, 220, 45), at.y), at,
                   rnd.in(-25, 25)));
   }
   for (int i = 0; i < 36; ++i)
