@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/scenes/consent/consent_scene.h"
 #include "game/scenes/endless/endless_scene.h"
+#include "game/scenes/kit/catalogue.h"
 #include "game/scenes/levels/levels_scene.h"
 #include "game/scenes/menu/menu_scene.h"
 #include "game/scenes/preloader/preloader_scene.h"
@@ -18,6 +19,7 @@ void register_scenes() {
   scenes.add_scene(3, "Preloader", build_preloader_scene);
   scenes.add_scene(4, "Consent", build_consent_scene);
   scenes.add_scene(5, "Menu", build_menu_scene);
+  kit::prefabs();  // every prefab type a level file may name, filled before a level is read
 }
 
 }  // namespace game

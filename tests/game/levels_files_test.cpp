@@ -19,7 +19,6 @@
 #include "game/levels/LevelBounds.h"
 #include "game/scenes/kit/catalogue.h"
 #include "game/scenes/levels/level_files.h"
-#include "game/scenes/levels/level_prefabs.h"
 #include "game/state/reset_app.h"
 #include "game/state/saved_keys.h"
 
@@ -93,7 +92,6 @@ TEST_F(LevelFiles, EveryShippedLevelPassesItsChecks) {
 // fields, so that it cannot fall behind the catalogue; the fixture level that holds every
 // hazard passes the same checks as a shipped one.
 TEST_F(LevelFiles, TheAuthorsGuideNamesEveryTypeAndFieldAndTheHazardFixturePasses) {
-  game::levels::register_level_prefabs();
   std::ifstream f(fs::path(UPDRAFT_SOURCE_DIR) / "game/levels/data/README.md");
   ASSERT_TRUE(f);
   const std::string guide((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

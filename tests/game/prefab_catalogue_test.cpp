@@ -65,7 +65,9 @@ TEST_F(PrefabCatalogue, EveryTypeIsMadeFromItsExampleUnderALevelTemplateAndItsCo
     EXPECT_FLOAT_EQ(o->local_position().x, example["x"].get<float>());
     EXPECT_FLOAT_EQ(o->local_position().y, example["y"].get<float>());
     EXPECT_FLOAT_EQ(o->local_position().z, 0);
-    EXPECT_NEAR(o->local_euler_angles().z, example.value("rotation", 0.0f), 1e-3f);
+    // The same turn: -20 degrees reads back as 340.
+    EXPECT_NEAR(std::remainder(o->local_euler_angles().z - example.value("rotation", 0.0f), 360.0f),
+                0, 1e-3f);
   }
   ASSERT_EQ(level->child_count(), static_cast<int>(names.size()));
 

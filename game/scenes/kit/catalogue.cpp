@@ -307,8 +307,6 @@ std::vector<std::string> Catalogue::names() const {
 // ---------------------------------------------------------------------------------------
 // The kit's prefabs
 
-namespace {
-
 void add_kit_prefabs(Catalogue& c) {
   using K = FieldKind;
   c.add({"WallBox",
@@ -383,17 +381,6 @@ void add_kit_prefabs(Catalogue& c) {
            return make_thunder_cloud(ctx.parent, v.integer("variant"));
          },
          {{"type", "ThunderCloud"}, {"x", 2}, {"y", 35}, {"variant", 4}}});
-}
-
-}  // namespace
-
-Catalogue& prefabs() {
-  static Catalogue table = [] {
-    Catalogue c;
-    add_kit_prefabs(c);
-    return c;
-  }();
-  return table;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 //
 // Every type has the placement fields "x", "y", "rotation" and "name" besides its own. A
 // mode adds its behaviour to a shared prefab with extend() (levels mode's patrol on "Saw"),
-// and new prefabs (stars, checkpoints, the finish) with add().
+// and new prefabs (stars, checkpoints, the finish) with add(), all while the table is filled.
 #pragma once
 
 #include <functional>
@@ -142,8 +142,12 @@ class Catalogue {
   std::vector<Entry> entries_;
 };
 
-/// The one table level files name, holding the kit's prefabs: WallBox, WallPolygon, Saw,
-/// BlackWall, FireBall, NeedleGun, Bird and ThunderCloud.
+/// Adds the kit's prefabs: WallBox, WallPolygon, Saw, BlackWall, FireBall, NeedleGun, Bird and
+/// ThunderCloud.
+void add_kit_prefabs(Catalogue& c);
+
+/// The one table level files name: the kit's prefabs and levels mode's, every one of them
+/// filled in at once, at start-up or first use (game/scenes/prefab_table.cpp).
 Catalogue& prefabs();
 
 /// Parses the text of a level file; nullopt, with *error naming the file and where the

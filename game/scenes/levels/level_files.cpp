@@ -13,7 +13,6 @@
 #include "engine/core/utf8.h"
 #include "engine/platform/paths.h"
 #include "game/levels/LevelBounds.h"
-#include "game/scenes/levels/level_prefabs.h"
 #include "game/state/saved_keys.h"
 
 namespace game::levels {
@@ -99,7 +98,6 @@ bool is_pair(const json& p) {
 }  // namespace
 
 std::optional<kit::PrefabError> check_level(const json& level) {
-  register_level_prefabs();
   if (!level.is_object()) return problem("", "must be a JSON object {…}");
   if (auto e = check_version(level)) return e;
   static const std::set<std::string> kKnown = {"version",     "title",   "bounds",   "start",
@@ -354,7 +352,6 @@ bool level_available(int n) {
 
 eng::Object* make_level_template(const json& level, const std::string& name,
                                  std::shared_ptr<eng::Material> walls) {
-  register_level_prefabs();
   eng::Object* root = eng::engine().create_template(name);
   root->tag = "Level";
   auto* bounds = root->add<LevelBounds>();

@@ -315,9 +315,7 @@ void add_hazards(kit::Catalogue& c) {
 
 }  // namespace
 
-void register_level_prefabs() {
-  kit::Catalogue& c = kit::prefabs();
-  if (c.find("Star")) return;
+void add_level_prefabs(kit::Catalogue& c) {
   c.add({"Star",
          "A star to collect; a level holds at most three.",
          {},

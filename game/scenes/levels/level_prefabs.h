@@ -4,9 +4,11 @@
 // (LMSaw, LMBirdCtrl, LMNeedleEjectios, LMCloudTrap), with their fields.
 #pragma once
 
+#include "game/scenes/kit/catalogue.h"
+
 namespace game::levels {
 
-/// Adds the levels-mode types to kit::prefabs() once; later calls do nothing.
-void register_level_prefabs();
+/// Adds the levels-mode types to `c`, which holds the kit's already (kit::prefabs() does).
+void add_level_prefabs(kit::Catalogue& c);
 
 }  // namespace game::levels

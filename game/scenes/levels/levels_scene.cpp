@@ -195,7 +195,6 @@ std::vector<eng::ObjectRef> tool_templates() {
 void build_levels_scene() {
   eng::Engine& e = eng::engine();
   eng::Engine::BuildScope scope;
-  levels::register_level_prefabs();
 
   // Cameras. The main one carries the scene's managers; LevelSystem comes first, so that
   // the level exists before anything looks for it.
