@@ -20,6 +20,7 @@
 #include "game/scenes/scenes.h"
 #include "game/state/reset_app.h"
 #include "game/state/shared_values.h"
+#include "tests/support/scene_open.h"
 
 class EndlessSceneTest : public ::testing::Test {
  public:
@@ -32,14 +33,7 @@ class EndlessSceneTest : public ::testing::Test {
   /// choose a balloon, a tool or saved keys as the menu would have.
   template <class F>
   void open(F before, int width = 1080, int height = 1920, uint64_t seed = 7) {
-    game::reset_app(eng::run_config());  // videos as the test chose them
-    eng::screen() = eng::Screen{width, height};
-    eng::rng().seed_with(seed);
-    before();
-    game::register_scenes();
-    eng::engine().scenes.load("Endless");
-    eng::engine().frame(kDt);  // the scene is built at the end of this frame
-    eng::engine().frame(kDt);  // its first frame: every start runs
+    test_support::open_scene("Endless", before, {width, height, seed});
     // Hazards burst the balloon and bonuses change its protection; these runs study the
     // flight and the schedule, so the balloon takes no contacts and particles spare it.
     ball()->get<BallContact>()->set_enabled(false);

@@ -25,6 +25,7 @@
 #include "game/scenes/scenes.h"
 #include "game/state/reset_app.h"
 #include "game/state/shared_values.h"
+#include "tests/support/scene_open.h"
 
 class EndlessPlayTest : public ::testing::Test {
  public:
@@ -37,14 +38,7 @@ class EndlessPlayTest : public ::testing::Test {
   /// choices the menu would have made).
   template <class F>
   static void open(F before, uint64_t seed = 7, int width = 1080, int height = 1920) {
-    game::reset_app(eng::run_config());  // videos as the test chose them
-    eng::screen() = eng::Screen{width, height};
-    eng::rng().seed_with(seed);
-    before();
-    game::register_scenes();
-    eng::engine().scenes.load("Endless");
-    eng::engine().frame(kDt);  // built at the end of this frame
-    eng::engine().frame(kDt);  // its first frame: every start runs
+    test_support::open_scene("Endless", before, {width, height, seed});
   }
   static void open() {
     open([] {});

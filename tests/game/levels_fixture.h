@@ -40,6 +40,7 @@
 #include "game/state/menu_start.h"
 #include "game/state/reset_app.h"
 #include "game/state/saved_keys.h"
+#include "tests/support/scene_open.h"
 
 class LevelsTest : public ::testing::Test {
  public:
@@ -58,16 +59,13 @@ class LevelsTest : public ::testing::Test {
   static void open(int level, F before, const char* ads = "ready", int width = 1080,
                    int height = 1920) {
     eng::run_config().ads_mode = ads;
-    game::reset_app(eng::run_config());
-    eng::screen() = eng::Screen{width, height};
-    eng::rng().seed_with(7);
-    before();
-    game::load_menu_start_values();
-    LevelSystem::LevelNum = level;
-    game::register_scenes();
-    eng::engine().scenes.load("Levels");
-    eng::engine().frame(kDt);  // built at the end of this frame
-    eng::engine().frame(kDt);  // its first frame: every start runs
+    test_support::open_scene("Levels",
+                             [&] {
+                               before();
+                               game::load_menu_start_values();
+                               LevelSystem::LevelNum = level;
+                             },
+                             {width, height});
   }
   static void open(int level, const char* ads = "ready") {
     open(

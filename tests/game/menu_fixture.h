@@ -21,6 +21,7 @@
 #include "game/scenes/scenes.h"
 #include "game/state/reset_app.h"
 #include "game/state/saved_keys.h"
+#include "tests/support/scene_open.h"
 
 class MenuTest : public ::testing::Test {
  public:
@@ -35,14 +36,12 @@ class MenuTest : public ::testing::Test {
   static void launch(F before, const std::string& scene = "Startup",
                      const std::string& device_lang = "en_US", int width = 1080,
                      int height = 1920) {
-    game::reset_app(eng::run_config());  // videos as the test chose them
-    eng::screen() = eng::Screen{width, height};
-    eng::rng().seed_with(5);
-    eng::set_device_language(device_lang);
-    before();
-    game::register_scenes();
-    eng::engine().scenes.load(scene);
-    run(2);
+    test_support::open_scene(scene,
+                             [&] {
+                               eng::set_device_language(device_lang);
+                               before();
+                             },
+                             {width, height, /*seed=*/5});
   }
   /// A later launch (the consent question answered) that has reached the menu.
   static void open_menu(const std::string& device_lang = "en_US") {
