@@ -141,8 +141,17 @@ struct In {
 // ---------------------------------------------------------------------------------------
 // Coding
 
-std::string encode(const Replay& r) {
-  Out o;
+namespace {
+
+constexpr int kFingers = 32;
+constexpr int kMaxRulesVersion = 1 << 20;
+constexpr int kMaxCount = 1 << 30;  // kicks, the best score, the score
+constexpr int kMaxBursts = 1 << 16;
+constexpr int kMaxFrameTimes = 4096;  // distinct frame times
+constexpr float kMaxVideoClock = 1e7f;
+
+// What the run starts from and what it came to.
+void write_start(Out& o, const Replay& r) {
   o.b.append(kMagic, 4);
   o.byte(kFormatVersion);
   o.var(static_cast<uint64_t>(r.rules));
@@ -169,23 +178,21 @@ std::string encode(const Replay& r) {
     prev = f;
   }
   o.var(r.frame_times.size());
+}
 
-  // Frame times: the distinct values, then runs of one value.
+// Frame times: the distinct values, then runs of one value.
+void write_frame_times(Out& o, const std::vector<float>& times) {
   std::vector<uint32_t> distinct;
-  auto bits = [](float f) {
+  auto index_of = [&](float f) {
     uint32_t v;
     std::memcpy(&v, &f, 4);
-    return v;
-  };
-  auto index_of = [&](float f) {
-    const uint32_t v = bits(f);
     for (size_t i = 0; i < distinct.size(); ++i)
       if (distinct[i] == v) return i;
     distinct.push_back(v);
     return distinct.size() - 1;
   };
   std::vector<std::pair<size_t, size_t>> runs;  // length, index
-  for (float f : r.frame_times) {
+  for (float f : times) {
     const size_t i = index_of(f);
     if (!runs.empty() && runs.back().second == i)
       ++runs.back().first;
@@ -199,13 +206,17 @@ std::string encode(const Replay& r) {
     o.var(len);
     o.var(i);
   }
+}
 
-  // Events: positions as steps from the finger's last point.
-  o.var(r.events.size());
+// Events: each a head of its kind and its frame's step from the last, positions as steps from
+// where the finger's track expects it.
+struct EventWriter {
+  Out& o;
   uint32_t frame = 0;
   int finger = 0;
-  Track track[32];
-  auto head = [&](uint8_t kind, uint32_t at) {
+  Track track[kFingers];
+
+  void head(uint8_t kind, uint32_t at) {
     const uint32_t d = at - frame;
     frame = at;
     if (d < kFrameEscape) {
@@ -214,9 +225,10 @@ std::string encode(const Replay& r) {
       o.byte(static_cast<uint8_t>(kind | (kFrameEscape << 3)));
       o.var(d - kFrameEscape);
     }
-  };
-  for (const Event& e : r.events) {
-    const int f = e.finger & 31;
+  }
+
+  void write(const Event& e) {
+    const int f = e.finger & (kFingers - 1);
     if (f != finger &&
         (e.kind == Event::Press || e.kind == Event::Drag || e.kind == Event::Release)) {
       head(kFingerChange, e.frame);
@@ -247,10 +259,10 @@ std::string encode(const Replay& r) {
         break;
     }
   }
-  return o.b;
-}
+};
 
-bool decode(std::string_view bytes, Replay& out, std::string& why) {
+// The file's first bytes: its size, the game's mark and the format's version.
+bool check_header(std::string_view bytes, std::string& why) {
   if (bytes.size() > kMaxBytes) {
     why = "it is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
     return false;
@@ -264,16 +276,10 @@ bool decode(std::string_view bytes, Replay& out, std::string& why) {
           std::to_string(static_cast<uint8_t>(bytes[4])) + ")";
     return false;
   }
-  In in;
-  in.b = bytes.substr(5);
-  Replay r;
-  in.in(0, 1 << 20, "the rules version", r.rules);
-  if (in.ok && r.rules != kRulesVersion) {
-    why = "it was flown in another version of the game";
-    return false;
-  }
-  in.in(kMinScreen, kMaxScreen, "the screen width", r.screen_w);
-  in.in(kMinScreen, kMaxScreen, "the screen height", r.screen_h);
+  return true;
+}
+
+void read_clocks(In& in, Replay& r) {
   r.rng_state = in.u64();
   r.rng_inc = in.u64();
   r.time = in.f64();
@@ -284,29 +290,40 @@ bool decode(std::string_view bytes, Replay& out, std::string& why) {
                 r.unscaled_time < 0 || !(r.accumulator >= 0 && r.accumulator < 1) ||
                 !(r.time_scale >= 0 && r.time_scale <= 1)))
     in.fail("its clocks are out of range");
+}
+
+void read_choices(In& in, Replay& r) {
   in.in(0, art::kToolKinds - 1, "the tool", r.tool);
   in.in(0, art::kBalloonKinds - 1, "the balloon", r.balloon);
   in.in(0, keys::kLocationCount - 1, "the location", r.location);
   in.in(0, 1, "the control scheme", r.scheme);
-  in.in(0, 1 << 30, "the kick count", r.kicks);
-  in.in(0, 1 << 30, "the best score", r.best);
+  in.in(0, kMaxCount, "the kick count", r.kicks);
+  in.in(0, kMaxCount, "the best score", r.best);
   r.sensitivity = in.f32();
   if (in.ok &&
       !(r.sensitivity >= keys::sensitivityRatio.lo && r.sensitivity <= keys::sensitivityRatio.hi))
     in.fail("the sensitivity is out of range");
+}
+
+void read_videos(In& in, Replay& r) {
   r.ads_mode = in.byte();
   const uint8_t flags = in.byte();
   r.ads_since_loaded = in.f32();
   r.ads_next_load_in = in.f32();
-  if (in.ok && (r.ads_mode > 2 || flags > 3 || !std::isfinite(r.ads_since_loaded) ||
-                !std::isfinite(r.ads_next_load_in) || std::fabs(r.ads_since_loaded) > 1e7f ||
-                std::fabs(r.ads_next_load_in) > 1e7f))
+  if (in.ok &&
+      (r.ads_mode > 2 || flags > 3 || !std::isfinite(r.ads_since_loaded) ||
+       !std::isfinite(r.ads_next_load_in) || std::fabs(r.ads_since_loaded) > kMaxVideoClock ||
+       std::fabs(r.ads_next_load_in) > kMaxVideoClock))
     in.fail("its video state is out of range");
   r.ads_initialised = flags & 1;
   r.ads_loaded = flags & 2;
-  in.in(0, 1 << 30, "the score", r.score);
-  int bursts = 0, frames = 0;
-  in.in(0, 1 << 16, "the burst count", bursts);
+}
+
+// The score, the bursts and the frame count, which nothing after may pass.
+void read_outcome(In& in, Replay& r, int& frames) {
+  in.in(0, kMaxCount, "the score", r.score);
+  int bursts = 0;
+  in.in(0, kMaxBursts, "the burst count", bursts);
   uint32_t at = 0;
   for (int i = 0; in.ok && i < bursts; ++i) {
     int d = 0;
@@ -317,10 +334,11 @@ bool decode(std::string_view bytes, Replay& out, std::string& why) {
   in.in(0, kMaxFrames, "the frame count", frames);
   if (in.ok && !r.bursts.empty() && r.bursts.back() >= static_cast<uint32_t>(frames))
     in.fail("a burst frame is past its end");
+}
 
-  // Frame times.
+void read_frame_times(In& in, Replay& r, int frames) {
   int distinct = 0, runs = 0;
-  in.in(1, 4096, "the count of frame times", distinct);
+  in.in(1, kMaxFrameTimes, "the count of frame times", distinct);
   std::vector<float> values;
   for (int i = 0; in.ok && i < distinct; ++i) {
     const float f = in.f32();
@@ -339,34 +357,17 @@ bool decode(std::string_view bytes, Replay& out, std::string& why) {
   }
   if (in.ok && r.frame_times.size() != static_cast<size_t>(frames))
     in.fail("it has fewer frame times than frames");
+}
 
-  // Events.
-  int count = 0;
-  in.in(0, kMaxEvents, "the event count", count);
+struct EventReader {
+  In& in;
+  int frames;
   uint32_t frame = 0;
   int finger = 0;
-  Track track[32];
-  for (int i = 0; in.ok && i < count;) {
-    const uint8_t h = in.byte();
-    uint32_t d = h >> 3;
-    if (d == kFrameEscape) {
-      int more = 0;
-      in.in(0, kMaxFrames, "an event's frame", more);
-      d += static_cast<uint32_t>(more);
-    }
-    frame += d;
-    if (in.ok && frame >= static_cast<uint32_t>(frames)) {
-      in.fail("an event is past its end");
-      break;
-    }
-    const uint8_t kind = h & 7;
-    if (kind == kFingerChange) {
-      in.in(0, 31, "a finger", finger);
-      continue;
-    }
-    Event e;
-    e.frame = frame;
-    e.finger = finger;
+  Track track[kFingers];
+
+  // The body of an event of `kind` (its head read).
+  void read_body(uint8_t kind, Event& e) {
     switch (kind) {
       case Event::Press:
       case Event::Drag:
@@ -403,10 +404,71 @@ bool decode(std::string_view bytes, Replay& out, std::string& why) {
         in.fail("it holds an unknown event");
         break;
     }
-    e.kind = static_cast<Event::Kind>(kind);
-    r.events.push_back(std::move(e));
-    ++i;
   }
+
+  void read_all(Replay& r) {
+    int count = 0;
+    in.in(0, kMaxEvents, "the event count", count);
+    for (int i = 0; in.ok && i < count;) {
+      const uint8_t h = in.byte();
+      uint32_t d = h >> 3;
+      if (d == kFrameEscape) {
+        int more = 0;
+        in.in(0, kMaxFrames, "an event's frame", more);
+        d += static_cast<uint32_t>(more);
+      }
+      frame += d;
+      if (in.ok && frame >= static_cast<uint32_t>(frames)) {
+        in.fail("an event is past its end");
+        break;
+      }
+      const uint8_t kind = h & 7;
+      if (kind == kFingerChange) {
+        in.in(0, kFingers - 1, "a finger", finger);
+        continue;
+      }
+      Event e;
+      e.frame = frame;
+      e.finger = finger;
+      read_body(kind, e);
+      e.kind = static_cast<Event::Kind>(kind);
+      r.events.push_back(std::move(e));
+      ++i;
+    }
+  }
+};
+
+}  // namespace
+
+std::string encode(const Replay& r) {
+  Out o;
+  write_start(o, r);
+  write_frame_times(o, r.frame_times);
+  o.var(r.events.size());
+  EventWriter events{o, 0, 0, {}};
+  for (const Event& e : r.events) events.write(e);
+  return o.b;
+}
+
+bool decode(std::string_view bytes, Replay& out, std::string& why) {
+  if (!check_header(bytes, why)) return false;
+  In in;
+  in.b = bytes.substr(5);
+  Replay r;
+  in.in(0, kMaxRulesVersion, "the rules version", r.rules);
+  if (in.ok && r.rules != kRulesVersion) {
+    why = "it was flown in another version of the game";
+    return false;
+  }
+  in.in(kMinScreen, kMaxScreen, "the screen width", r.screen_w);
+  in.in(kMinScreen, kMaxScreen, "the screen height", r.screen_h);
+  read_clocks(in, r);
+  read_choices(in, r);
+  read_videos(in, r);
+  int frames = 0;
+  read_outcome(in, r, frames);
+  read_frame_times(in, r, frames);
+  EventReader{in, frames, 0, 0, {}}.read_all(r);
   if (in.ok && in.at != in.b.size()) in.fail("it has bytes past its end");
   if (!in.ok) {
     why = in.why;

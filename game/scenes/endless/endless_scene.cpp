@@ -5,6 +5,7 @@
 // Sections: tuning | the scene
 #include "game/scenes/endless/endless_scene.h"
 
+#include <iterator>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -100,101 +101,134 @@ constexpr float kDeltaX = 0;  // the tool sits straight above the finger (2.1 up
 
 constexpr Vec3 kFirstRow{6, -3, 0};  // the scene's own row, below and clear of the balloon
 
+// Where a tool waits before the finger moves it: in the camera's frame, below the balloon.
+constexpr float kToolRestY = -4.5f;
+
+// The fireball rows the spawner copies: kind (its colour) and the range of its balls' sizes.
+struct FireballRow {
+  const char* name;
+  int kind;
+  float min_size, max_size;
+};
+constexpr FireballRow kFireballRows[3] = {
+    {"FireBall", 0, 1.0f, 1.0f}, {"FireBall2", 1, 0.7f, 0.9f}, {"FireBall3", 2, 1.0f, 1.3f}};
+constexpr int kCloudShapes = 6;      // the thunder clouds' shapes
+constexpr int kBlackWallShapes = 3;  // the black bars' arrangements
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// The scene
+// The scene's steps
 
-void build_endless_scene() {
-  // Before anything draws from the random source: the run is recorded, or a replay set up.
-  replay::begin_endless_run();
-  eng::Engine& e = eng::engine();
-  eng::Engine::BuildScope scope;
+namespace {
 
-  // Cameras; the main one carries the scene's managers and the hazard band's markers.
-  const kit::Cameras cams = kit::make_cameras(kCamera);
-  Object* cam = cams.main;
-  cam->add<CameraSize>()->TouchCoordinatesCamera = cams.touch;
-  Object* up = kit::child(cam, "upLimit", {0, kBandTop, kCameraDistance});
-  Object* down = kit::child(cam, "downLimit", {0, kBandBottom, kCameraDistance});
+struct Balloons {
+  Object* parent = nullptr;
+  std::vector<Object*> all;
+};
 
-  // Balloons, in collection order, all off until the hub picks one.
-  Object* balls = e.create_object("BallsParent");
-  std::vector<Object*> balloons;
+// Every balloon, in collection order, all off until the hub picks one.
+Balloons make_balloons() {
+  Balloons b;
+  b.parent = eng::engine().create_object("BallsParent");
   for (int k = 0; k < art::kBalloonKinds; ++k) {
-    Object* b = kit::make_balloon(balls, k, kBalloon);
-    kit::add_motion<BallController>(b, kBalloon)->WindForce = kWindForce;
-    balloons.push_back(b);
+    Object* ball = kit::make_balloon(b.parent, k, kBalloon);
+    kit::add_motion<BallController>(ball, kBalloon)->WindForce = kWindForce;
+    b.all.push_back(ball);
   }
+  return b;
+}
 
-  // Tools, in shop order; their container rides at the camera's height, so a tool left
-  // alone keeps its place on screen while the world climbs past.
-  Object* tools = e.create_object("InstrumentsParent");
+// The tools, in shop order; their container rides at the camera's height, so a tool left
+// alone keeps its place on screen while the world climbs past.
+Object* make_tools() {
+  Object* tools = eng::engine().create_object("InstrumentsParent");
   tools->set_position({0, kCameraLead, 0});
   for (int k = 0; k < art::kToolKinds; ++k)
-    kit::make_tool(tools, k, {0, -4.5f - kCameraLead, 0}, kTool);
+    kit::make_tool(tools, k, {0, kToolRestY - kCameraLead, 0}, kTool);
+  return tools;
+}
 
-  // The run screen's full-screen touch area carries the hub.
-  eng::ui::Canvas* canvas = eng::ui::make_canvas("RunScreen");
+// The hub that steers, on the run screen's full-screen touch area.
+PropellerController* make_hub(eng::ui::Canvas* canvas, const Balloons& balls, Object* tools,
+                              eng::Camera* touch_camera) {
   eng::ui::Image* touch = eng::ui::make_touch_area(canvas->object(), "TouchArea");
   auto* hub = touch->object()->add<PropellerController>();
-  hub->BallsParent = balls;
+  hub->BallsParent = balls.parent;
   hub->InstrumentsParent = tools;
-  hub->TouchCoordinatesCam = cams.touch;
+  hub->TouchCoordinatesCam = touch_camera;
   hub->deltaX = kDeltaX;
+  return hub;
+}
 
+// The camera follows the balloon; the hazard band is placed after it, from the camera's
+// height of this frame.
+void add_follow_and_band(Object* cam, PropellerController* hub, Object* tools, Object* up,
+                         Object* down, eng::Camera* touch_camera) {
   auto* follow = cam->add<CameraMove>();
   follow->PropellerController = hub;
   follow->moveSpeedInfinity = kCameraFollow;
   follow->Instrum = tools;
-  // After the follow, so the band is placed from the camera's height of this frame.
   auto* band = cam->add<HazardBand>();
   band->upLimit = up;
   band->downLimit = down;
-  band->touchCamera = cams.touch;
+  band->touchCamera = touch_camera;
+}
 
-  // Side walls on one shared material, recoloured per location by the run screen.
-  const std::shared_ptr<eng::Material> wall_material = add_side_walls(cam);
-
-  // The hazard spawner, every template it copies, and the scene's own first row.
+// The hazard spawner, every template it copies, and the scene's own first row.
+SpawnInfinityTraps* add_spawner(Object* cam, PropellerController* hub, Object* up, Object* down) {
   auto* spawner = cam->add<SpawnInfinityTraps>();
   spawner->propellerController = hub;
   spawner->upLimit = up;
   spawner->downLimit = down;
-  spawner->FireBallTemplate = fireball_template("FireBall", 0, 1.0f, 1.0f);
-  spawner->FireBall2Template = fireball_template("FireBall2", 1, 0.7f, 0.9f);
-  spawner->FireBall3Template = fireball_template("FireBall3", 2, 1.0f, 1.3f);
-  spawner->FireBalls.push_back(e.instantiate(spawner->FireBallTemplate.get(), kFirstRow, Quat{}));
+  eng::ObjectRef* rows[3] = {&spawner->FireBallTemplate, &spawner->FireBall2Template,
+                             &spawner->FireBall3Template};
+  for (size_t k = 0; k < std::size(kFireballRows); ++k) {
+    const FireballRow& row = kFireballRows[k];
+    *rows[k] = fireball_template(row.name, row.kind, row.min_size, row.max_size);
+  }
+  spawner->FireBalls.push_back(
+      eng::engine().instantiate(spawner->FireBallTemplate.get(), kFirstRow, Quat{}));
   spawner->NeedleGunTemplate = needle_gun_template();
   spawner->BirdTemplate = bird_template();
   spawner->CoinTemplate = coin_template();
-  for (int k = 0; k < 6; ++k) spawner->CloudTemplates[k] = thunder_cloud_template(k);
-  for (int k = 0; k < 3; ++k) spawner->blackWalls.push_back(black_wall_template(k));
+  for (int k = 0; k < kCloudShapes; ++k) spawner->CloudTemplates[k] = thunder_cloud_template(k);
+  for (int k = 0; k < kBlackWallShapes; ++k) spawner->blackWalls.push_back(black_wall_template(k));
   spawner->SawTemplate = saw_template();
+  return spawner;
+}
 
-  // The run screen, with the location backgrounds and the walls' colour.
-  const RunScreen rs = build_run_screen(canvas, kit::make_location_backgrounds(), wall_material);
+struct Managers {
+  LoseScript* lose = nullptr;
+  TasksInfinityMode* missions = nullptr;
+};
 
-  // Managers on the main camera, where the others look for them. Components of one object
-  // update in the order they were added: the score before the missions, so that a point
-  // and the coin or kick reward it completes come in the same frame (the missions judge a
-  // speed window by the limit it began with, whatever the score just set).
+// The managers, on the main camera where the others look for them. Components of one object
+// update in the order they were added: the score before the missions, so that a point and
+// the coin or kick reward it completes come in the same frame (the missions judge a speed
+// window by the limit it began with, whatever the score just set).
+Managers add_managers(Object* cam, const RunScreen& rs, SpawnInfinityTraps* spawner) {
   auto* score = cam->add<Score>();
   score->scoreText = rs.score;
   score->SpawnInfinityTraps = spawner;
   cam->add<cameraShake>();
-  auto* lose = cam->add<LoseScript>();
-  auto* missions = cam->add<TasksInfinityMode>();
-  missions->plusCristalsText = rs.plusCristals;
+  Managers m;
+  m.lose = cam->add<LoseScript>();
+  m.missions = cam->add<TasksInfinityMode>();
+  m.missions->plusCristalsText = rs.plusCristals;
   cam->add<BonusesScripts>();
   auto* bonuses = cam->add<SpawnBonuses>();
   bonuses->BallKickBonTemplate = kick_bonus_template();
   bonuses->FireballKillBonTemplate = fireball_kill_bonus_template();
+  return m;
+}
 
-  // Contacts and bursting on every balloon.
+// Contacts and bursting on every balloon.
+std::vector<BallContact*> add_contacts(const Balloons& balls, const RunScreen& rs,
+                                       const SpawnInfinityTraps* spawner) {
   const eng::ObjectRef burst = kit::make_burst_effect();
   std::vector<BallContact*> contacts;
-  for (Object* b : balloons) {
+  for (Object* b : balls.all) {
     auto* bc = b->add<BallContact>();
     bc->BallEmissionParticle = burst;
     bc->clips = {eng::clips().get("knock"), eng::clips().get("chime"), eng::clips().get("coin")};
@@ -205,16 +239,13 @@ void build_endless_scene() {
     bc->coinTemplate = spawner->CoinTemplate;
     contacts.push_back(bc);
   }
+  return contacts;
+}
 
-  // The menu makes the ad manager; a run started straight from the runner makes it here.
-  kit::ensure_ads_manager();
-
-  // Mission rewards and the kick control.
-  eng::ui::Text* praise =
-      build_missions_ui({canvas, rs.hud, missions, hub, rs.score, rs.plusCristals});
-  build_kick_ui({canvas, balls, cams.touch});
-
-  // The loss panel and the continue, last so that it covers the run screen.
+// The loss panel and the continue, made last so that it covers the run screen.
+LossPanel add_loss_panel(eng::ui::Canvas* canvas, const RunScreen& rs, LoseScript* lose,
+                         PropellerController* hub, SpawnInfinityTraps* spawner,
+                         eng::ui::Text* praise) {
   LossPanelParts lp;
   lp.canvas = canvas;
   lp.loseScript = lose;
@@ -227,19 +258,62 @@ void build_endless_scene() {
   lp.rewardText = praise->object();
   lp.armorLine = rs.armorLine;
   lp.armorPanel = rs.armorPanel;
-  const LossPanel loss = build_loss_panel(lp);
-  for (BallContact* bc : contacts) bc->CoinsInOneText = loss.coins;
+  return build_loss_panel(lp);
+}
 
-  // Fixed labels in the current language: arcade texts 6 to 12 on the run screen, 13 to 15
-  // on the loss panel, written when the scene is made.
+// Fixed labels in the current language: arcade texts 6 to 12 on the run screen, 13 to 15 on
+// the loss panel, written when the scene is made; every text keeps inside its box, in either
+// language, on any screen.
+void add_labels(eng::ui::Canvas* canvas, const RunScreen& rs, const LossPanel& loss) {
   auto* texts = canvas->object()->add<ArcadeLangSystem>();
   for (eng::ui::Text* t : rs.labels) texts->texts.push_back(t);
   for (eng::ui::Text* t : {loss.earnedLabel, loss.collectLabel, loss.continueLabel})
     texts->texts.push_back(t);
-
-  // Every text of the run screen keeps inside its box, in either language, on any screen.
   for (eng::ui::Text* t : canvas->object()->get_all_in_children<eng::ui::Text>(true))
     t->shrink_to_fit = true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The scene
+
+void build_endless_scene() {
+  // Before anything draws from the random source: the run is recorded, or a replay set up.
+  replay::begin_endless_run();
+  eng::Engine::BuildScope scope;
+
+  // Cameras; the main one carries the scene's managers and the hazard band's markers.
+  const kit::Cameras cams = kit::make_cameras(kCamera);
+  Object* cam = cams.main;
+  cam->add<CameraSize>()->TouchCoordinatesCamera = cams.touch;
+  Object* up = kit::child(cam, "upLimit", {0, kBandTop, kCameraDistance});
+  Object* down = kit::child(cam, "downLimit", {0, kBandBottom, kCameraDistance});
+
+  const Balloons balls = make_balloons();
+  Object* tools = make_tools();
+  eng::ui::Canvas* canvas = eng::ui::make_canvas("RunScreen");
+  PropellerController* hub = make_hub(canvas, balls, tools, cams.touch);
+  add_follow_and_band(cam, hub, tools, up, down, cams.touch);
+
+  // Side walls on one shared material, recoloured per location by the run screen.
+  const std::shared_ptr<eng::Material> wall_material = add_side_walls(cam);
+  SpawnInfinityTraps* spawner = add_spawner(cam, hub, up, down);
+  const RunScreen rs = build_run_screen(canvas, kit::make_location_backgrounds(), wall_material);
+  const Managers managers = add_managers(cam, rs, spawner);
+  const std::vector<BallContact*> contacts = add_contacts(balls, rs, spawner);
+
+  // The menu makes the ad manager; a run started straight from the runner makes it here.
+  kit::ensure_ads_manager();
+
+  // Mission rewards and the kick control.
+  eng::ui::Text* praise =
+      build_missions_ui({canvas, rs.hud, managers.missions, hub, rs.score, rs.plusCristals});
+  build_kick_ui({canvas, balls.parent, cams.touch});
+
+  const LossPanel loss = add_loss_panel(canvas, rs, managers.lose, hub, spawner, praise);
+  for (BallContact* bc : contacts) bc->CoinsInOneText = loss.coins;
+  add_labels(canvas, rs, loss);
 
   // A replay being watched: its controls and the recorded finger, over everything.
   build_replay_controls();
