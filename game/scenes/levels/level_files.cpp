@@ -97,9 +97,12 @@ bool is_pair(const json& p) {
 
 }  // namespace
 
-std::optional<kit::PrefabError> check_level(const json& level) {
-  if (!level.is_object()) return problem("", "must be a JSON object {…}");
-  if (auto e = check_version(level)) return e;
+namespace {
+
+using Problem = std::optional<kit::PrefabError>;
+
+// The level's own fields: none unknown, the title a text, the wall colour an entry of the table.
+Problem check_fields(const json& level) {
   static const std::set<std::string> kKnown = {"version",     "title",   "bounds",   "start",
                                                "checkpoints", "objects", "wallColor"};
   for (auto it = level.begin(); it != level.end(); ++it)
@@ -117,7 +120,15 @@ std::optional<kit::PrefabError> check_level(const json& level) {
                                       std::to_string(kWallColors - 1) +
                                       " (an entry of the wall colour table)");
   }
+  return std::nullopt;
+}
 
+struct Box {
+  double left = 0, right = 0, down = 0, up = 0;
+};
+
+// The camera's box: four sides within reach, in order, not too far apart.
+Problem check_bounds(const json& level, Box& box) {
   const json* bounds = member(level, "bounds");
   if (!bounds) return problem("bounds", "is missing");
   if (!bounds->is_object())
@@ -134,34 +145,57 @@ std::optional<kit::PrefabError> check_level(const json& level) {
   for (auto it = bounds->begin(); it != bounds->end(); ++it)
     if (it.key() != "left" && it.key() != "right" && it.key() != "down" && it.key() != "up")
       return problem("bounds." + it.key(), "is not a side (left, right, down, up)");
-  if ((*bounds)["left"].get<double>() > (*bounds)["right"].get<double>())
-    return problem("bounds", "has left beyond right");
-  if ((*bounds)["down"].get<double>() > (*bounds)["up"].get<double>())
-    return problem("bounds", "has down above up");
-  const double left = (*bounds)["left"].get<double>(), right = (*bounds)["right"].get<double>();
-  const double down = (*bounds)["down"].get<double>(), up = (*bounds)["up"].get<double>();
-  if (right - left > kMaxExtent || up - down > kMaxExtent)
+  box = {(*bounds)["left"].get<double>(), (*bounds)["right"].get<double>(),
+         (*bounds)["down"].get<double>(), (*bounds)["up"].get<double>()};
+  if (box.left > box.right) return problem("bounds", "has left beyond right");
+  if (box.down > box.up) return problem("bounds", "has down above up");
+  if (box.right - box.left > kMaxExtent || box.up - box.down > kMaxExtent)
     return problem("bounds", "spans more than " + number(kMaxExtent) +
                                  " units: the camera would pan far past the level");
+  return std::nullopt;
+}
 
+// The balloon waits where the camera can show it: inside its box, or as far beside it as the
+// view reaches.
+Problem check_start(const json& level, const Box& box) {
   const json* start = member(level, "start");
   if (!start) return problem("start", "is missing");
   if (!is_pair(*start)) return problem("start", "must be a pair of numbers [x, y]");
-  // The balloon waits where the camera can show it: inside its box, or as far beside it as
-  // the view reaches.
   const double sx = (*start)[0].get<double>(), sy = (*start)[1].get<double>();
-  if (!(sx >= left - kStartMarginX && sx <= right + kStartMarginX && sy >= down - kStartMarginY &&
-        sy <= up + kStartMarginY))
+  if (!(sx >= box.left - kStartMarginX && sx <= box.right + kStartMarginX &&
+        sy >= box.down - kStartMarginY && sy <= box.up + kStartMarginY))
     return problem("start", "is [" + number(sx) + ", " + number(sy) +
                                 "], outside the camera's bounds and what it shows beside them (" +
                                 number(kStartMarginX) + " units across, " + number(kStartMarginY) +
                                 " up and down)");
+  return std::nullopt;
+}
 
+// A checkpoint's name, which the checkpoint list names it by: given and not taken.
+Problem check_checkpoint_name(const json& o, int index, std::map<std::string, int>& checkpoints) {
+  kit::PrefabError e;
+  e.object = index;
+  e.type = "Checkpoint";
+  e.field = "name";
+  const json* name = member(o, "name");
+  if (!name || name->get<std::string>().empty()) {
+    e.problem = "is missing: the checkpoint list names checkpoints by it";
+    return e;
+  }
+  if (!checkpoints.emplace(name->get<std::string>(), index).second) {
+    e.problem = "\"" + name->get<std::string>() + "\" is taken by another checkpoint";
+    return e;
+  }
+  return std::nullopt;
+}
+
+// Every object as its prefab type takes it, a finish among them, stars within the limit;
+// `checkpoints` gets each checkpoint's object index by its name.
+Problem check_objects(const json& level, std::map<std::string, int>& checkpoints) {
   const json* objects = member(level, "objects");
   if (!objects) return problem("objects", "is missing");
   if (!objects->is_array()) return problem("objects", "must be a list of objects [{…}, …]");
   int finishes = 0, stars = 0;
-  std::map<std::string, int> checkpoints;  // name -> object index
   for (size_t i = 0; i < objects->size(); ++i) {
     const json& o = (*objects)[i];
     if (auto e = kit::prefabs().check(o)) {
@@ -171,27 +205,18 @@ std::optional<kit::PrefabError> check_level(const json& level) {
     const std::string type = o["type"].get<std::string>();
     if (type == "Finish") finishes++;
     if (type == "Star") stars++;
-    if (type == "Checkpoint") {
-      kit::PrefabError e;
-      e.object = static_cast<int>(i);
-      e.type = type;
-      e.field = "name";
-      const json* name = member(o, "name");
-      if (!name || name->get<std::string>().empty()) {
-        e.problem = "is missing: the checkpoint list names checkpoints by it";
-        return e;
-      }
-      if (!checkpoints.emplace(name->get<std::string>(), static_cast<int>(i)).second) {
-        e.problem = "\"" + name->get<std::string>() + "\" is taken by another checkpoint";
-        return e;
-      }
-    }
+    if (type == "Checkpoint")
+      if (auto e = check_checkpoint_name(o, static_cast<int>(i), checkpoints)) return e;
   }
   if (finishes == 0) return problem("objects", "has no Finish: nothing to win the level by");
   if (stars > kMaxStars)
     return problem("objects", "has " + std::to_string(stars) + " stars; a level holds at most " +
                                   std::to_string(kMaxStars));
+  return std::nullopt;
+}
 
+// The checkpoint list names every checkpoint of the level once, and nothing else.
+Problem check_checkpoint_list(const json& level, const std::map<std::string, int>& checkpoints) {
   std::set<std::string> listed;
   if (const json* list = member(level, "checkpoints")) {
     if (!list->is_array()) return problem("checkpoints", "must be a list of checkpoint names");
@@ -216,6 +241,20 @@ std::optional<kit::PrefabError> check_level(const json& level) {
       return e;
     }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<kit::PrefabError> check_level(const json& level) {
+  if (!level.is_object()) return problem("", "must be a JSON object {…}");
+  if (auto e = check_version(level)) return e;
+  if (auto e = check_fields(level)) return e;
+  Box box;
+  if (auto e = check_bounds(level, box)) return e;
+  if (auto e = check_start(level, box)) return e;
+  std::map<std::string, int> checkpoints;  // name -> object index
+  if (auto e = check_objects(level, checkpoints)) return e;
+  return check_checkpoint_list(level, checkpoints);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -269,58 +308,72 @@ LevelFile read_one(const std::string& dir, const std::string& file) {
 
 }  // namespace
 
-LevelSet read_levels(const std::string& dir) {
-  LevelSet set;
-  set.dir = dir;
-  std::string text, why;
+namespace {
+
+// The list file's text parsed, or an error that names it.
+std::optional<json> read_list(const std::string& dir, std::string& error) {
   if (!stays_in(dir, kListFile)) {
-    set.error = std::string(kListFile) + ": is a link to a file outside the levels folder " + dir;
-    return set;
+    error = std::string(kListFile) + ": is a link to a file outside the levels folder " + dir;
+    return std::nullopt;
   }
+  std::string text, why;
   if (!eng::read_text_file(dir + "/" + kListFile, &text, &why)) {
-    set.error = unreadable(kListFile, dir, why);
-    return set;
+    error = unreadable(kListFile, dir, why);
+    return std::nullopt;
   }
   kit::PrefabError err;
   std::optional<json> list = kit::parse_level_json(text, kListFile, &err);
-  if (!list) {
-    set.error = err.message();
-    return set;
-  }
-  auto refuse = [&](kit::PrefabError e) {
-    e.file = kListFile;
-    set.error = e.message();
-    return set;
-  };
-  if (!list->is_object()) return refuse(problem("", "must be a JSON object {…}"));
-  if (auto e = check_version(*list)) return refuse(*e);
-  const json* files = member(*list, "levels");
-  if (!files) return refuse(problem("levels", "is missing"));
+  if (!list) error = err.message();
+  return list;
+}
+
+// One entry of the list: a plain file name of the levels folder, not a path out of it.
+Problem check_list_entry(const json& f, size_t i, std::set<std::string>& seen) {
+  if (!f.is_string() || f.get<std::string>().empty())
+    return problem("levels", "must be a list of level file names");
+  const std::string name = f.get<std::string>();
+  if (name.find_first_of("/\\") != std::string::npos || name == "." || name == ".." ||
+      name.find('\0') != std::string::npos)
+    return problem("levels", "entry " + std::to_string(i + 1) + ", \"" + eng::excerpt(name) +
+                                 "\", is not a plain file name in the levels folder");
+  if (!seen.insert(name).second) return problem("levels", "lists \"" + name + "\" twice");
+  return std::nullopt;
+}
+
+// The list: its version, and level file names, as many as there is room for, each once.
+Problem check_list(const json& list) {
+  if (!list.is_object()) return problem("", "must be a JSON object {…}");
+  if (auto e = check_version(list)) return e;
+  const json* files = member(list, "levels");
+  if (!files) return problem("levels", "is missing");
   if (!files->is_array() || files->empty())
-    return refuse(problem("levels", "must be a list of level file names"));
+    return problem("levels", "must be a list of level file names");
   if (files->size() > static_cast<size_t>(keys::kLevelCount))
-    return refuse(problem("levels", "lists " + std::to_string(files->size()) +
-                                        " levels; the level list has room for " +
-                                        std::to_string(keys::kLevelCount)));
-  for (auto it = list->begin(); it != list->end(); ++it)
+    return problem("levels", "lists " + std::to_string(files->size()) +
+                                 " levels; the level list has room for " +
+                                 std::to_string(keys::kLevelCount));
+  for (auto it = list.begin(); it != list.end(); ++it)
     if (it.key() != "version" && it.key() != "levels")
-      return refuse(problem(it.key(), "is not a field of the list (fields: version, levels)"));
+      return problem(it.key(), "is not a field of the list (fields: version, levels)");
   std::set<std::string> seen;
-  for (size_t i = 0; i < files->size(); ++i) {
-    const json& f = (*files)[i];
-    if (!f.is_string() || f.get<std::string>().empty())
-      return refuse(problem("levels", "must be a list of level file names"));
-    const std::string name = f.get<std::string>();
-    // Levels come from this folder only: a name is a file in it, not a path out of it.
-    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == ".." ||
-        name.find('\0') != std::string::npos)
-      return refuse(problem("levels", "entry " + std::to_string(i + 1) + ", \"" +
-                                          eng::excerpt(name) +
-                                          "\", is not a plain file name in the levels folder"));
-    if (!seen.insert(f.get<std::string>()).second)
-      return refuse(problem("levels", "lists \"" + f.get<std::string>() + "\" twice"));
+  for (size_t i = 0; i < files->size(); ++i)
+    if (auto e = check_list_entry((*files)[i], i, seen)) return e;
+  return std::nullopt;
+}
+
+}  // namespace
+
+LevelSet read_levels(const std::string& dir) {
+  LevelSet set;
+  set.dir = dir;
+  const std::optional<json> list = read_list(dir, set.error);
+  if (!list) return set;
+  if (Problem e = check_list(*list)) {
+    e->file = kListFile;
+    set.error = e->message();
+    return set;
   }
-  for (const json& f : *files) set.levels.push_back(read_one(dir, f.get<std::string>()));
+  for (const json& f : (*list)["levels"]) set.levels.push_back(read_one(dir, f.get<std::string>()));
   return set;
 }
 
