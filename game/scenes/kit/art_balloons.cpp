@@ -1,6 +1,8 @@
 // The 22 balloon models, in the order of the balloon collection. Each is about 1.8 units
 // across, centred on the origin, with its knot (where the string ties on) near y = -1.
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 #include "game/scenes/kit/art.h"
 
@@ -362,89 +364,59 @@ void green_planet(Sketch& s) {
   s.detail(circle(0.1f, darker(moon, 0.2f), {0.72f, 0.68f}));
 }
 
+// The plain balloons, kinds 0 to 3; the fourth is dotted.
+const Color kPlainColours[4] = {rgb(240, 62, 78), rgb(58, 150, 245), rgb(86, 206, 110),
+                                rgb(255, 120, 190)};
+constexpr int kDottedKind = 3;
+
+void dots(Sketch& s) {
+  for (Vec2 at : {Vec2{0.35f, 0.5f}, Vec2{-0.1f, -0.35f}, Vec2{0.45f, -0.25f}, Vec2{-0.5f, 0.0f},
+                  Vec2{0.05f, 0.2f}})
+    s.detail(circle(0.24f, Color{1, 1, 1, 0.85f}, at));
+}
+
+// The drawn balloons, in collection order from kind 4, each with the ink of its outline where
+// the plain one's (its first colour darkened) would not suit it.
+struct DrawnBalloon {
+  void (*draw)(Sketch&);
+  std::optional<Color> ink;
+};
+constexpr int kFirstDrawn = 4;
+const DrawnBalloon kDrawn[] = {
+    {eggplant, {}},
+    {flower, {}},
+    {heart, rgb(150, 30, 60)},
+    {mouse, rgb(90, 94, 120)},
+    {tooth, {}},
+    {bee, {}},
+    {chicken, {}},
+    {bull, {}},
+    {light_bulb, {}},
+    {dollar, rgb(30, 110, 50)},
+    {gamepad, rgb(50, 46, 90)},
+    {gearwheel, rgb(150, 90, 10)},
+    {clock_tower, {}},
+    {boxing_glove, rgb(130, 20, 30)},
+    {alarm_clock, {}},
+    {cloud, {}},
+    {planet, {}},
+    {green_planet, {}},
+};
+
 }  // namespace
 
 void draw_balloon(eng::ShapeRenderer& r, int kind) {
-  static const Color plain_colours[4] = {rgb(240, 62, 78), rgb(58, 150, 245), rgb(86, 206, 110),
-                                         rgb(255, 120, 190)};
-  const Color first = kind >= 0 && kind < 4 ? plain_colours[kind] : rgb(240, 62, 78);
+  const Color first = kind >= 0 && kind < 4 ? kPlainColours[kind] : kPlainColours[0];
   Sketch s(r, darker(first, 0.5f));
-  switch (kind) {
-    case 0:
-    case 1:
-    case 2:
-      plain(s, first);
-      break;
-    case 3:
-      plain(s, first);
-      for (Vec2 at : {Vec2{0.35f, 0.5f}, Vec2{-0.1f, -0.35f}, Vec2{0.45f, -0.25f},
-                      Vec2{-0.5f, 0.0f}, Vec2{0.05f, 0.2f}})
-        s.detail(circle(0.24f, Color{1, 1, 1, 0.85f}, at));
-      break;
-    case 4:
-      eggplant(s);
-      break;
-    case 5:
-      flower(s);
-      break;
-    case 6:
-      s.set_ink(rgb(150, 30, 60));
-      heart(s);
-      break;
-    case 7:
-      s.set_ink(rgb(90, 94, 120));
-      mouse(s);
-      break;
-    case 8:
-      tooth(s);
-      break;
-    case 9:
-      bee(s);
-      break;
-    case 10:
-      chicken(s);
-      break;
-    case 11:
-      bull(s);
-      break;
-    case 12:
-      light_bulb(s);
-      break;
-    case 13:
-      s.set_ink(rgb(30, 110, 50));
-      dollar(s);
-      break;
-    case 14:
-      s.set_ink(rgb(50, 46, 90));
-      gamepad(s);
-      break;
-    case 15:
-      s.set_ink(rgb(150, 90, 10));
-      gearwheel(s);
-      break;
-    case 16:
-      clock_tower(s);
-      break;
-    case 17:
-      s.set_ink(rgb(130, 20, 30));
-      boxing_glove(s);
-      break;
-    case 18:
-      alarm_clock(s);
-      break;
-    case 19:
-      cloud(s);
-      break;
-    case 20:
-      planet(s);
-      break;
-    case 21:
-      green_planet(s);
-      break;
-    default:
-      plain(s, first);
-      break;
+  const int drawn = kind - kFirstDrawn;
+  if (drawn >= 0 && drawn < static_cast<int>(std::size(kDrawn))) {
+    const DrawnBalloon& d = kDrawn[drawn];
+    if (d.ink) s.set_ink(*d.ink);
+    d.draw(s);
+    return;
   }
+  plain(s, first);
+  if (kind == kDottedKind) dots(s);
 }
 
 }  // namespace game::art

@@ -307,80 +307,112 @@ std::vector<std::string> Catalogue::names() const {
 // ---------------------------------------------------------------------------------------
 // The kit's prefabs
 
+namespace {
+
+using K = FieldKind;
+
+PrefabType wall_box_type() {
+  return {"WallBox",
+          "A solid box in the level's wall colour.",
+          {{"width", K::Number, true, {}, 0.1, 500, "world units"},
+           {"height", K::Number, true, {}, 0.1, 500, "world units"},
+           {"corner", K::Number, false, 0.3, 0, 50, "radius of the rounded corners"}},
+          [](const Values& v, const PrefabContext& ctx) {
+            WallDef d;
+            d.size = {v.number("width"), v.number("height")};
+            d.corner = std::min(v.number("corner"), std::min(d.size.x, d.size.y) * 0.5f);
+            d.material = ctx.wall_material;
+            return make_wall(ctx.parent, d);
+          },
+          {{"type", "WallBox"}, {"x", 0}, {"y", -2}, {"width", 8}, {"height", 1}}};
+}
+
+PrefabType wall_polygon_type() {
+  return {"WallPolygon",
+          "A solid convex polygon in the level's wall colour.",
+          {{"points", K::Points, true, {}, -500, 500, "its corners around (x, y), in order"}},
+          [](const Values& v, const PrefabContext& ctx) {
+            WallDef d;
+            d.points = v.points("points");
+            d.material = ctx.wall_material;
+            return make_wall(ctx.parent, d);
+          },
+          {{"type", "WallPolygon"}, {"x", 4}, {"y", 10}, {"points", {{-2, 0}, {2, 0}, {0, 3}}}}};
+}
+
+PrefabType saw_type() {
+  return {"Saw",
+          "A spinning saw; touching it bursts the balloon.",
+          {{"size", K::Number, false, 1, 0.2, 5, "scale"}},
+          [](const Values& v, const PrefabContext& ctx) {
+            Object* s = make_saw(ctx.parent);
+            const float k = v.number("size");
+            s->set_local_scale({k, k, k});
+            return s;
+          },
+          {{"type", "Saw"}, {"x", 3}, {"y", 40}, {"size", 1.2}}};
+}
+
+PrefabType black_wall_type() {
+  return {"BlackWall",
+          "A black bar in the way.",
+          {{"length", K::Number, false, 7, 1, 40, "world units"},
+           {"cross", K::Bool, false, false, -1e6, 1e6, "with a second bar across"}},
+          [](const Values& v, const PrefabContext& ctx) {
+            Object* w = make_black_wall(ctx.parent, {"BlackWall", v.number("length")});
+            if (v.boolean("cross")) w->child(w->child_count() - 1)->set_active(true);
+            return w;
+          },
+          {{"type", "BlackWall"}, {"x", 0}, {"y", 20}, {"rotation", 30}, {"cross", true}}};
+}
+
+PrefabType fireball_type() {
+  return {"FireBall",
+          "A fireball; its flames burn the balloon.",
+          {{"kind", K::Integer, false, 0, 0, 2, "0 orange, 1 red, 2 blue"},
+           {"size", K::Number, false, 1, 0.2, 5, "scale"}},
+          [](const Values& v, const PrefabContext& ctx) {
+            return make_fireball(ctx.parent, {"FireBall", v.integer("kind"), v.number("size")});
+          },
+          {{"type", "FireBall"}, {"x", -2}, {"y", 15}, {"kind", 2}}};
+}
+
+PrefabType needle_gun_type() {
+  return {"NeedleGun",
+          "A needle gun; its muzzle points along -x (turn it with rotation).",
+          {},
+          [](const Values&, const PrefabContext& ctx) { return make_needle_gun(ctx.parent); },
+          {{"type", "NeedleGun"}, {"x", 9}, {"y", 30}, {"rotation", 10}}};
+}
+
+PrefabType bird_type() {
+  return {"Bird",
+          "A bird seen side-on, facing +x (or -x); rotation tilts its nose up or down.",
+          {{"left", K::Bool, false, false, -1e6, 1e6, "faces -x"}},
+          [](const Values& v, const PrefabContext& ctx) {
+            Object* b = make_bird(ctx.parent);
+            b->set_local_rotation(eng::Quat::from_euler(0, v.boolean("left") ? -90.0f : 90.0f, 0));
+            return b;
+          },
+          {{"type", "Bird"}, {"x", -6}, {"y", 25}, {"left", true}}};
+}
+
+PrefabType thunder_cloud_type() {
+  return {"ThunderCloud",
+          "A thunder cloud with its lightning.",
+          {{"variant", K::Integer, false, 0, 0, 5, "one of the six shapes"}},
+          [](const Values& v, const PrefabContext& ctx) {
+            return make_thunder_cloud(ctx.parent, v.integer("variant"));
+          },
+          {{"type", "ThunderCloud"}, {"x", 2}, {"y", 35}, {"variant", 4}}};
+}
+
+}  // namespace
+
 void add_kit_prefabs(Catalogue& c) {
-  using K = FieldKind;
-  c.add({"WallBox",
-         "A solid box in the level's wall colour.",
-         {{"width", K::Number, true, {}, 0.1, 500, "world units"},
-          {"height", K::Number, true, {}, 0.1, 500, "world units"},
-          {"corner", K::Number, false, 0.3, 0, 50, "radius of the rounded corners"}},
-         [](const Values& v, const PrefabContext& ctx) {
-           WallDef d;
-           d.size = {v.number("width"), v.number("height")};
-           d.corner = std::min(v.number("corner"), std::min(d.size.x, d.size.y) * 0.5f);
-           d.material = ctx.wall_material;
-           return make_wall(ctx.parent, d);
-         },
-         {{"type", "WallBox"}, {"x", 0}, {"y", -2}, {"width", 8}, {"height", 1}}});
-  c.add({"WallPolygon",
-         "A solid convex polygon in the level's wall colour.",
-         {{"points", K::Points, true, {}, -500, 500, "its corners around (x, y), in order"}},
-         [](const Values& v, const PrefabContext& ctx) {
-           WallDef d;
-           d.points = v.points("points");
-           d.material = ctx.wall_material;
-           return make_wall(ctx.parent, d);
-         },
-         {{"type", "WallPolygon"}, {"x", 4}, {"y", 10}, {"points", {{-2, 0}, {2, 0}, {0, 3}}}}});
-  c.add({"Saw",
-         "A spinning saw; touching it bursts the balloon.",
-         {{"size", K::Number, false, 1, 0.2, 5, "scale"}},
-         [](const Values& v, const PrefabContext& ctx) {
-           Object* s = make_saw(ctx.parent);
-           const float k = v.number("size");
-           s->set_local_scale({k, k, k});
-           return s;
-         },
-         {{"type", "Saw"}, {"x", 3}, {"y", 40}, {"size", 1.2}}});
-  c.add({"BlackWall",
-         "A black bar in the way.",
-         {{"length", K::Number, false, 7, 1, 40, "world units"},
-          {"cross", K::Bool, false, false, -1e6, 1e6, "with a second bar across"}},
-         [](const Values& v, const PrefabContext& ctx) {
-           Object* w = make_black_wall(ctx.parent, {"BlackWall", v.number("length")});
-           if (v.boolean("cross")) w->child(w->child_count() - 1)->set_active(true);
-           return w;
-         },
-         {{"type", "BlackWall"}, {"x", 0}, {"y", 20}, {"rotation", 30}, {"cross", true}}});
-  c.add({"FireBall",
-         "A fireball; its flames burn the balloon.",
-         {{"kind", K::Integer, false, 0, 0, 2, "0 orange, 1 red, 2 blue"},
-          {"size", K::Number, false, 1, 0.2, 5, "scale"}},
-         [](const Values& v, const PrefabContext& ctx) {
-           return make_fireball(ctx.parent, {"FireBall", v.integer("kind"), v.number("size")});
-         },
-         {{"type", "FireBall"}, {"x", -2}, {"y", 15}, {"kind", 2}}});
-  c.add({"NeedleGun",
-         "A needle gun; its muzzle points along -x (turn it with rotation).",
-         {},
-         [](const Values&, const PrefabContext& ctx) { return make_needle_gun(ctx.parent); },
-         {{"type", "NeedleGun"}, {"x", 9}, {"y", 30}, {"rotation", 10}}});
-  c.add({"Bird",
-         "A bird seen side-on, facing +x (or -x); rotation tilts its nose up or down.",
-         {{"left", K::Bool, false, false, -1e6, 1e6, "faces -x"}},
-         [](const Values& v, const PrefabContext& ctx) {
-           Object* b = make_bird(ctx.parent);
-           b->set_local_rotation(eng::Quat::from_euler(0, v.boolean("left") ? -90.0f : 90.0f, 0));
-           return b;
-         },
-         {{"type", "Bird"}, {"x", -6}, {"y", 25}, {"left", true}}});
-  c.add({"ThunderCloud",
-         "A thunder cloud with its lightning.",
-         {{"variant", K::Integer, false, 0, 0, 5, "one of the six shapes"}},
-         [](const Values& v, const PrefabContext& ctx) {
-           return make_thunder_cloud(ctx.parent, v.integer("variant"));
-         },
-         {{"type", "ThunderCloud"}, {"x", 2}, {"y", 35}, {"variant", 4}}});
+  for (PrefabType t : {wall_box_type(), wall_polygon_type(), saw_type(), black_wall_type(),
+                       fireball_type(), needle_gun_type(), bird_type(), thunder_cloud_type()})
+    c.add(std::move(t));
 }
 
 // ---------------------------------------------------------------------------------------

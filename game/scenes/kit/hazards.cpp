@@ -38,29 +38,33 @@ const Color kFlameEnd[3] = {rgb(255, 70, 20, 0), rgb(230, 30, 70, 0), rgb(60, 90
 
 }  // namespace
 
-Object* make_fireball(Object* parent, const FireballDef& def) {
-  const int kind = def.kind < 0 || def.kind > 2 ? 0 : def.kind;
-  Object* f = prefab_root(parent, def.name);
-  f->tag = "FireBall";
-  f->set_local_scale({def.size, def.size, def.size});
-  add_collider<eng::CircleCollider>(f, true)->set_radius(0.9f);
+namespace {
+
+constexpr float kFireballRadius = 0.9f;  // its trigger, before its scale
+constexpr float kHaloRadius = 2.75f;
+constexpr float kHaloAlpha = 0.26f;
+
+// The ball's pictures: the core, one soft halo and solid flame tongues. Translucent fills are
+// the costly part of drawing a frame, and a dozen fireballs are on screen at once: one halo
+// instead of three.
+void draw_fireball(Object* f, int kind) {
   draw_fireball_core(*renderer(f, kOrderHazard + 2), kind);
-  // Translucent fills are the costly part of drawing a frame, and a dozen fireballs are on
-  // screen at once: one soft halo instead of three, and solid flame tongues.
   Object* glow = child(f, "Glow");
   auto* halo = renderer(glow, kOrderHazard);
   draw_fireball_glow(*halo, kind);
   const Color halo_colour =
       halo->parts.empty() ? Color{1, 0.6f, 0.2f, 1} : halo->parts.back().color;
   halo->parts.clear();
-  halo->add(circle(2.75f, halo_colour.with_alpha(0.26f)));
+  halo->add(circle(kHaloRadius, halo_colour.with_alpha(kHaloAlpha)));
   Object* flames = child(f, "Flames");
   auto* tongues = renderer(flames, kOrderHazard + 1);
   draw_fireball_flames(*tongues, kind);
   for (eng::ShapePart& p : tongues->parts) p.color.a = 1;
+}
 
-  // Flames licking upward off the top. Few and short-lived: hovering just over a fireball
-  // is deadly, a quick pass through it is not.
+// Flames licking upward off the top. Few and short-lived: hovering just over a fireball is
+// deadly, a quick pass through it is not.
+void add_fire(Object* f, int kind) {
   Object* fire = child(f, "Fire", {0, 0.35f, 0});
   auto* em = fire->add<eng::ParticleEmitter>();
   em->direction = eng::ParticleEmitter::Direction::Up;
@@ -78,7 +82,10 @@ Object* make_fireball(Object* parent, const FireballDef& def) {
   em->start_color = kFlameStart[kind];
   em->end_color = kFlameEnd[kind];
   em->collides = true;
+}
 
+// The halo and the tongues flicker, each kind at its own pace.
+void add_flicker(Object* f, int kind) {
   auto* anim = f->add<eng::Animation>();
   const float len = 0.42f + 0.07f * static_cast<float>(kind);
   anim->add_clip("flicker", len, eng::WrapMode::Loop)
@@ -99,6 +106,19 @@ Object* make_fireball(Object* parent, const FireballDef& def) {
           {{0, {0, 0, 0}}, {len * 0.3f, {0, 0, 7}}, {len * 0.65f, {0, 0, -6}}, {len, {0, 0, 0}}},
           "Flames");
   anim->play_automatically = true;
+}
+
+}  // namespace
+
+Object* make_fireball(Object* parent, const FireballDef& def) {
+  const int kind = def.kind < 0 || def.kind > 2 ? 0 : def.kind;
+  Object* f = prefab_root(parent, def.name);
+  f->tag = "FireBall";
+  f->set_local_scale({def.size, def.size, def.size});
+  add_collider<eng::CircleCollider>(f, true)->set_radius(kFireballRadius);
+  draw_fireball(f, kind);
+  add_fire(f, kind);
+  add_flicker(f, kind);
   return f;
 }
 

@@ -237,7 +237,8 @@ Object* make_spawn_traps(const Values& v, const PrefabContext& ctx) {
   return sp;
 }
 
-void add_hazards(kit::Catalogue& c) {
+// A level saw patrols.
+void extend_saw(kit::Catalogue& c) {
   c.extend(
       "Saw",
       {{"move", K::Bool, false, false, -1e6, 1e6, "patrols (it always spins)"},
@@ -250,6 +251,10 @@ void add_hazards(kit::Catalogue& c) {
        {"rotateSpeed", K::Number, false, -240, -2000, 2000, "degrees a second, counter-clockwise"},
        {"distance", K::Number, false, 4, 0, 100, "length of the patrol, units"}},
       make_level_saw, {{"type", "Saw"}, {"x", -3}, {"y", 14}, {"move", true}, {"distance", 6}});
+}
+
+// A level bird patrols, on a heading of its own.
+void extend_bird(kit::Catalogue& c) {
   c.extend(
       "Bird",
       {{"move", K::Bool, false, true, -1e6, 1e6, "patrols (else it hangs flapping)"},
@@ -259,6 +264,10 @@ void add_hazards(kit::Catalogue& c) {
        {"angle", K::Number, false, nullptr, -3600, 3600,
         "heading yaw, degrees: 90 faces +x, 270 faces -x; given, it faces so (else as left says)"}},
       make_level_bird, {{"type", "Bird"}, {"x", 3}, {"y", 18}, {"left", true}, {"distance", 8}});
+}
+
+// A level gun fires volleys of small needles.
+void extend_needle_gun(kit::Catalogue& c) {
   c.extend("NeedleGun",
            {{"force", K::Number, false, 10, 0, 100,
              "impulse on each needle along the muzzle's way (a needle weighs 1)"}},
@@ -273,6 +282,10 @@ void add_hazards(kit::Catalogue& c) {
              gun->SpawnNeedles = g->child(0);
            },
            {{"type", "NeedleGun"}, {"x", 7}, {"y", 12}, {"rotation", -20}, {"force", 8}});
+}
+
+// A level cloud strikes where it aims.
+void extend_thunder_cloud(kit::Catalogue& c) {
   c.extend("ThunderCloud",
            {{"aim", K::Vec2, false, nlohmann::json::array({0, -4}), -100, 100,
              "the point its lightning strikes toward, from the cloud"},
@@ -285,81 +298,125 @@ void add_hazards(kit::Catalogue& c) {
              cloud->add<LMCloudTrap>();
            },
            {{"type", "ThunderCloud"}, {"x", -4}, {"y", 22}, {"aim", {3, -6}}, {"reach", 10}});
-  c.add({"Needle",
-         "A big needle; its tip bursts the balloon, its shaft only bumps it. It points down "
-         "(turn it with rotation) and may patrol.",
-         {{"move", K::Bool, false, false, -1e6, 1e6, "patrols"},
-          {"horizontal", K::Bool, false, true, -1e6, 1e6,
-           "patrols along its length (its up axis), else across it (its right axis)"},
-          {"moveSpeed", K::Number, false, 2, -50, 50,
-           "units a second; its sign is the way it goes first"},
-          {"distance", K::Number, false, 3, 0, 100, "length of the patrol, units"},
-          {"size", K::Number, false, 2, 0.5, 6, "scale: 1 is a volley needle, 1.6 long"}},
-         make_needle,
-         {{"type", "Needle"}, {"x", 4}, {"y", 9}, {"rotation", 90}, {"move", true}}});
-  c.add({"SpawnTraps",
-         "Scatters saws at random over a box at the start, and from 14 to 22 s on sends a "
-         "bird across the level from x = 8 or -8 every 30 to 53 s.",
-         {{"Saw", K::Integer, false, 3, 0, 30, "how many saws it scatters"},
-          {"UpLimit", K::Number, false, 5, -200, 200, "top of the box, above the spawner"},
-          {"DownLimit", K::Number, false, -5, -200, 200, "bottom of the box, from the spawner"},
-          {"LeftLimit", K::Number, false, -6, -200, 200, "left side of the box"},
-          {"RightLimit", K::Number, false, 6, -200, 200, "right side of the box"},
-          {"sawSize", K::Number, false, 0.8, 0.2, 5, "scale of its saws"},
-          {"birdSpeed", K::Number, false, 4, 0, 50, "units a second"},
-          {"birdDistance", K::Number, false, 16, 0, 100,
-           "a bird's leg before it turns back: 16 crosses the level"}},
-         make_spawn_traps,
-         {{"type", "SpawnTraps"}, {"x", 0}, {"y", 20}, {"Saw", 4}}});
+}
+
+kit::PrefabType needle_type() {
+  return {"Needle",
+          "A big needle; its tip bursts the balloon, its shaft only bumps it. It points down "
+          "(turn it with rotation) and may patrol.",
+          {{"move", K::Bool, false, false, -1e6, 1e6, "patrols"},
+           {"horizontal", K::Bool, false, true, -1e6, 1e6,
+            "patrols along its length (its up axis), else across it (its right axis)"},
+           {"moveSpeed", K::Number, false, 2, -50, 50,
+            "units a second; its sign is the way it goes first"},
+           {"distance", K::Number, false, 3, 0, 100, "length of the patrol, units"},
+           {"size", K::Number, false, 2, 0.5, 6, "scale: 1 is a volley needle, 1.6 long"}},
+          make_needle,
+          {{"type", "Needle"}, {"x", 4}, {"y", 9}, {"rotation", 90}, {"move", true}}};
+}
+
+kit::PrefabType spawn_traps_type() {
+  return {"SpawnTraps",
+          "Scatters saws at random over a box at the start, and from 14 to 22 s on sends a "
+          "bird across the level from x = 8 or -8 every 30 to 53 s.",
+          {{"Saw", K::Integer, false, 3, 0, 30, "how many saws it scatters"},
+           {"UpLimit", K::Number, false, 5, -200, 200, "top of the box, above the spawner"},
+           {"DownLimit", K::Number, false, -5, -200, 200, "bottom of the box, from the spawner"},
+           {"LeftLimit", K::Number, false, -6, -200, 200, "left side of the box"},
+           {"RightLimit", K::Number, false, 6, -200, 200, "right side of the box"},
+           {"sawSize", K::Number, false, 0.8, 0.2, 5, "scale of its saws"},
+           {"birdSpeed", K::Number, false, 4, 0, 50, "units a second"},
+           {"birdDistance", K::Number, false, 16, 0, 100,
+            "a bird's leg before it turns back: 16 crosses the level"}},
+          make_spawn_traps,
+          {{"type", "SpawnTraps"}, {"x", 0}, {"y", 20}, {"Saw", 4}}};
+}
+
+// The hazards: levels mode's behaviour on the kit's, and its own needle and spawner.
+void add_hazards(kit::Catalogue& c) {
+  extend_saw(c);
+  extend_bird(c);
+  extend_needle_gun(c);
+  extend_thunder_cloud(c);
+  c.add(needle_type());
+  c.add(spawn_traps_type());
+}
+
+}  // namespace
+
+namespace {
+
+kit::PrefabType star_type() {
+  return {"Star",
+          "A star to collect; a level holds at most three.",
+          {},
+          make_star,
+          {{"type", "Star"}, {"x", 0}, {"y", 6}}};
+}
+
+kit::PrefabType checkpoint_type() {
+  return {"Checkpoint",
+          "A flag the balloon passes; a continue starts from the last one passed. Its name "
+          "goes in the level's checkpoint list.",
+          {{"width", K::Number, false, 3.5, 0.5, 50, "of the trigger, across the way"},
+           {"height", K::Number, false, 3, 0.5, 50, "of the trigger"}},
+          make_checkpoint,
+          {{"type", "Checkpoint"}, {"name", "Checkpoint1"}, {"x", 0}, {"y", 12}}};
+}
+
+kit::PrefabType finish_type() {
+  return {"Finish",
+          "The girl waiting for the balloon: the balloon wins the level as it reaches the zone "
+          "around her.",
+          {{"width", K::Number, false, 4, 1, 50, "of the goal zone"},
+           {"height", K::Number, false, 3.2, 1, 50, "of the goal zone"},
+           {"girl", K::Vec2, false, nlohmann::json::array({0, 0}), -25, 25,
+            "where she stands, from the zone's middle (her feet 1.3 below)"}},
+          make_finish,
+          {{"type", "Finish"}, {"x", 0}, {"y", 24}, {"width", 6}, {"girl", {-1.5, 0}}}};
+}
+
+kit::PrefabType wind_trap_type() {
+  return {"WindTrap",
+          "A column of wind that pushes the balloon along its up axis (turn it with rotation).",
+          {{"width", K::Number, false, 2, 0.5, 50, "world units"},
+           {"height", K::Number, false, 6, 0.5, 50, "world units"},
+           {"windForce", K::Number, false, 6, -100, 100, "continuous force while inside"}},
+          make_wind_trap,
+          {{"type", "WindTrap"}, {"x", 3}, {"y", 10}, {"windForce", 8}}};
+}
+
+kit::PrefabType cloud_type() {
+  return {"Cloud",
+          "A soft cloud far behind the level.",
+          {{"size", K::Number, false, 1, 0.2, 10, "scale"},
+           {"alpha", K::Number, false, 0.22, 0, 1, "how much it shows"}},
+          make_cloud,
+          {{"type", "Cloud"}, {"x", -3}, {"y", 15}, {"size", 1.5}}};
+}
+
+kit::PrefabType vane_type() {
+  return {"Vane",
+          "A weathervane turning on its pole, standing on a wall.",
+          {{"size", K::Number, false, 1, 0.2, 10, "scale"}},
+          make_vane,
+          {{"type", "Vane"}, {"x", -4}, {"y", 8}}};
+}
+
+kit::PrefabType arrow_type() {
+  return {"Arrow",
+          "A hint painted on the level, pointing along +x (turn it with rotation).",
+          {{"size", K::Number, false, 1, 0.2, 10, "scale"}},
+          make_arrow,
+          {{"type", "Arrow"}, {"x", 2}, {"y", 4}, {"rotation", 90}}};
 }
 
 }  // namespace
 
 void add_level_prefabs(kit::Catalogue& c) {
-  c.add({"Star",
-         "A star to collect; a level holds at most three.",
-         {},
-         make_star,
-         {{"type", "Star"}, {"x", 0}, {"y", 6}}});
-  c.add({"Checkpoint",
-         "A flag the balloon passes; a continue starts from the last one passed. Its name "
-         "goes in the level's checkpoint list.",
-         {{"width", K::Number, false, 3.5, 0.5, 50, "of the trigger, across the way"},
-          {"height", K::Number, false, 3, 0.5, 50, "of the trigger"}},
-         make_checkpoint,
-         {{"type", "Checkpoint"}, {"name", "Checkpoint1"}, {"x", 0}, {"y", 12}}});
-  c.add({"Finish",
-         "The girl waiting for the balloon: the balloon wins the level as it reaches the zone "
-         "around her.",
-         {{"width", K::Number, false, 4, 1, 50, "of the goal zone"},
-          {"height", K::Number, false, 3.2, 1, 50, "of the goal zone"},
-          {"girl", K::Vec2, false, nlohmann::json::array({0, 0}), -25, 25,
-           "where she stands, from the zone's middle (her feet 1.3 below)"}},
-         make_finish,
-         {{"type", "Finish"}, {"x", 0}, {"y", 24}, {"width", 6}, {"girl", {-1.5, 0}}}});
-  c.add({"WindTrap",
-         "A column of wind that pushes the balloon along its up axis (turn it with rotation).",
-         {{"width", K::Number, false, 2, 0.5, 50, "world units"},
-          {"height", K::Number, false, 6, 0.5, 50, "world units"},
-          {"windForce", K::Number, false, 6, -100, 100, "continuous force while inside"}},
-         make_wind_trap,
-         {{"type", "WindTrap"}, {"x", 3}, {"y", 10}, {"windForce", 8}}});
-  c.add({"Cloud",
-         "A soft cloud far behind the level.",
-         {{"size", K::Number, false, 1, 0.2, 10, "scale"},
-          {"alpha", K::Number, false, 0.22, 0, 1, "how much it shows"}},
-         make_cloud,
-         {{"type", "Cloud"}, {"x", -3}, {"y", 15}, {"size", 1.5}}});
-  c.add({"Vane",
-         "A weathervane turning on its pole, standing on a wall.",
-         {{"size", K::Number, false, 1, 0.2, 10, "scale"}},
-         make_vane,
-         {{"type", "Vane"}, {"x", -4}, {"y", 8}}});
-  c.add({"Arrow",
-         "A hint painted on the level, pointing along +x (turn it with rotation).",
-         {{"size", K::Number, false, 1, 0.2, 10, "scale"}},
-         make_arrow,
-         {{"type", "Arrow"}, {"x", 2}, {"y", 4}, {"rotation", 90}}});
+  for (kit::PrefabType t : {star_type(), checkpoint_type(), finish_type(), wind_trap_type(),
+                            cloud_type(), vane_type(), arrow_type()})
+    c.add(std::move(t));
   add_hazards(c);
 }
 
