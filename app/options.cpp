@@ -306,7 +306,7 @@ bool take(const Flag& f, const char* const* words, Options& o, std::string& err)
   return f.set(o, a, err);
 }
 
-int words_of(const Flag& f) {
+int value_words(const Flag& f) {
   return f.kind == Kind::Switch ? 0 : f.kind == Kind::Custom ? f.values : 1;
 }
 
@@ -360,7 +360,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
       err = "unknown flag " + quoted(a);
       return false;
     }
-    const int n = words_of(*f);
+    const int n = value_words(*f);
     if (i + n >= argc) {
       err = "missing value for " + a;
       return false;
@@ -370,6 +370,56 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err) {
   }
   return check_together(o, err);
 }
+
+namespace {
+
+// The words of a script line, split at blanks.
+std::vector<std::string> words_of(const std::string& body) {
+  std::vector<std::string> w;
+  for (size_t p = 0;;) {
+    p = body.find_first_not_of(" \t\r\v\f", p);
+    if (p == std::string::npos) break;
+    size_t e = body.find_first_of(" \t\r\v\f", p);
+    w.push_back(body.substr(p, e == std::string::npos ? std::string::npos : e - p));
+    if (e == std::string::npos) break;
+    p = e;
+  }
+  return w;
+}
+
+// One event from the words `w` of a line whose text before its comment is `body`; false when
+// the line is no event.
+bool to_event(const std::vector<std::string>& w, const std::string& body, InputEvent& e) {
+  if (!to_long(w[0], e.frame) || e.frame < 0 || w.size() < 2) return false;
+  const std::string& k = w[1];
+  auto xy = [&]() {
+    double x, y;
+    if (w.size() != 4 || !to_double(w[2], x) || !to_double(w[3], y) || !std::isfinite(x) ||
+        !std::isfinite(y))
+      return false;
+    e.x = static_cast<float>(x);
+    e.y = static_cast<float>(y);
+    return true;
+  };
+  if (k == "press" || k == "drag" || k == "tap") {
+    e.kind = k == "press" ? InputEvent::Press : k == "drag" ? InputEvent::Drag : InputEvent::Tap;
+    return xy();
+  }
+  if (k == "release" || k == "back") {
+    e.kind = k == "release" ? InputEvent::Release : InputEvent::Back;
+    return w.size() == 2;
+  }
+  if (k != "click" || w.size() < 3) return false;
+  e.kind = InputEvent::Click;
+  // Object names may hold spaces.
+  const std::string name = body.substr(body.find("click") + 5);
+  const size_t from = name.find_first_not_of(" \t");
+  const size_t to = name.find_last_not_of(" \t\r");
+  e.name = name.substr(from, to - from + 1);
+  return true;
+}
+
+}  // namespace
 
 bool parse_input_script(std::string_view text, const std::string& file,
                         std::vector<InputEvent>& out, std::string& err) {
@@ -386,61 +436,15 @@ bool parse_input_script(std::string_view text, const std::string& file,
       return false;
     }
     const std::string line(raw);
-    auto hash = line.find('#');
-    std::string body = hash == std::string::npos ? line : line.substr(0, hash);
-    std::vector<std::string> w;
-    for (size_t p = 0;;) {
-      p = body.find_first_not_of(" \t\r\v\f", p);
-      if (p == std::string::npos) break;
-      size_t e = body.find_first_of(" \t\r\v\f", p);
-      w.push_back(body.substr(p, e == std::string::npos ? std::string::npos : e - p));
-      if (e == std::string::npos) break;
-      p = e;
-    }
+    const size_t hash = line.find('#');
+    const std::string body = hash == std::string::npos ? line : line.substr(0, hash);
+    const std::vector<std::string> w = words_of(body);
     if (w.empty()) continue;
-    auto bad = [&] {
-      err = where + ":" + std::to_string(n) + ": malformed input line '" + eng::excerpt(line) + "'";
-      return false;
-    };
     InputEvent e;
     e.line = n;
-    if (!to_long(w[0], e.frame) || e.frame < 0 || w.size() < 2) return bad();
-    const std::string& k = w[1];
-    auto xy = [&]() {
-      double x, y;
-      if (w.size() != 4 || !to_double(w[2], x) || !to_double(w[3], y) || !std::isfinite(x) ||
-          !std::isfinite(y))
-        return false;
-      e.x = static_cast<float>(x);
-      e.y = static_cast<float>(y);
-      return true;
-    };
-    if (k == "press") {
-      e.kind = InputEvent::Press;
-      if (!xy()) return bad();
-    } else if (k == "drag") {
-      e.kind = InputEvent::Drag;
-      if (!xy()) return bad();
-    } else if (k == "tap") {
-      e.kind = InputEvent::Tap;
-      if (!xy()) return bad();
-    } else if (k == "release") {
-      e.kind = InputEvent::Release;
-      if (w.size() != 2) return bad();
-    } else if (k == "back") {
-      e.kind = InputEvent::Back;
-      if (w.size() != 2) return bad();
-    } else if (k == "click") {
-      e.kind = InputEvent::Click;
-      if (w.size() < 3) return bad();
-      // Object names may hold spaces.
-      auto pos = body.find("click");
-      std::string name = body.substr(pos + 5);
-      auto b = name.find_first_not_of(" \t");
-      auto en = name.find_last_not_of(" \t\r");
-      e.name = name.substr(b, en - b + 1);
-    } else {
-      return bad();
+    if (!to_event(w, body, e)) {
+      err = where + ":" + std::to_string(n) + ": malformed input line '" + eng::excerpt(line) + "'";
+      return false;
     }
     out.push_back(e);
   }
