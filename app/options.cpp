@@ -87,7 +87,8 @@ struct Arg {
   int w = 0, h = 0;
 };
 
-using Setter = bool (*)(Options&, const Arg&, std::string& err);
+using Setter = void (*)(Options&, const Arg&);
+using Reader = bool (*)(Options&, const Arg&, std::string& err);  // false, with a message
 
 struct Flag {
   const char* name;
@@ -96,8 +97,9 @@ struct Flag {
   double min, max;     // a Whole's or a Number's range
   const char* expect;  // said after a bad value, e.g. "(expected a level, from 0)"; may be null
   const char* help;
-  Setter set;
-  int values = 1;  // words a Custom value takes
+  Setter set;             // stores a value its kind has read
+  Reader read = nullptr;  // a Custom value's own reading instead
+  int values = 1;         // words a Custom value takes
 };
 
 constexpr double kAnyPositive = std::numeric_limits<double>::denorm_min();
@@ -105,7 +107,7 @@ constexpr double kLongMax = static_cast<double>(std::numeric_limits<long>::max()
 // A level index past the list is refused later, with the list known; this only stops typos.
 constexpr double kLevelMax = 1000;
 
-bool set_pref(Options& o, const Arg& a, std::string& err) {
+bool read_pref(Options& o, const Arg& a, std::string& err) {
   PrefSetting p{a.words[0], a.words[1], a.words[2]};
   if (p.kind != "int" && p.kind != "float" && p.kind != "string") {
     err = "bad --set-pref kind " + quoted(p.kind) + " (expected int, float or string)";
@@ -125,7 +127,7 @@ bool set_pref(Options& o, const Arg& a, std::string& err) {
   return true;
 }
 
-bool set_screenshot(Options& o, const Arg& a, std::string& err) {
+bool read_screenshot(Options& o, const Arg& a, std::string& err) {
   const std::string v = a.words[0];
   const size_t c = v.find(':');
   Screenshot s;
@@ -139,7 +141,7 @@ bool set_screenshot(Options& o, const Arg& a, std::string& err) {
   return true;
 }
 
-bool set_app_icon(Options& o, const Arg& a, std::string& err) {
+bool read_app_icon(Options& o, const Arg& a, std::string& err) {
   const std::string v = a.words[0];
   const size_t c1 = v.find(':'), c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
   long size = 0;
@@ -156,7 +158,7 @@ bool set_app_icon(Options& o, const Arg& a, std::string& err) {
   return true;
 }
 
-bool set_data_dir(Options& o, const Arg& a, std::string& err) {
+bool read_data_dir(Options& o, const Arg& a, std::string& err) {
   o.data_dir = a.text;
   if (!o.data_dir.empty()) return true;
   // An empty name would quietly fall back to the player's own store.
@@ -164,7 +166,7 @@ bool set_data_dir(Options& o, const Arg& a, std::string& err) {
   return false;
 }
 
-bool set_device_lang(Options& o, const Arg& a, std::string& err) {
+bool read_device_lang(Options& o, const Arg& a, std::string& err) {
   o.device_lang = a.text;
   if (!o.device_lang.empty() && o.device_lang.find_first_of(" \t") == std::string::npos)
     return true;
@@ -173,7 +175,7 @@ bool set_device_lang(Options& o, const Arg& a, std::string& err) {
   return false;
 }
 
-bool set_now(Options& o, const Arg& a, std::string& err) {
+bool read_now(Options& o, const Arg& a, std::string& err) {
   o.now = eng::parse_date_time(a.text);
   if (o.now) return true;
   err = "bad value for --now: " + quoted(a.text) +
@@ -181,69 +183,80 @@ bool set_now(Options& o, const Arg& a, std::string& err) {
   return false;
 }
 
-#define SET(what)                              \
-  [](Options& o, const Arg& a, std::string&) { \
-    what;                                      \
-    return true;                               \
-  }
-
 const Flag kFlags[] = {
     {"--help", nullptr, Kind::Switch, 0, 0, nullptr, "print this list and exit (also -h)",
-     SET((void)a; o.help = true)},
+     [](Options& o, const Arg&) { o.help = true; }},
     {"--headless", nullptr, Kind::Switch, 0, 0, nullptr, "run without a window (the runner)",
-     SET((void)a; o.headless = true)},
+     [](Options& o, const Arg&) { o.headless = true; }},
     {"--window", "WxH", Kind::Size, 0, 0, nullptr, "the window's size (default 540x960)",
-     SET(o.window_w = a.w; o.window_h = a.h)},
+     [](Options& o, const Arg& a) {
+       o.window_w = a.w;
+       o.window_h = a.h;
+     }},
     {"--present", "surface|texture|gpu", Kind::Choice, 0, 0, nullptr,
-     "how the window shows its frames (default surface)", SET(o.present = a.text)},
+     "how the window shows its frames (default surface)",
+     [](Options& o, const Arg& a) { o.present = a.text; }},
     {"--stats", nullptr, Kind::Switch, 0, 0, nullptr, "the window prints its frame figures on exit",
-     SET((void)a; o.stats = true)},
+     [](Options& o, const Arg&) { o.stats = true; }},
     {"--scene", "INDEX|NAME", Kind::Text, 0, 0, nullptr, "scene to start (default 0)",
-     SET(o.scene = a.text)},
+     [](Options& o, const Arg& a) { o.scene = a.text; }},
     {"--frames", "N", Kind::Whole, 0, kLongMax, nullptr, "frames to run (default 1)",
-     SET(o.frames = a.whole; o.frames_set = true)},
+     [](Options& o, const Arg& a) {
+       o.frames = a.whole;
+       o.frames_set = true;
+     }},
     {"--dt", "SECONDS", Kind::Number, kAnyPositive, 1, nullptr, "fixed frame time (default 1/45)",
-     SET(o.dt = a.number)},
+     [](Options& o, const Arg& a) { o.dt = a.number; }},
     {"--seed", "N", Kind::Whole, 0, kLongMax, nullptr, "seed of the random source",
-     SET(o.seed = static_cast<unsigned long long>(a.whole); o.seed_set = true)},
+     [](Options& o, const Arg& a) {
+       o.seed = static_cast<unsigned long long>(a.whole);
+       o.seed_set = true;
+     }},
     {"--screen", "WxH", Kind::Size, 0, 0, nullptr, "screen size in pixels (default 1080x1920)",
-     SET(o.screen_w = a.w; o.screen_h = a.h; o.screen_set = true)},
+     [](Options& o, const Arg& a) {
+       o.screen_w = a.w;
+       o.screen_h = a.h;
+       o.screen_set = true;
+     }},
     {"--data-dir", "DIR", Kind::Custom, 0, 0, nullptr,
-     "folder of the saved-settings file (also UPDRAFT_DATA_DIR)", set_data_dir},
+     "folder of the saved-settings file (also UPDRAFT_DATA_DIR)", nullptr, read_data_dir},
     {"--set-pref", "KIND KEY VALUE", Kind::Custom, 0, 0, nullptr,
-     "write a saved key first (KIND: int, float or string); repeatable", set_pref, 3},
+     "write a saved key first (KIND: int, float or string); repeatable", nullptr, read_pref, 3},
     {"--input", "FILE", Kind::Text, 0, 0, nullptr, "scripted input, one event per line",
-     SET(o.input_file = a.text)},
+     [](Options& o, const Arg& a) { o.input_file = a.text; }},
     {"--dump", "FILE", Kind::Text, 0, 0, nullptr,
-     "write saved keys, shared values and objects as JSON at the end", SET(o.dump_file = a.text)},
+     "write saved keys, shared values and objects as JSON at the end",
+     [](Options& o, const Arg& a) { o.dump_file = a.text; }},
     {"--screenshot", "F:FILE", Kind::Custom, 0, 0, nullptr, "write frame F as PNG; repeatable",
-     set_screenshot},
+     nullptr, read_screenshot},
     {"--ads", "ready|none|instant", Kind::Choice, 0, 0, nullptr,
      "rewarded videos: ready after a short load, never, or always and at once",
-     SET(o.ads = a.text)},
+     [](Options& o, const Arg& a) { o.ads = a.text; }},
     {"--device-lang", "CODE", Kind::Custom, 0, 0, nullptr,
-     "the device language to pretend (also UPDRAFT_DEVICE_LANG)", set_device_lang},
+     "the device language to pretend (also UPDRAFT_DEVICE_LANG)", nullptr, read_device_lang},
     {"--level", "N", Kind::Whole, 0, kLevelMax, "(expected a level, from 0)",
-     "the level (from 0) the levels scene opens", SET(o.level = a.whole)},
+     "the level (from 0) the levels scene opens",
+     [](Options& o, const Arg& a) { o.level = a.whole; }},
     {"--levels-dir", "DIR", Kind::Text, 0, 0, nullptr,
-     "read the level files from DIR (also UPDRAFT_LEVELS_DIR)", SET(o.levels_dir = a.text)},
+     "read the level files from DIR (also UPDRAFT_LEVELS_DIR)",
+     [](Options& o, const Arg& a) { o.levels_dir = a.text; }},
     {"--whole-level", nullptr, Kind::Switch, 0, 0, nullptr,
-     "screenshots of the levels scene show the whole level", SET((void)a; o.whole_level = true)},
+     "screenshots of the levels scene show the whole level",
+     [](Options& o, const Arg&) { o.whole_level = true; }},
     {"--replay", "FILE", Kind::Text, 0, 0, nullptr, "play a recorded run",
-     SET(o.replay_file = a.text)},
+     [](Options& o, const Arg& a) { o.replay_file = a.text; }},
     {"--gif", "FILE", Kind::Text, 0, 0, nullptr,
      "with --replay: also write a few seconds of it as an animated picture",
-     SET(o.gif_file = a.text)},
+     [](Options& o, const Arg& a) { o.gif_file = a.text; }},
     {"--now", "\"YYYY-MM-DD HH:MM:SS\"", Kind::Custom, 0, 0, nullptr,
-     "the local date and time at the start (default: the clock)", set_now},
+     "the local date and time at the start (default: the clock)", nullptr, read_now},
     {"--check-levels", nullptr, Kind::Switch, 0, 0, nullptr,
      "check every level file and exit (1 at the first refused)",
-     SET((void)a; o.check_levels = true)},
+     [](Options& o, const Arg&) { o.check_levels = true; }},
     {"--app-icon", "any|maskable:SIZE:FILE", Kind::Custom, 0, 0, nullptr,
-     "write the home-screen icon, SIZE from 16 to 1024, and exit; repeatable", set_app_icon},
+     "write the home-screen icon, SIZE from 16 to 1024, and exit; repeatable", nullptr,
+     read_app_icon},
 };
-
-#undef SET
 
 const Flag* flag_named(const std::string& name) {
   if (name == "-h") return &kFlags[0];
@@ -303,7 +316,9 @@ bool take(const Flag& f, const char* const* words, Options& o, std::string& err)
           (f.expect ? std::string(" ") + f.expect : std::string());
     return false;
   }
-  return f.set(o, a, err);
+  if (f.read) return f.read(o, a, err);
+  f.set(o, a);
+  return true;
 }
 
 int value_words(const Flag& f) {
