@@ -2,7 +2,7 @@
 // the wind of the player's tool. The builder lists what the scene holds, top to bottom;
 // each step hands what it made to the steps after it.
 //
-// Sections: tuning | the scene
+// Sections: tuning | the scene's steps | the scene
 #include "game/scenes/endless/endless_scene.h"
 
 #include <iterator>
