@@ -12,15 +12,6 @@ namespace ui = eng::ui;
 // ---------------------------------------------------------------------------------------
 // Placing and text
 
-ui::Place at(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
-  ui::Place p;
-  p.anchor = anchor;
-  p.pos = pos;
-  p.size = size;
-  p.pivot = pivot;
-  return p;
-}
-
 ui::Text* label(Object* parent, const std::string& name, const std::string& text,
                 const ui::Place& where, float size, Color color) {
   ui::Text* t = ui::make_text(parent, name, text, where, size, color);
