@@ -384,6 +384,14 @@ struct Group {
   int columns;
 };
 
+// The first balloon of each way that keeps a list of its own in the manager, and the count
+// of score balloons.
+constexpr int kFirstCoinsBalloon = 14, kFirstVideoBalloon = 18, kFirstSecretBalloon = 20;
+constexpr int kScoreBalloons = 6;
+// PricesTexts entries: "GET IT!" of the two video balloons, then the information panel's
+// watch button and its wait line.
+constexpr int kGetItText = 16, kWatchText = 19, kWaitText = 20;
+
 // Balloons in the order a player reads a group: goals and prices rising.
 const Group kGroups[] = {
     {"BallonsForScore", 12, Color::rgba8(255, 206, 110), {0, 4, 1, 2, 3, 5}, 3},
@@ -418,7 +426,8 @@ Vec2 cell_center(const Group& g, int i) {
 float balloons_content_width() {
   float content_w = L::kLead;
   for (const Group& g : kGroups) content_w += group_width(g) + L::kGroupGap;
-  return content_w + kListW * 0.5f - group_width(kGroups[4]) * 0.5f - L::kGroupGap;
+  return content_w + kListW * 0.5f - group_width(kGroups[std::size(kGroups) - 1]) * 0.5f -
+         L::kGroupGap;
 }
 
 /// A display balloon: the endless mode's art on the shop's layer, every colour multiplied by
@@ -476,7 +485,7 @@ void price_tag(BallonsManager* m, const Cell& c, const BalloonRule& r) {
   ui::Image* t = tag(c.cells, "PriceTag" + std::to_string(c.k), c.tag_at);
   w::deco(t->object(), "Coin", TagLayout::kCoin, {1, 1, 1, 1})->sprite = w::coin_icon();
   w::label(t->object(), "Text", std::to_string(r.need), TagLayout::kPrice, w::kFontSmall);
-  m->forCristalPrices[static_cast<size_t>(c.k - 14)] = t->object();
+  m->forCristalPrices[static_cast<size_t>(c.k - kFirstCoinsBalloon)] = t->object();
 }
 
 /// Videos watched of those needed; a video balloon's "GET IT!" takes its place once they are.
@@ -490,18 +499,18 @@ ui::Image* video_tag(const Cell& c, const BalloonRule& r) {
 
 void video_balloon_tags(const LabelTable& labels, BallonsManager* m, const Cell& c,
                         const BalloonRule& r) {
-  const size_t j = static_cast<size_t>(c.k - 18);
+  const size_t j = static_cast<size_t>(c.k - kFirstVideoBalloon);
   m->videoBallsPrices[j] = video_tag(c, r)->object();
   ui::Text* get = labels.bind(w::label(c.cells, "GetIt" + std::to_string(c.k), "", c.tag_at,
                                        w::kFontSmall + TagLayout::kGetItFontUp, w::kGold),
-                              LangsInMenu::Price, 16 + static_cast<int>(j));
+                              LangsInMenu::Price, kGetItText + static_cast<int>(j));
   w::pulse(get->object(), "pulse", 0.08f, 1.0f)->play_automatically = true;
   get->object()->set_active(false);
   (j == 0 ? m->GetClockText : m->GetCloudText) = get->object();
 }
 
 void secret_balloon_tags(BallonsManager* m, const Cell& c, const BalloonRule& r) {
-  const size_t j = static_cast<size_t>(c.k - 20);
+  const size_t j = static_cast<size_t>(c.k - kFirstSecretBalloon);
   ui::Image* t = video_tag(c, r);
   // The coins the secret balloon costs once its videos are watched.
   ui::Image* coins = tag(t->object(), "Coins", TagLayout::kSecretCoins);
@@ -659,7 +668,8 @@ BallonsManager* build_balloons_tab(const LabelTable& labels, Object* tab, Object
   ui::Image* shade = backdrop(tab, "ShopPanel", kGroups[0].color);
   w::deco(tab, "TitleBand", L::kTitleBand, Color{1, 1, 1, 0.35f})->corner_radius =
       L::kTitleBandCorner;
-  ui::Text* title = ink(tab, "GroupTitle", LangsInMenu::Price(12), L::kTitle, w::kFontTitle);
+  ui::Text* title =
+      ink(tab, "GroupTitle", LangsInMenu::Price(kGroups[0].title), L::kTitle, w::kFontTitle);
 
   const float content_w = balloons_content_width();
   SnapScrollingShopBallons* list = balloons_list(tab, title, shade, content_w);
@@ -667,7 +677,7 @@ BallonsManager* build_balloons_tab(const LabelTable& labels, Object* tab, Object
   // The world side: one group object over each group panel, the balloons on it.
   Object* world = eng::engine().create_object("ShopBalloonModels");
   m->ballons.assign(keys::kBalloonCount, {});
-  m->BallonForScorePrice.assign(6, {});
+  m->BallonForScorePrice.assign(kScoreBalloons, {});
   float x = L::kLead - content_w * 0.5f;
   for (size_t gi = 0; gi < std::size(kGroups); ++gi)
     x = balloon_group(labels, m, list, list->object(), world, gi, x);
@@ -696,13 +706,13 @@ void build_missions_panel(const LabelTable& labels, Object* tab, BallonsManager*
                   ->object();
   ui::Button* watch = w::gradient_button(card, "WatchVideoBut", "", ML::kWatch, w::kGreen,
                                          w::call(m, &BallonsManager::WatchVideoBalloons));
-  labels.bind(w::label_of(watch), LangsInMenu::Price, 19);
+  labels.bind(w::label_of(watch), LangsInMenu::Price, kWatchText);
   w::deco(watch->object(), "Video", ML::kWatchVideo, {1, 1, 1, 1})->sprite = w::video_icon();
   watch->object()->set_active(false);
   m->watchVideoButton = watch->object();
   ui::Text* wait =
       labels.bind(ink(card, "WaitText", "", ML::kWait, w::kFontBody - ML::kWaitFontDown),
-                  LangsInMenu::Price, 20);
+                  LangsInMenu::Price, kWaitText);
   wait->color = Color::rgba8(120, 120, 150);
   wait->object()->set_active(false);
   m->waitText = wait->object();
