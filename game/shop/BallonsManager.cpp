@@ -300,106 +300,118 @@ void BallonsManager::tap_object(const std::string& name) {
   for (int i = 0; i < keys::kBalloonCount && k < 0; ++i)
     if (name == kBalloons[static_cast<size_t>(i)].name) k = i;
   if (k < 0) return;
-  const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
   // A claim or a purchase saves the choice, the balloon and the charge: all or none.
   const eng::StoreTransaction change;
-  eng::Object* hit = nullptr;
   // The object a ray would meet: a secret balloon's silhouette until it is owned.
+  eng::Object* hit = nullptr;
   if ((k == 20 || k == 21) && !owned(k)) hit = secretBlackBalls[static_cast<size_t>(k - 20)].get();
   if (!hit) hit = ballon(k);
 
-  switch (r.way) {
+  switch (kBalloons[static_cast<size_t>(k)].way) {
     case BalloonWay::Always:
       play(kClipChoose);
       select(0);
       break;
     case BalloonWay::Score:
-      if (goal_reached(k)) {
-        claim_sound(k);
-        if (k < static_cast<int>(BallonForScorePrice.size()))
-          if (eng::ui::Text* t = BallonForScorePrice[static_cast<size_t>(k)].get()) t->text.clear();
-        select(k);
-        paint(hit, k);
-        mark_owned(k);
-      } else {
-        play(kClipRefusal);
-        open_panel(missions_text(r.refusal) + std::to_string(counter_value(k)));
-      }
-      break;
     case BalloonWay::Mission:
-      if (goal_reached(k)) {
-        claim_sound(k);
-        select(k);
-        paint(hit, k);
-        mark_owned(k);
-      } else {
-        play(kClipRefusal);
-        open_panel(missions_text(r.refusal) + std::to_string(counter_value(k)) + r.suffix);
-      }
+      tap_goal_balloon(k, hit);
       break;
     case BalloonWay::Coins:
-      if (owned(k)) {
-        play(kClipChoose);
-        select(k);
-      } else if (MoneyScript::intCristals < r.need) {
-        play(kClipRefusal);
-        open_panel_urging_coins();
-      } else {
-        play(kClipUnlock);
-        show(forCristalPrices[static_cast<size_t>(k - 14)], false);
-        select(k);
-        paint(hit, k);
-        mark_owned(k);
-        MoneyScript::intCristals -= r.need;
-        keys::save(keys::intCristals, MoneyScript::intCristals);
-      }
+      tap_coins_balloon(k, hit);
       break;
     case BalloonWay::Videos:
-      if (owned(k)) {
-        play(kClipChoose);
-        select(k);
-      } else if (video_count(k) < r.need) {
-        offer_video(missions_text(r.refusal), r.reward);
-      } else {
-        play(kClipUnlock);
-        select(k);
-        paint(hit, k);
-        mark_owned(k);
-        show(k == 18 ? GetClockText : GetCloudText, false);
-      }
+      tap_video_balloon(k, hit);
       break;
-    case BalloonWay::Secret: {
-      if (owned(k)) {
-        play(kClipChoose);
-        select(k);
-        break;
-      }
-      const size_t j = static_cast<size_t>(k - 20);
-      const bool videos = video_count(k) >= r.need;
-      const bool coins = MoneyScript::intCristals >= r.price;
-      if (videos && coins) {
-        play(kClipUnlock);
-        show(secretBlackBalls[j], false);
-        show(secretBallsPrices[j], false);
-        if (eng::Object* b = ballon(k)) b->set_active(true);
-        select(k);
-        set_material_color(ballon(k), kOwnedWhite);
-        mark_owned(k);
-        MoneyScript::intCristals -= r.price;
-        keys::save(keys::intCristals, MoneyScript::intCristals);
-      } else if (videos) {
-        open_panel_urging_coins();
-      } else if (!coins) {
-        if (eng::ui::Text* t = MissionsText.get()) t->text = missions_text(k == 20 ? 19 : 20);
-        AddsManagerr::RewardName = r.reward;
-        show(MissionsPanel, true);
-        play_get_coins_animation();
-        VideoReward = true;
-      } else {
-        offer_video(missions_text(k == 20 ? 22 : 21), r.reward);
-      }
+    case BalloonWay::Secret:
+      tap_secret_balloon(k);
       break;
-    }
+  }
+}
+
+void BallonsManager::tap_goal_balloon(int k, eng::Object* hit) {
+  const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
+  if (!goal_reached(k)) {
+    play(kClipRefusal);
+    // A score goal says how far the best got; a mission its progress with its unit.
+    const std::string progress = std::to_string(counter_value(k));
+    open_panel(missions_text(r.refusal) + progress +
+               (r.way == BalloonWay::Mission ? std::string(r.suffix) : std::string()));
+    return;
+  }
+  claim_sound(k);
+  // A claimed score balloon's tag goes blank.
+  if (r.way == BalloonWay::Score && k < static_cast<int>(BallonForScorePrice.size()))
+    if (eng::ui::Text* t = BallonForScorePrice[static_cast<size_t>(k)].get()) t->text.clear();
+  select(k);
+  paint(hit, k);
+  mark_owned(k);
+}
+
+void BallonsManager::tap_coins_balloon(int k, eng::Object* hit) {
+  const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
+  if (owned(k)) {
+    play(kClipChoose);
+    select(k);
+  } else if (MoneyScript::intCristals < r.need) {
+    play(kClipRefusal);
+    open_panel_urging_coins();
+  } else {
+    play(kClipUnlock);
+    show(forCristalPrices[static_cast<size_t>(k - 14)], false);
+    select(k);
+    paint(hit, k);
+    mark_owned(k);
+    MoneyScript::intCristals -= r.need;
+    keys::save(keys::intCristals, MoneyScript::intCristals);
+  }
+}
+
+void BallonsManager::tap_video_balloon(int k, eng::Object* hit) {
+  const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
+  if (owned(k)) {
+    play(kClipChoose);
+    select(k);
+  } else if (video_count(k) < r.need) {
+    offer_video(missions_text(r.refusal), r.reward);
+  } else {
+    play(kClipUnlock);
+    select(k);
+    paint(hit, k);
+    mark_owned(k);
+    show(k == 18 ? GetClockText : GetCloudText, false);
+  }
+}
+
+void BallonsManager::tap_secret_balloon(int k) {
+  const BalloonRule& r = kBalloons[static_cast<size_t>(k)];
+  if (owned(k)) {
+    play(kClipChoose);
+    select(k);
+    return;
+  }
+  const size_t j = static_cast<size_t>(k - 20);
+  const bool videos = video_count(k) >= r.need;
+  const bool coins = MoneyScript::intCristals >= r.price;
+  if (videos && coins) {
+    play(kClipUnlock);
+    show(secretBlackBalls[j], false);
+    show(secretBallsPrices[j], false);
+    if (eng::Object* b = ballon(k)) b->set_active(true);
+    select(k);
+    set_material_color(ballon(k), kOwnedWhite);
+    mark_owned(k);
+    MoneyScript::intCristals -= r.price;
+    keys::save(keys::intCristals, MoneyScript::intCristals);
+  } else if (videos) {
+    open_panel_urging_coins();
+  } else if (!coins) {
+    if (eng::ui::Text* t = MissionsText.get()) t->text = missions_text(k == 20 ? 19 : 20);
+    AddsManagerr::RewardName = r.reward;
+    show(MissionsPanel, true);
+    play_get_coins_animation();
+    VideoReward = true;
+  } else {
+    offer_video(missions_text(k == 20 ? 22 : 21), r.reward);
   }
 }
 

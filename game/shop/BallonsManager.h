@@ -146,6 +146,11 @@ class BallonsManager : public eng::Behaviour<BallonsManager> {
   void play_get_coins_animation();
   void stop_get_coins_animation();
   void tap(eng::Vec2 screen);
+  // What a tap does, by the way the balloon is won; `hit` is the display object tapped.
+  void tap_goal_balloon(int k, eng::Object* hit);
+  void tap_coins_balloon(int k, eng::Object* hit);
+  void tap_video_balloon(int k, eng::Object* hit);
+  void tap_secret_balloon(int k);
   void place_marker();
   void turn(float dt);
   eng::Object* ballon(int k) const;

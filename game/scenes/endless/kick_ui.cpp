@@ -107,9 +107,11 @@ ui::Text* build_kick_ui(const KickUiParts& p) {
   make_kick_tutor();
   make_drag_points();
 
-  // Two lines when the language needs them.
-  ui::Text* message = widgets::label(p.canvas->object(), "DontTouchText", "",
-                                     widgets::at({0.5f, 1}, {0, -650}, {940, 150}), 52, kGold);
+  // Two lines when the language needs them, in the sky above the balloon.
+  constexpr ui::Place kMessage = widgets::at({0.5f, 1}, {0, -650}, {940, 150});
+  constexpr float kMessageFont = 52;
+  ui::Text* message =
+      widgets::label(p.canvas->object(), "DontTouchText", "", kMessage, kMessageFont, kGold);
   message->wrap = true;
   message->shadow_color = eng::Color{0.3f, 0.15f, 0, 0.6f};
   message->object()->set_active(false);

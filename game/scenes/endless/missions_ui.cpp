@@ -14,6 +14,14 @@ using eng::Color;
 namespace ui = eng::ui;
 using namespace widgets;
 
+namespace {
+
+// The praise line in the safe area, under the score (anchored at the area's top).
+constexpr ui::Place kPraise = at({0.5f, 1}, {0, -300}, {620, 110});
+constexpr float kPraiseFont = 44, kPraiseRing = 5;
+
+}  // namespace
+
 ui::Text* build_missions_ui(const MissionsUiParts& p) {
   // The praise for a fast climb: small, right under the score, clear of the column's middle
   // where the hazards come down, and gone after a few seconds (the next window's praise
@@ -21,10 +29,10 @@ ui::Text* build_missions_ui(const MissionsUiParts& p) {
   // the gold bonus message; a deep plum ring keeps it readable on every sky (a pink fill
   // alone vanishes into the sunset).
   eng::Object* parent = p.hud ? p.hud : p.canvas->object();
-  ui::Text* praise = label(parent, "RewardForSpeedText", "", at({0.5f, 1}, {0, -300}, {620, 110}),
-                           44, Color::rgba8(255, 196, 232));
+  ui::Text* praise =
+      label(parent, "RewardForSpeedText", "", kPraise, kPraiseFont, Color::rgba8(255, 196, 232));
   praise->outline_color = Color::rgba8(72, 8, 56);
-  praise->outline_width = 5;
+  praise->outline_width = kPraiseRing;
   praise->shadow_color = Color{0.2f, 0.02f, 0.2f, 0.45f};
   praise->object()->add<ShownForAWhile>()->seconds = 3;
   pop(praise->object()->add<eng::Animation>(), "rewardForSpeedanim", 0.3f, 1.2f, 0.2f, 0.6f)

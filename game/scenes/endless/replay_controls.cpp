@@ -1,4 +1,4 @@
-// Sections: pictures | the finger trail | the controls | the builder
+// Sections: pictures | the finger trail | the controls | layout and parts | the builder
 #include "game/scenes/endless/replay_controls.h"
 
 #include <array>
@@ -211,6 +211,78 @@ void untouchable(Object* root) {
   for (ui::Text* t : root->get_all_in_children<ui::Text>(true)) t->raycast_target = false;
 }
 
+// ---------------------------------------------------------------------------------------
+// Layout: the bar along the safe area's bottom, its title at its top-left, the round
+// buttons from its top-right, the progress along its bottom; the end line above it.
+
+struct ReplayLayout {
+  static constexpr ui::Place kBar = at({0.5f, 0}, {0, 30}, {1000, 230}, {0.5f, 0});
+  static constexpr float kBarCorner = 60;
+  static constexpr ui::Place kDot = at({0, 1}, {70, -52}, {30, 30});
+  static constexpr ui::Place kTitle = at({0, 1}, {100, -52}, {210, 60}, {0, 0.5f});
+  static constexpr ui::Place kProgress = at({0.5f, 0}, {0, 40}, {900, 26}, {0.5f, 0});
+  // The round buttons, right to left: leave, pause, speed.
+  static constexpr float kButtonsDown = -92, kFirstButtonX = -100, kButtonStep = -140;
+  static constexpr Vec2 kButton{120, 120};
+  static constexpr ui::Place kSpeedText = at({0.5f, 0.5f}, {0, 0}, {110, 80});
+  static constexpr ui::Place kShare = at({0, 1}, {320, -92}, {220, 90}, {0, 0.5f});
+  static constexpr float kShareFont = 38;
+  static constexpr ui::Place kEnd = at({0.5f, 0}, {0, 290}, {1000, 90}, {0.5f, 0});
+};
+using L = ReplayLayout;
+
+// Round button `slot` from the bar's top-right.
+ui::Button* bar_button(Object* bar, const char* name, int slot, Color colour, ui::SpriteRef icon) {
+  const float x = L::kFirstButtonX + L::kButtonStep * static_cast<float>(slot);
+  return round_button(bar, name, at({1, 1}, {x, L::kButtonsDown}, L::kButton), colour,
+                      std::move(icon), [] {});
+}
+
+// The finger trail over the whole screen.
+void finger_trail(Object* root) {
+  Object* trail = eng::engine().create_object("FingerTrail", root);
+  ui::apply_place(trail->add<ui::UIRect>(), ui::Place::fill());
+  trail->add<FingerTrail>();
+}
+
+// The title, a red dot before it, as a recording shows.
+void bar_title(Object* bar, ReplayControls* controls) {
+  deco(bar, "ReplayDot", L::kDot, Color::rgba8(255, 70, 80), ui::ImageShape::Circle);
+  ui::Text* title =
+      label(bar, "ReplayTitle", replay_texts::text(replay_texts::Replay), L::kTitle, kFontSmall);
+  title->halign = eng::HAlign::Left;
+  controls->title = title;
+}
+
+// Leave, pause, speed and, where a replay can go out as a link (the browser), share.
+std::array<ui::Button*, 4> bar_buttons(Object* bar, ReplayControls* controls) {
+  ui::Button* leave = bar_button(bar, "ReplayLeave", 0, kBlue, close_icon());
+  ui::Button* pause = bar_button(bar, "ReplayPause", 1, kOrange, pause_glyph());
+  ui::Button* speed = bar_button(bar, "ReplaySpeed", 2, Color::rgba8(120, 90, 220), nullptr);
+  if (Object* icon = speed->object()->find_child("Icon"))
+    icon->get<ui::Image>()->color = {1, 1, 1, 0};
+  controls->speedText =
+      label(speed->object(), "ReplaySpeedText", "1\xC3\x97", L::kSpeedText, kFontSmall);
+  ui::Button* share = pill_button(
+      bar, "ReplayShare", replay_texts::text(replay_texts::Share), L::kShare,
+      Color::rgba8(70, 200, 110), [] {}, L::kShareFont);
+  share->object()->set_active(replay::can_share());
+  controls->buttons = {leave->object(), pause->object(), speed->object(), share->object()};
+  if (Object* icon = pause->object()->find_child("Icon"))
+    controls->pauseIcon = icon->get<ui::Image>();
+  controls->pauseSprite = pause_glyph();
+  controls->playSprite = play_icon();
+  return {leave, pause, speed, share};
+}
+
+// The end: said over the bar once every recorded frame has run.
+void end_line(Object* safe, ReplayControls* controls) {
+  Object* end = label(safe, "ReplayEnd", "", L::kEnd, kFontBody)->object();
+  controls->endText = end->get<ui::Text>();
+  controls->endPanel = end;
+  end->set_active(false);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -220,63 +292,22 @@ void build_replay_controls() {
   if (!replay::watching()) return;
   ui::Canvas* canvas = ui::make_canvas("ReplayScreen", kControlsOrder);
   Object* root = canvas->object();
-
-  Object* trail = eng::engine().create_object("FingerTrail", root);
-  ui::apply_place(trail->add<ui::UIRect>(), ui::Place::fill());
-  trail->add<FingerTrail>();
+  finger_trail(root);
 
   Object* safe = safe_area(root, "ReplaySafeArea")->object();
-  ui::Image* bar = deco(safe, "ReplayBar", at({0.5f, 0}, {0, 30}, {1000, 230}, {0.5f, 0}),
-                        Color{0.05f, 0.06f, 0.18f, 0.62f});
-  bar->corner_radius = 60;
-  Object* b = bar->object();
-
+  ui::Image* bar = deco(safe, "ReplayBar", L::kBar, Color{0.05f, 0.06f, 0.18f, 0.62f});
+  bar->corner_radius = L::kBarCorner;
   auto* controls = root->add<ReplayControls>();
-  // The title, a red dot before it, as a recording shows.
-  deco(b, "ReplayDot", at({0, 1}, {70, -52}, {30, 30}), Color::rgba8(255, 70, 80),
-       ui::ImageShape::Circle);
-  ui::Text* title = label(b, "ReplayTitle", replay_texts::text(replay_texts::Replay),
-                          at({0, 1}, {100, -52}, {210, 60}, {0, 0.5f}), kFontSmall);
-  title->halign = eng::HAlign::Left;
-  controls->title = title;
-
+  bar_title(bar->object(), controls);
   // Progress along the bottom of the bar.
-  BarStyle style;
-  controls->progress = widgets::bar(b, "ReplayProgress", "ReplayProgressFill",
-                                    at({0.5f, 0}, {0, 40}, {900, 26}, {0.5f, 0}), style);
-
-  ui::Button* leave = round_button(b, "ReplayLeave", at({1, 1}, {-100, -92}, {120, 120}), kBlue,
-                                   close_icon(), [] {});
-  ui::Button* pause = round_button(b, "ReplayPause", at({1, 1}, {-240, -92}, {120, 120}), kOrange,
-                                   pause_glyph(), [] {});
-  ui::Button* speed = round_button(b, "ReplaySpeed", at({1, 1}, {-380, -92}, {120, 120}),
-                                   Color::rgba8(120, 90, 220), nullptr, [] {});
-  if (Object* icon = speed->object()->find_child("Icon"))
-    icon->get<ui::Image>()->color = {1, 1, 1, 0};
-  controls->speedText = label(speed->object(), "ReplaySpeedText", "1\xC3\x97",
-                              at({0.5f, 0.5f}, {0, 0}, {110, 80}), kFontSmall);
-  // Where a replay can go out as a link (the browser), a button to share it.
-  ui::Button* share = pill_button(
-      b, "ReplayShare", replay_texts::text(replay_texts::Share),
-      at({0, 1}, {320, -92}, {220, 90}, {0, 0.5f}), Color::rgba8(70, 200, 110), [] {}, 38);
-  share->object()->set_active(replay::can_share());
-  controls->buttons = {leave->object(), pause->object(), speed->object(), share->object()};
-  if (Object* icon = pause->object()->find_child("Icon"))
-    controls->pauseIcon = icon->get<ui::Image>();
-  controls->pauseSprite = pause_glyph();
-  controls->playSprite = play_icon();
-
-  // The end: said over the bar once every recorded frame has run.
-  Object* end =
-      label(safe, "ReplayEnd", "", at({0.5f, 0}, {0, 290}, {1000, 90}, {0.5f, 0}), kFontBody)
-          ->object();
-  controls->endText = end->get<ui::Text>();
-  controls->endPanel = end;
-  end->set_active(false);
+  controls->progress =
+      widgets::bar(bar->object(), "ReplayProgress", "ReplayProgressFill", L::kProgress, BarStyle{});
+  const std::array<ui::Button*, 4> buttons = bar_buttons(bar->object(), controls);
+  end_line(safe, controls);
 
   untouchable(root);
   // The viewer's touches are handled by the controls themselves: the buttons only show.
-  for (ui::Button* btn : {leave, pause, speed, share}) btn->interactable = false;
+  for (ui::Button* btn : buttons) btn->interactable = false;
 }
 
 }  // namespace game::endless

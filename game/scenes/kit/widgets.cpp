@@ -12,15 +12,6 @@ namespace ui = eng::ui;
 // ---------------------------------------------------------------------------------------
 // Placing and text
 
-ui::Place at(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
-  ui::Place p;
-  p.anchor = anchor;
-  p.pos = pos;
-  p.size = size;
-  p.pivot = pivot;
-  return p;
-}
-
 ui::Text* label(Object* parent, const std::string& name, const std::string& text,
                 const ui::Place& where, float size, Color color) {
   ui::Text* t = ui::make_text(parent, name, text, where, size, color);
@@ -53,6 +44,22 @@ ui::UIRect* safe_area(Object* parent, const std::string& name) {
 // ---------------------------------------------------------------------------------------
 // Panels
 
+namespace {
+
+// The parts every panel shares: the card's rounding and rim, the title ribbon standing out
+// past the card's sides just under its top, the close button inside its top-right corner
+// (far enough in that the widest card, the shop's, keeps it on the screen), a badge's rim.
+struct PanelLayout {
+  static constexpr float kCardCorner = 80, kCardRim = 8;
+  static constexpr float kTitleDown = -20, kTitleOverhang = 60, kTitleInset = 24;
+  static constexpr float kTitleCorner = 0.4f;  // of the ribbon's height
+  static constexpr float kNoCardWidth = 800;   // a title on a card without a rect
+  static constexpr ui::Place kClose = at({1, 1}, {-34, -34}, {124, 124});
+  static constexpr float kBadgeRim = 8;
+};
+
+}  // namespace
+
 Panel panel(Object* parent, const std::string& name, const PanelDef& def) {
   Panel p;
   p.root = ui::make_panel(parent, name, def.dim)->object();
@@ -63,11 +70,11 @@ Panel panel(Object* parent, const std::string& name, const PanelDef& def) {
 
 ui::Image* card(Object* parent, const std::string& name, const ui::Place& where) {
   ui::Image* c = deco(parent, name, where, kCard);
-  c->corner_radius = 80;
+  c->corner_radius = PanelLayout::kCardCorner;
   c->gradient = true;
   c->gradient_top = Color::rgba8(255, 255, 255);
   c->outline_color = kCardRim;
-  c->outline_width = 8;
+  c->outline_width = PanelLayout::kCardRim;
   return c;
 }
 
@@ -81,16 +88,17 @@ ui::Image* ribbon(Object* card, const ui::Place& where, Color bottom, Color top,
 
 ui::Text* title_ribbon(Object* card, const std::string& text, Color bottom, Color top,
                        float height) {
-  const float w = card->get<ui::UIRect>() ? card->get<ui::UIRect>()->width() : 800;
-  ui::Image* band = ribbon(card, at({0.5f, 1}, {0, -20}, {w + 60, height}, {0.5f, 1}), bottom, top,
-                           height * 0.4f);
-  return label(band->object(), "Title", text, ui::Place::fill(24), kFontTitle);
+  using L = PanelLayout;
+  const float w = card->get<ui::UIRect>() ? card->get<ui::UIRect>()->width() : L::kNoCardWidth;
+  ui::Image* band =
+      ribbon(card, at({0.5f, 1}, {0, L::kTitleDown}, {w + L::kTitleOverhang, height}, {0.5f, 1}),
+             bottom, top, height * L::kTitleCorner);
+  return label(band->object(), "Title", text, ui::Place::fill(L::kTitleInset), kFontTitle);
 }
 
 ui::Button* close_button(Object* card, const std::string& name, std::function<void()> on_click) {
-  // Inside the corner far enough that the widest card (the shop's) keeps it on the screen.
-  ui::Button* b = round_button(card, name, at({1, 1}, {-34, -34}, {124, 124}),
-                               Color::rgba8(255, 96, 96), close_icon(), std::move(on_click));
+  ui::Button* b = round_button(card, name, PanelLayout::kClose, Color::rgba8(255, 96, 96),
+                               close_icon(), std::move(on_click));
   return b;
 }
 
@@ -98,7 +106,7 @@ ui::Image* badge(Object* parent, const std::string& name, const ui::Place& where
                  ui::SpriteRef picture, float inset) {
   ui::Image* b = deco(parent, name, where, Color::rgba8(255, 255, 255), ui::ImageShape::Circle);
   b->outline_color = rim;
-  b->outline_width = 8;
+  b->outline_width = PanelLayout::kBadgeRim;
   deco(b->object(), "Icon", ui::Place::fill(inset), {1, 1, 1, 1})->sprite = std::move(picture);
   return b;
 }

@@ -60,8 +60,16 @@ inline constexpr float kFontSmall = 44;    ///< notes beside bars
 // ---------------------------------------------------------------------------------------
 // Placing and text
 
-/// A place from an anchor point, the pivot's position from it, a size and the pivot.
-eng::ui::Place at(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+/// A place from an anchor point, the pivot's position from it, a size and the pivot; usable
+/// in the panels' constexpr layout tables.
+constexpr eng::ui::Place at(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+  eng::ui::Place p;
+  p.anchor = anchor;
+  p.pos = pos;
+  p.size = size;
+  p.pivot = pivot;
+  return p;
+}
 
 /// White (or `color`) text with the soft drop shadow of kShadow. Like every text the kit
 /// makes, it is drawn smaller rather than overflow its box (eng::ui::Text::shrink_to_fit).

@@ -2,7 +2,7 @@
 // level's start, the tools the player places, and the level screen. The builder lists what
 // the scene holds, top to bottom; each step hands what it made to the steps after it.
 //
-// Sections: tuning | effects | tools | the scene
+// Sections: tuning | effects | tools | the scene's parts | the scene
 #include "game/scenes/levels/levels_scene.h"
 
 #include <algorithm>
@@ -187,6 +187,72 @@ std::vector<eng::ObjectRef> tool_templates() {
   return out;
 }
 
+// ---------------------------------------------------------------------------------------
+// The scene's parts
+
+// LevelSystem with every level of the shipped list made ready (a file that failed to read
+// leaves its place empty).
+LevelSystem* add_level_system(Object* cam) {
+  auto* level_system = cam->add<LevelSystem>();
+  level_system->LevelWallMat = eng::Material::make({0, 0, 0, 1});
+  const levels::LevelSet& set = levels::level_set();
+  for (size_t i = 0; i < set.levels.size(); ++i) {
+    const levels::LevelFile& f = set.levels[i];
+    level_system->Levels.push_back(
+        f.ok ? levels::make_level_template(f.data, "Level" + std::to_string(i + 1),
+                                           level_system->LevelWallMat)
+             : eng::ObjectRef());
+  }
+  return level_system;
+}
+
+// Balloons, in collection order, all off until BallManager shows the chosen one.
+std::vector<Object*> level_balloons(Object* balls) {
+  std::vector<Object*> balloons;
+  for (int k = 0; k < art::kBalloonKinds; ++k) {
+    Object* b = kit::make_balloon(balls, k, kBalloon);
+    kit::add_motion<LMBallController>(b, kBalloon);
+    balloons.push_back(b);
+  }
+  return balloons;
+}
+
+LMGameUI* add_game_ui(Object* cam) {
+  auto* game_ui = cam->add<LMGameUI>();
+  game_ui->buttonsSource = kit::add_sound(cam, "click");
+  game_ui->clips = {eng::clips().get("click"), eng::clips().get("tool_add"),
+                    eng::clips().get("tool_set"), eng::clips().get("tool_delete"),
+                    eng::clips().get("star")};
+  return game_ui;
+}
+
+// The level screen's editor, with the tools it places and its markers.
+AddPropeller* equip_editor(const levels::LevelScreen& screen, eng::Camera* touch_camera) {
+  AddPropeller* editor = screen.editor;
+  editor->InstrumentTemplates = tool_templates();
+  editor->TouchCoordinatesCamera = touch_camera;
+  editor->propRotateSpeed = kRotateSpeed;
+  editor->selectedToolParticle = selection_marker();
+  editor->toolAddedParticle = tool_added_template();
+  return editor;
+}
+
+// Contacts on every balloon: knocks, checkpoints, stars and the finish.
+void add_contacts(const std::vector<Object*>& balloons, eng::ui::Text* checkpoint_banner) {
+  const eng::ObjectRef burst_fx = kit::make_burst_effect();
+  const eng::ObjectRef star_fx = star_explosion_template();
+  const eng::ObjectRef win_fx = win_particle_template();
+  for (Object* b : balloons) {
+    auto* c = b->add<LMBallContact>();
+    c->clips = {eng::clips().get("knock"), eng::clips().get("checkpoint"),
+                eng::clips().get("star")};
+    c->BallEmissionParticle = burst_fx;
+    c->StarExplosion = star_fx;
+    c->WinParticle = win_fx;
+    c->checkpointText = checkpoint_banner;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -200,64 +266,25 @@ void build_levels_scene() {
   // the level exists before anything looks for it.
   const kit::Cameras cams = kit::make_cameras({kCameraDistance, 0});
   Object* cam = cams.main;
-  auto* level_system = cam->add<LevelSystem>();
-  level_system->LevelWallMat = eng::Material::make({0, 0, 0, 1});
-  const levels::LevelSet& set = levels::level_set();
-  for (size_t i = 0; i < set.levels.size(); ++i) {
-    const levels::LevelFile& f = set.levels[i];
-    level_system->Levels.push_back(
-        f.ok ? levels::make_level_template(f.data, "Level" + std::to_string(i + 1),
-                                           level_system->LevelWallMat)
-             : eng::ObjectRef());
-  }
-
-  // Balloons, in collection order, all off until BallManager shows the chosen one.
+  LevelSystem* level_system = add_level_system(cam);
   Object* balls = e.create_object("BallsParent");
-  std::vector<Object*> balloons;
-  for (int k = 0; k < art::kBalloonKinds; ++k) {
-    Object* b = kit::make_balloon(balls, k, kBalloon);
-    kit::add_motion<LMBallController>(b, kBalloon);
-    balloons.push_back(b);
-  }
+  const std::vector<Object*> balloons = level_balloons(balls);
   level_system->BallsParent = balls;
   cam->add<BallManager>()->BallsParent = balls;
 
   auto* follow = cam->add<LMCameraMove>();
   follow->TouchCoordinatesCamera = cams.touch;
   follow->moveSpeed = kCameraFollow;
-
-  auto* game_ui = cam->add<LMGameUI>();
-  game_ui->buttonsSource = kit::add_sound(cam, "click");
-  game_ui->clips = {eng::clips().get("click"), eng::clips().get("tool_add"),
-                    eng::clips().get("tool_set"), eng::clips().get("tool_delete"),
-                    eng::clips().get("star")};
+  LMGameUI* game_ui = add_game_ui(cam);
   auto* lose = cam->add<LMLoseScript>();
   auto* win = cam->add<WinScript>();
 
-  // The level screen and its editor, with the tools it places.
+  // The level screen and its editor.
   eng::ui::Canvas* canvas = eng::ui::make_canvas("LevelScreen");
   const levels::LevelScreen screen = levels::build_level_screen(canvas, game_ui);
   level_system->LevelText = screen.caption;
-  AddPropeller* editor = screen.editor;
-  editor->InstrumentTemplates = tool_templates();
-  editor->TouchCoordinatesCamera = cams.touch;
-  editor->propRotateSpeed = kRotateSpeed;
-  editor->selectedToolParticle = selection_marker();
-  editor->toolAddedParticle = tool_added_template();
-
-  // Contacts on every balloon.
-  const eng::ObjectRef burst_fx = kit::make_burst_effect();
-  const eng::ObjectRef star_fx = star_explosion_template();
-  const eng::ObjectRef win_fx = win_particle_template();
-  for (Object* b : balloons) {
-    auto* c = b->add<LMBallContact>();
-    c->clips = {eng::clips().get("knock"), eng::clips().get("checkpoint"),
-                eng::clips().get("star")};
-    c->BallEmissionParticle = burst_fx;
-    c->StarExplosion = star_fx;
-    c->WinParticle = win_fx;
-    c->checkpointText = screen.checkpointBanner;
-  }
+  AddPropeller* editor = equip_editor(screen, cams.touch);
+  add_contacts(balloons, screen.checkpointBanner);
 
   // The menu makes the ad manager; a level opened straight from the runner makes it here.
   kit::ensure_ads_manager();

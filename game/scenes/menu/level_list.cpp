@@ -24,9 +24,28 @@ const Color kLevelLocked = Color::rgba8(150, 160, 190);
 
 namespace {
 
-constexpr int kColumns = 3;
-constexpr float kButtonW = 250, kButtonH = 214;
-constexpr float kGapX = 30, kGapY = 26;
+// Layout: the list's card, the grid of buttons under its title (anchored at the card's top
+// middle), and the parts of a button (anchored at its bottom, middle or top-right corner).
+struct LevelListLayout {
+  static constexpr Vec2 kCard{960, 1460}, kCardOffset{0, -20};
+  static constexpr int kColumns = 3, kRows = 5;
+  static constexpr float kButtonW = 250, kButtonH = 214;
+  static constexpr float kGapX = 30, kGapY = 26;
+  static constexpr float kGridDown = -215;  // under the title ribbon
+  /// The line said instead of the grid where the levels cannot be read.
+  static constexpr ui::Place kUnavailable = at({0.5f, 1}, {0, -520}, {800, 300}, {0.5f, 1});
+  static constexpr float kUnavailableFont = 56;
+  // A button: its three stars in a row along the bottom, the number (or the lock) above them,
+  // the all-stars badge at its top-right corner.
+  static constexpr float kStarsUp = 44, kStarApart = 62;
+  static constexpr Vec2 kStar{58, 58};
+  static constexpr ui::Place kNumber = at({0.5f, 0.5f}, {0, 26}, {200, 110});
+  static constexpr float kNumberFont = 92;
+  static constexpr ui::Place kLock = at({0.5f, 0.5f}, {0, 8}, {110, 110});
+  static constexpr ui::Place kBadge = at({1, 1}, {-14, -14}, {78, 78});
+  static constexpr float kBadgeInset = 12;
+};
+using L = LevelListLayout;
 // The unlocked look: the colour the level list's manager tints an open level with.
 const Color kLevelOpen{0.07843138f, 0.8f, 0.8f, 1};
 
@@ -46,11 +65,11 @@ ui::SpriteRef level_tile() {
 }
 
 Object* level_button(const Parts& p, Object* grid, int n, ui::Image** out) {
-  const int row = n / kColumns, col = n % kColumns;
-  const float x = (static_cast<float>(col) - 1) * (kButtonW + kGapX);
-  const float y = -static_cast<float>(row) * (kButtonH + kGapY);
+  const int row = n / L::kColumns, col = n % L::kColumns;
+  const float x = (static_cast<float>(col) - 1) * (L::kButtonW + L::kGapX);
+  const float y = -static_cast<float>(row) * (L::kButtonH + L::kGapY);
   ui::Image* body = ui::make_image(grid, "LevelBut" + std::to_string(n),
-                                   at({0.5f, 1}, {x, y}, {kButtonW, kButtonH}, {0.5f, 1}),
+                                   at({0.5f, 1}, {x, y}, {L::kButtonW, L::kButtonH}, {0.5f, 1}),
                                    n == 0 ? kLevelOpen : kLevelLocked);
   body->sprite = level_tile();
   Object* o = body->object();
@@ -58,16 +77,17 @@ Object* level_button(const Parts& p, Object* grid, int n, ui::Image** out) {
   for (int s = 0; s < 3; ++s) {
     ui::Image* star =
         deco(o, "Star" + std::to_string(s),
-             at({0.5f, 0}, {(static_cast<float>(s) - 1) * 62, 44}, {58, 58}), {1, 1, 1, 1});
+             at({0.5f, 0}, {(static_cast<float>(s) - 1) * L::kStarApart, L::kStarsUp}, L::kStar),
+             {1, 1, 1, 1});
     star->sprite = star_slot_icon();
     star->object()->set_active(n == 0);
   }
-  ui::Text* num = label(o, "Num", std::to_string(n + 1), at({0.5f, 0.5f}, {0, 26}, {200, 110}), 92);
+  ui::Text* num = label(o, "Num", std::to_string(n + 1), L::kNumber, L::kNumberFont);
   num->object()->set_active(n == 0);
-  ui::Image* lock = deco(o, "Lock", at({0.5f, 0.5f}, {0, 8}, {110, 110}), {1, 1, 1, 1});
+  ui::Image* lock = deco(o, "Lock", L::kLock, {1, 1, 1, 1});
   lock->sprite = lock_icon();
   lock->object()->set_active(n != 0);
-  ui::Image* medal = badge(o, "Badge", at({1, 1}, {-14, -14}, {78, 78}), kGold, star_icon(), 12);
+  ui::Image* medal = badge(o, "Badge", L::kBadge, kGold, star_icon(), L::kBadgeInset);
   medal->object()->set_active(false);
 
   auto* anim = o->add<eng::Animation>();
@@ -86,7 +106,7 @@ Object* level_button(const Parts& p, Object* grid, int n, ui::Image** out) {
 
 LevelList build_level_list(const Parts& p) {
   LevelList list;
-  const Panel panel = widgets::panel(p.canvas->object(), "LevelScroll", {{960, 1460}, {0, -20}});
+  const Panel panel = widgets::panel(p.canvas->object(), "LevelScroll", {L::kCard, L::kCardOffset});
   list.panel = panel.root;
   list.managers =
       ui::make_rect(p.canvas->object(), "LevelListManagers", at({0.5f, 0.5f}, {}, {0, 0}))
@@ -101,13 +121,15 @@ LevelList build_level_list(const Parts& p) {
   close_button(card, "LevelsClose", call(p.menu, &MenuUI::LevelScrollActive));
 
   Object* grid = ui::make_rect(card, "LevelGrid",
-                               at({0.5f, 1}, {0, -215},
-                                  {3 * kButtonW + 2 * kGapX, 5 * kButtonH + 4 * kGapY}, {0.5f, 1}))
+                               at({0.5f, 1}, {0, L::kGridDown},
+                                  {L::kColumns * L::kButtonW + (L::kColumns - 1) * L::kGapX,
+                                   L::kRows * L::kButtonH + (L::kRows - 1) * L::kGapY},
+                                  {0.5f, 1}))
                      ->object();
   for (int n = 0; n < keys::kLevelCount; ++n)
     level_button(p, grid, n, &list.buttons[static_cast<size_t>(n)]);
   ui::Text* unavailable = card_text(card, "LevelsUnavailable", LangsInMenu::Own(kLevelsUnavailable),
-                                    at({0.5f, 1}, {0, -520}, {800, 300}, {0.5f, 1}), 56);
+                                    L::kUnavailable, L::kUnavailableFont);
   unavailable->wrap = true;
   p.lang->OwnTextLabels.push_back({kLevelsUnavailable, unavailable});
   unavailable->object()->set_active(false);

@@ -24,6 +24,10 @@ constexpr int kBuy[5] = {-1, 23, 25, 27, 30};
 constexpr int kNeedMoreCoins[4] = {-1, 24, 26, 22};
 constexpr int kWatch = 28, kSelect = 32;
 
+// The button row's heights: the buttons and message above its bottom, the price line below
+// its top; the price a little left of the middle, its coin before it.
+constexpr float kButtonsUp = 110, kLinesDown = -50, kPriceX = -20;
+
 }  // namespace
 
 LocationsShop build_locations_shop(const LocationsShopParts& p) {
@@ -47,7 +51,7 @@ LocationsShop build_locations_shop(const LocationsShopParts& p) {
     }
   }
 
-  OfferRow row(p.row, 110, -50, out.labels);
+  OfferRow row(p.row, kButtonsUp, kLinesDown, out.labels);
   out.select = row.select("SelectLocation", kSelect, w::call(m, &LocationsManager::SelectLocation));
   m->SelectButton = out.select->object();
   out.chosen = row.chosen("LocationChosen");
@@ -64,7 +68,7 @@ LocationsShop build_locations_shop(const LocationsShopParts& p) {
                       w::call(m, &LocationsManager::WatchAd));
     } else {
       // The price; last two: buy, message.
-      row.icon_line(panel, "Price", std::to_string(price), -20, w::coin_icon());
+      row.icon_line(panel, "Price", std::to_string(price), kPriceX, w::coin_icon());
       row.buy(panel, "BuyLoc", kBuy[k], w::call(m, &LocationsManager::BuyLoc));
       row.labelled(row.message(panel), kNeedMoreCoins[k]);
     }

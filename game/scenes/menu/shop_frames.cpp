@@ -44,11 +44,39 @@ Object* page(Object* pages, const std::string& name) {
   return ui::make_rect(pages, name, ui::Place::fill())->object();
 }
 
+// ---------------------------------------------------------------------------------------
+// Layout: places on each frame's card (anchored at its top or bottom middle), or on the
+// menu's safe area for the gift button.
+
+struct ShopFrameLayout {
+  static constexpr Vec2 kCard{1000, 1600}, kCardOffset{0, -30};
+  /// The pages' area along the card's bottom, under the tabs (the pages' 940 × 1240).
+  static constexpr ui::Place kPages = at({0.5f, 0}, {0, 30}, {940, 1240}, {0.5f, 0});
+  static constexpr ui::Place kTabs = at({0.5f, 1}, {0, -230}, {900, 110});
+};
+
+struct NoticeFrameLayout {
+  static constexpr Vec2 kCard{860, 760}, kCardOffset{0, 60};
+  static constexpr ui::Place kBadge = at({0.5f, 1}, {0, 10}, {200, 200});
+  static constexpr float kBadgeInset = 34;
+  static constexpr ui::Place kText = at({0.5f, 1}, {0, -150}, {760, 330}, {0.5f, 1});
+  static constexpr ui::Place kButtons = at({0.5f, 0}, {0, 40}, {760, 160}, {0.5f, 0});
+};
+
+/// The gift button at the safe area's top-right, under the settings button, with its
+/// countdown on a dark pill at its left, clear of the title below it.
+struct GiftButtonLayout {
+  static constexpr ui::Place kButton = at({1, 1}, {-80, -245}, {150, 150});
+  static constexpr ui::Place kTimeBack = at({0, 0.5f}, {-150, 0}, {250, 76});
+  static constexpr float kTimeBackCorner = 38;
+  static constexpr ui::Place kTime = at({0, 0.5f}, {-150, 0}, {230, 70});
+};
+
 }  // namespace
 
 Object* build_shop_panel(const Parts& p) {
-  const Panel panel =
-      widgets::panel(p.canvas->object(), "ShopPanel", {{1000, 1600}, {0, -30}, kDim});
+  const Panel panel = widgets::panel(p.canvas->object(), "ShopPanel",
+                                     {ShopFrameLayout::kCard, ShopFrameLayout::kCardOffset, kDim});
   Object* card = panel.card->object();
   auto* show = card->add<eng::Animation>();
   pop(show, "show", 0.7f, 1.03f, 0.2f, 0.32f).alpha({{0, 0}, {0.12f, 1}});
@@ -59,8 +87,7 @@ Object* build_shop_panel(const Parts& p) {
   close_button(card, "ShopClose", call(p.menu, &MenuUI::OpenPanel));
   add_shop_header(card);
 
-  Object* pages =
-      ui::make_rect(card, "ShopPages", at({0.5f, 0}, {0, 30}, {940, 1240}, {0.5f, 0}))->object();
+  Object* pages = ui::make_rect(card, "ShopPages", ShopFrameLayout::kPages)->object();
   auto* switcher = pages->add<ShopPages>();
   switcher->pages = {build_balloons_page(p, pages), build_tools_page(p, pages),
                      build_locations_panel(p, pages)};
@@ -72,8 +99,7 @@ Object* build_shop_panel(const Parts& p) {
     for (int k : {1, 0, 2}) tools->Panels.push_back(switcher->pages[static_cast<size_t>(k)]);
 
   TabStrip* tabs = tab_strip(
-      card, "ShopTabs", at({0.5f, 1}, {0, -230}, {900, 110}),
-      {"BalloonsTab", "ToolsTab", "LocationsTab"},
+      card, "ShopTabs", ShopFrameLayout::kTabs, {"BalloonsTab", "ToolsTab", "LocationsTab"},
       {LangsInMenu::Word(5), LangsInMenu::Word(4), LangsInMenu::Word(6)},
       [ref = eng::Ref<ShopPages>(switcher), shop = eng::Ref<InstrumentManager>(tools)](int k) {
         static constexpr int kPanel[3] = {1, 0, 2};  // the strip's order to Panels'
@@ -129,17 +155,16 @@ Object* build_locations_panel(const Parts& p, Object* pages) {
 }
 
 Object* build_unlock_notice(const Parts& p) {
-  const Panel panel = widgets::panel(p.canvas->object(), "UnlockPanel", {{860, 760}, {0, 60}});
+  using L = NoticeFrameLayout;
+  const Panel panel = widgets::panel(p.canvas->object(), "UnlockPanel", {L::kCard, L::kCardOffset});
   Object* card = panel.card->object();
   auto* show = card->add<eng::Animation>();
   pop(show, "show", 0.5f, 1.08f, 0.22f, 0.36f).alpha({{0, 0}, {0.12f, 1}});
   show->play_automatically = true;
-  badge(card, "NoticeBadge", at({0.5f, 1}, {0, 10}, {200, 200}), kGold, star_icon(), 34);
-  ui::Text* text = card_text(card, "informText", "",
-                             at({0.5f, 1}, {0, -150}, {760, 330}, {0.5f, 1}), kFontBody, kInk);
+  badge(card, "NoticeBadge", L::kBadge, kGold, star_icon(), L::kBadgeInset);
+  ui::Text* text = card_text(card, "informText", "", L::kText, kFontBody, kInk);
   text->wrap = true;
-  Object* buttons =
-      ui::make_rect(card, "NoticeButtons", at({0.5f, 0}, {0, 40}, {760, 160}, {0.5f, 0}))->object();
+  Object* buttons = ui::make_rect(card, "NoticeButtons", L::kButtons)->object();
   p.menu->unlockPan = panel.root;
   // The balloon shop and the shop's tab and button, built before this panel.
   Object* shop = p.menu->shopPanel.get();
@@ -152,14 +177,13 @@ Object* build_unlock_notice(const Parts& p) {
 }
 
 Object* build_gift_button(const Parts& p) {
-  ui::Button* gift = round_button(p.safe, "GiftButton", at({1, 1}, {-80, -245}, {150, 150}),
-                                  Color::rgba8(255, 120, 160), gift_icon(), {});
+  using L = GiftButtonLayout;
+  ui::Button* gift =
+      round_button(p.safe, "GiftButton", L::kButton, Color::rgba8(255, 120, 160), gift_icon(), {});
   Object* o = gift->object();
-  // The countdown on a dark pill left of the button, clear of the title below it.
-  ui::Image* back = deco(o, "GiftTimeBack", at({0, 0.5f}, {-150, 0}, {250, 76}),
-                         Color{0.06f, 0.08f, 0.22f, 0.45f});
-  back->corner_radius = 38;
-  label(o, "GiftTime", "", at({0, 0.5f}, {-150, 0}, {230, 70}), kFontSmall);
+  ui::Image* back = deco(o, "GiftTimeBack", L::kTimeBack, Color{0.06f, 0.08f, 0.22f, 0.45f});
+  back->corner_radius = L::kTimeBackCorner;
+  label(o, "GiftTime", "", L::kTime, kFontSmall);
   pulse(o, "GiftPulse", 0.08f, 0.9f);
   const GiftUI g = build_gift({o, p.canvas, p.camera});
   for (auto [i, t] : g.words) MyLangSystem::put(p.lang->MenuButtonsTexts, i, t);

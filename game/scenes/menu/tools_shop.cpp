@@ -24,6 +24,53 @@ constexpr int kBuy[5] = {-1, 0, 3, -1, 7};
 constexpr int kWatch[5] = {-1, 1, 4, -1, 9};
 constexpr int kGetIt = 16, kSelect = 11;
 
+// The button row's heights: the buttons and message above its bottom, the progress and
+// price lines below its top.
+constexpr float kButtonsUp = 120, kLinesDown = -60;
+// The hoover's see-through dust cup, the one part with a material of its own.
+constexpr size_t kHoover = 2, kDustCup = 5;
+
+// The models' colours: one material per tool (white owned, black not), multiplying the
+// art's own colours so an owned tool looks as it does in flight. The hoover's see-through
+// dust cup has a material of its own, as it is a part of its own.
+void tint_models(InstrumentManager* m, const std::vector<Object*>& models) {
+  for (auto& mat : m->toolMats) mat = eng::Material::make({1, 1, 1, 1});
+  for (size_t k = 0; k < models.size(); ++k) {
+    m->instruments.push_back(models[k]);
+    if (!models[k]) continue;
+    for (eng::ShapeRenderer* r : models[k]->get_all_in_children<eng::ShapeRenderer>(true)) {
+      r->material = m->toolMats[k < 5 ? k : 0];
+      for (eng::ShapePart& part : r->parts) {
+        if (part.material_use == eng::MaterialUse::Replace)
+          part.material_use = eng::MaterialUse::Multiply;
+        if (k == kHoover && part.color.a < 1) part.material = m->toolMats[kDustCup];
+      }
+    }
+  }
+}
+
+// Tool k's price panel: the blower's get button and what it needs, or the videos then coins
+// of the others.
+Object* price_panel(OfferRow& row, InstrumentManager* m, int k) {
+  Object* panel = row.panel("ToolPrice" + std::to_string(k));
+  if (k == InstrumentManager::kBlower) {
+    // The get button first; the panel itself says what the blower needs.
+    row.buy(panel, "GetTool", kGetIt, w::call(m, &InstrumentManager::BuyTool));
+    ui::Text* need = panel->add<ui::Text>();
+    need->font_size = w::kFontBody;
+    need->color = offer_message_colour();
+    need->wrap = true;
+    need->shrink_to_fit = true;
+  } else {
+    row.video_offer(panel, InstrumentManager::kVideosNeeded[InstrumentManager::video_slot(k)],
+                    InstrumentManager::kPrices[k], "BuyTool", kBuy[k],
+                    w::call(m, &InstrumentManager::BuyTool), "WatchTool", kWatch[k],
+                    w::call(m, &InstrumentManager::ShowRewardedVideo));
+  }
+  panel->set_active(false);
+  return panel;
+}
+
 }  // namespace
 
 ToolsShop build_tools_shop(const ToolsShopParts& p) {
@@ -42,49 +89,17 @@ ToolsShop build_tools_shop(const ToolsShopParts& p) {
     p.name->shrink_to_fit = true;
   }
   m->GetCoinsBut = p.get_coins;
+  tint_models(m, p.models);
 
-  // The models' colours: one material per tool (white owned, black not), multiplying the
-  // art's own colours so an owned tool looks as it does in flight. The hoover's see-through
-  // dust cup has a material of its own, as it is a part of its own.
-  for (auto& mat : m->toolMats) mat = eng::Material::make({1, 1, 1, 1});
-  for (size_t k = 0; k < p.models.size(); ++k) {
-    m->instruments.push_back(p.models[k]);
-    if (!p.models[k]) continue;
-    for (eng::ShapeRenderer* r : p.models[k]->get_all_in_children<eng::ShapeRenderer>(true)) {
-      r->material = m->toolMats[k < 5 ? k : 0];
-      for (eng::ShapePart& part : r->parts) {
-        if (part.material_use == eng::MaterialUse::Replace)
-          part.material_use = eng::MaterialUse::Multiply;
-        if (k == 2 && part.color.a < 1) part.material = m->toolMats[5];
-      }
-    }
-  }
-
-  OfferRow row(p.row, 120, -60, out.labels);
+  OfferRow row(p.row, kButtonsUp, kLinesDown, out.labels);
   out.select = row.select("SelectTool", kSelect, w::call(m, &InstrumentManager::InstrumentSelect));
   m->SelectBut = out.select->object();
   out.chosen = row.chosen("ToolChosen");
   m->instrSelectedImg = out.chosen;
-
   for (int k = 1; k < 5; ++k) {
-    Object* panel = row.panel("ToolPrice" + std::to_string(k));
+    Object* panel = price_panel(row, m, k);
     out.prices.push_back(panel);
     m->Prices.push_back(panel);
-    if (k == InstrumentManager::kBlower) {
-      // The get button first; the panel itself says what the blower needs.
-      row.buy(panel, "GetTool", kGetIt, w::call(m, &InstrumentManager::BuyTool));
-      ui::Text* need = panel->add<ui::Text>();
-      need->font_size = w::kFontBody;
-      need->color = offer_message_colour();
-      need->wrap = true;
-      need->shrink_to_fit = true;
-    } else {
-      row.video_offer(panel, InstrumentManager::kVideosNeeded[InstrumentManager::video_slot(k)],
-                      InstrumentManager::kPrices[k], "BuyTool", kBuy[k],
-                      w::call(m, &InstrumentManager::BuyTool), "WatchTool", kWatch[k],
-                      w::call(m, &InstrumentManager::ShowRewardedVideo));
-    }
-    panel->set_active(false);
   }
   return out;
 }

@@ -24,6 +24,11 @@ using namespace widgets;
 namespace {
 constexpr float kBalloonScale = 3.2f;  // the balloon is about a third of the screen wide
 constexpr float kBalloonHeight = 2;    // a little above the middle, clear of the bar
+// The loading bar and its percent under the balloon (from the screen's middle).
+constexpr ui::Place kLoadBar = at({0.5f, 0.5f}, {0, -470}, {760, 74});
+constexpr float kLoadBarInset = 9;
+constexpr ui::Place kPercent = at({0.5f, 0.5f}, {0, -580}, {500, 110});
+constexpr float kPercentFont = 76, kPercentRing = 5;
 }  // namespace
 
 void build_preloader_scene() {
@@ -42,15 +47,13 @@ void build_preloader_scene() {
   art::draw_balloon(*kit::renderer(ball, kit::kOrderBalloon), kind);
 
   ui::Canvas* canvas = ui::make_canvas("Canvas");
-  ui::Image* fill =
-      bar(canvas->object(), "LoadBar", "LoadFill", at({0.5f, 0.5f}, {0, -470}, {760, 74}),
-          {Color{0.05f, 0.08f, 0.3f, 0.35f}, Color::rgba8(80, 200, 110),
-           Color::rgba8(170, 240, 140), 9});
+  ui::Image* fill = bar(canvas->object(), "LoadBar", "LoadFill", kLoadBar,
+                        {Color{0.05f, 0.08f, 0.3f, 0.35f}, Color::rgba8(80, 200, 110),
+                         Color::rgba8(170, 240, 140), kLoadBarInset});
   fill->set_fill_amount(0);
-  ui::Text* percent =
-      label(canvas->object(), "LoadText", "0%", at({0.5f, 0.5f}, {0, -580}, {500, 110}), 76);
+  ui::Text* percent = label(canvas->object(), "LoadText", "0%", kPercent, kPercentFont);
   percent->outline_color = kOutline;  // reads on any sky
-  percent->outline_width = 5;
+  percent->outline_width = kPercentRing;
 
   auto* loader = canvas->object()->add<SceneLoader>();
   loader->loadImg = fill;
