@@ -61,12 +61,10 @@ ui_::Text* label(Object* parent, const std::string& name, const std::string& tex
 // ---------------------------------------------------------------------------------------
 // The overlay
 
-Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
-  ui_::Canvas* canvas = ui_::make_canvas("RewardedVideo", kAdVideoSortOrder);
-  Object* root = canvas->object();
-  engine().dont_destroy_on_load(root);
+namespace {
 
-  // Blocks every press meant for the game beneath.
+// The clip itself, over a backdrop that blocks every press meant for the game beneath.
+void add_clip(Object* root, const AdVideoScreenParts& parts) {
   ui_::make_panel(root, "VideoBackdrop", kNight);
 
   ui_::Image* clip = ui_::make_image(root, "VideoScreen", ui_::Place::fill(), {1, 1, 1, 1});
@@ -78,8 +76,10 @@ Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
                            at({0.5f, 0.5f}, {0, 130}, {1000, 200}), 150, {1, 1, 1, 1});
   title->shadow_color = Color{0.2f, 0.1f, 0.45f, 0.5f};
   title->shadow_offset = {0, -10};
+}
 
-  // Top bar: the seconds left in a ring, the "Ad" badge, the close button.
+// The seconds left, in a ring that empties.
+void add_countdown(Object* root) {
   ui_::Image* count = ui_::make_image(root, "VideoCountdown", at({0, 1}, {115, -115}, {130, 130}),
                                       Color{0, 0, 0, 0.3f}, ui_::ImageShape::Circle);
   count->raycast_target = false;
@@ -92,13 +92,17 @@ Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
                                      Color{0.1f, 0.12f, 0.3f, 0.9f}, ui_::ImageShape::Circle);
   hole->raycast_target = false;
   label(count->object(), "Seconds", "5", ui_::Place::fill(), 60, {1, 1, 1, 1});
+}
 
+void add_badge(Object* root, const std::string& text) {
   ui_::Image* badge = ui_::make_image(root, "AdBadge", at({0, 1}, {330, -115}, {240, 74}), kGold,
                                       ui_::ImageShape::RoundedRect);
   badge->corner_radius = 37;
   badge->raycast_target = false;
-  ui_::make_text(badge->object(), "Text", parts.badge, ui_::Place::fill(), 40, kInk);
+  ui_::make_text(badge->object(), "Text", text, ui_::Place::fill(), 40, kInk);
+}
 
+void add_close_button(Object* root, const std::function<void()>& on_close) {
   ui_::Image* close = ui_::make_image(root, "CloseVideo", at({1, 1}, {-115, -115}, {130, 130}),
                                       Color{1, 1, 1, 0.92f}, ui_::ImageShape::Circle);
   close->outline_color = Color{0.1f, 0.12f, 0.3f, 0.35f};
@@ -107,18 +111,22 @@ Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
   cross->sprite = cross_sprite();
   cross->raycast_target = false;
   auto* button = close->object()->add<ui_::Button>();
-  if (parts.on_close) button->on_click.push_back(parts.on_close);
+  if (on_close) button->on_click.push_back(on_close);
+}
 
-  // Bottom: the hint and the progress bar.
-  // On a dark pill: the sky behind it is pale by the end of the clip.
+// On a dark pill: the sky behind it is pale by the end of the clip.
+void add_hint(Object* root, const std::string& text) {
   ui_::Image* pill =
       ui_::make_image(root, "VideoHintBack", at({0.5f, 0}, {0, 190}, {1000, 140}),
                       Color{0.05f, 0.08f, 0.25f, 0.45f}, ui_::ImageShape::RoundedRect);
   pill->corner_radius = 50;
   pill->raycast_target = false;
   ui_::Text* hint =
-      label(pill->object(), "VideoHint", parts.hint, ui_::Place::fill(20), 42, {1, 1, 1, 1});
+      label(pill->object(), "VideoHint", text, ui_::Place::fill(20), 42, {1, 1, 1, 1});
   hint->wrap = true;  // two lines where the language needs them
+}
+
+void add_progress_bar(Object* root) {
   ui_::Image* track = ui_::make_image(root, "VideoProgress", at({0.5f, 0}, {0, 90}, {960, 26}),
                                       Color{1, 1, 1, 0.35f}, ui_::ImageShape::RoundedRect);
   track->corner_radius = 13;
@@ -129,6 +137,22 @@ Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
   fill->raycast_target = false;
   fill->fill_method = ui_::FillMethod::Horizontal;
   fill->fill_amount = 0;
+}
+
+}  // namespace
+
+Object* make_ad_video_screen(const AdVideoScreenParts& parts) {
+  ui_::Canvas* canvas = ui_::make_canvas("RewardedVideo", kAdVideoSortOrder);
+  Object* root = canvas->object();
+  engine().dont_destroy_on_load(root);
+  add_clip(root, parts);
+  // Top bar: the seconds left, the "Ad" badge, the close button.
+  add_countdown(root);
+  add_badge(root, parts.badge);
+  add_close_button(root, parts.on_close);
+  // Bottom: the hint and the progress bar.
+  add_hint(root, parts.hint);
+  add_progress_bar(root);
   return root;
 }
 
