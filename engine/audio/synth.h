@@ -150,7 +150,7 @@ struct NamedRecipe {
 // Registry
 
 /// Replaces the registry's recipes (the game's, in the order the background worker makes
-/// them from the back).
+/// them: short effects first, long tunes last).
 void set_recipes(std::vector<NamedRecipe> recipes);
 /// Counts set_recipes calls, so the clip library sees a new registry.
 int recipes_version();
