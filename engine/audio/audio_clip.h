@@ -1,20 +1,7 @@
 // Sound clips (PCM in memory) and the registry of the clips the game uses.
 //
-// Every clip is synthesised (engine/audio/synth.h) when first needed; no sound files exist.
-// Names in the registry (clips().get(name)):
-//   pop, burst          balloon pop (small) and burst (the balloon is lost)
-//   knock, knock_soft   wall knocks
-//   click, click_select button clicks: page/plain click and selection click
-//   chime, unlock, star reward chime, unlock notice, star shown
-//   checkpoint          level checkpoint
-//   coin                coin collected
-//   whoosh, wind, kick  short whoosh, longer wind gust, kick of the balloon
-//   lightning           lightning crack with rumble
-//   needle              needle-gun launch
-//   bird                bird hit
-//   tool_add, tool_set, tool_delete   placement editor
-//   win, lose           fanfare for a win, sad jingle for a loss
-//   menu_tune_a, menu_tune_b          looping menu music (two variants, seamless loops)
+// Every clip is synthesised (engine/audio/synth.h) from a recipe the game hands the
+// synthesiser at start-up, when first needed; no sound files exist.
 #pragma once
 
 #include <atomic>
@@ -99,7 +86,7 @@ class ClipLibrary {
   /// Adds or replaces a clip under its name.
   void add(ClipRef clip);
   std::vector<std::string> names();
-  /// Registers the game's clips (cheap: no samples) if not done yet.
+  /// Registers the synthesiser's clips (cheap: no samples) not registered yet.
   void ensure_loaded();
   /// Starts making every registered clip's samples on a worker thread, clips asked for by
   /// want() first. Does nothing where threads are unavailable (clips are then made when
@@ -117,7 +104,7 @@ class ClipLibrary {
  private:
   void work();
   std::unordered_map<std::string, ClipRef> clips_;
-  bool loaded_ = false;
+  int loaded_version_ = -1;  // the synthesiser's recipes registered (synth::recipes_version)
   std::mutex queue_mutex_;
   std::vector<ClipRef> queue_;  // the worker takes from the back
   std::thread worker_;

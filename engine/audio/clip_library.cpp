@@ -87,8 +87,8 @@ ClipLibrary& clips() {
 ClipLibrary::~ClipLibrary() { stop_background(); }
 
 void ClipLibrary::ensure_loaded() {
-  if (loaded_) return;
-  loaded_ = true;
+  if (loaded_version_ == synth::recipes_version()) return;
+  loaded_version_ = synth::recipes_version();
   for (std::string_view n : synth::names())
     if (!clips_.count(std::string(n))) clips_[std::string(n)] = synth::make_lazy(n);
 }
@@ -166,7 +166,7 @@ void ClipLibrary::stop_background() {
 void ClipLibrary::clear() {
   stop_background();
   clips_.clear();
-  loaded_ = false;
+  loaded_version_ = -1;
 }
 
 }  // namespace eng

@@ -91,17 +91,32 @@ void ParticleEmitter::simulate(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Object* o = object();
   if (!o) return;
-  Vec3 here = o->position();
+  follow_emitter(o->position());
+  std::vector<Collider*> hits;
+  move_particles(dt, hits);
+  if (run_.emitting)
+    spawn(static_cast<int>(std::min<long long>(due(dt), std::max(0, max_particles))));
+  if (!run_.emitting && run_.particles.empty()) run_.playing = false;
+
+  Physics& ph = physics();
+  for (Collider* c : hits) {
+    if (!is_active_and_enabled()) break;
+    if (c->in_world()) ph.deliver_particle_hit(o, c);
+  }
+}
+
+void ParticleEmitter::follow_emitter(Vec3 here) {
   if (!world_space) {
     Vec3 d = here - run_.last_pos;
     if (!(d == Vec3{}))
       for (Particle& p : run_.particles) p.position += d;
   }
   run_.last_pos = here;
+}
 
+void ParticleEmitter::move_particles(float dt, std::vector<Collider*>& hits) {
   Physics& ph = physics();
   Vec3 g = ph.gravity() * gravity_factor;
-  std::vector<Collider*> hits;
   size_t w = 0;
   for (size_t i = 0; i < run_.particles.size(); ++i) {
     Particle p = run_.particles[i];
@@ -111,7 +126,8 @@ void ParticleEmitter::simulate(float dt) {
     Vec3 next = p.position + p.velocity * dt;
     if (collides) {
       Vec2 at;
-      if (Collider* c = ph.segment_hit(p.position.xy(), next.xy(), collide_with_triggers, o, &at)) {
+      if (Collider* c =
+              ph.segment_hit(p.position.xy(), next.xy(), collide_with_triggers, object(), &at)) {
         hits.push_back(c);
         continue;
       }
@@ -123,42 +139,36 @@ void ParticleEmitter::simulate(float dt) {
     run_.particles[w++] = p;
   }
   run_.particles.resize(w);
+}
 
-  if (run_.emitting) {
-    run_.accum += std::max(0.0f, std::isfinite(rate_over_time) ? rate_over_time : 0.0f) * dt;
-    long long n = 0;
-    if (run_.accum >= 1) {
-      float whole = std::floor(run_.accum);
-      run_.accum -= whole;
-      n = static_cast<long long>(std::min(whole, static_cast<float>(std::max(0, max_particles))));
-    }
-    // Bursts due in [run_.time, run_.time + dt), cycle by cycle.
-    float cycle = duration > 0 && std::isfinite(duration) ? duration : 1e30f;
-    float t = run_.time, left = dt;
-    for (int guard = 0; left > 0 && guard < 64; ++guard) {
-      float seg_end = std::min(t + left, cycle);
-      for (const Burst& b : bursts)
-        if (b.time >= t && b.time < seg_end)
-          n = std::min<long long>(n + std::max(0, b.count), 1LL << 31);
-      left -= seg_end - t;
-      t = seg_end;
-      if (t >= cycle) {
-        if (!looping) {
-          run_.emitting = false;
-          break;
-        }
-        t = 0;
+long long ParticleEmitter::due(float dt) {
+  run_.accum += std::max(0.0f, std::isfinite(rate_over_time) ? rate_over_time : 0.0f) * dt;
+  long long n = 0;
+  if (run_.accum >= 1) {
+    float whole = std::floor(run_.accum);
+    run_.accum -= whole;
+    n = static_cast<long long>(std::min(whole, static_cast<float>(std::max(0, max_particles))));
+  }
+  // Bursts due in [run_.time, run_.time + dt), cycle by cycle.
+  float cycle = duration > 0 && std::isfinite(duration) ? duration : 1e30f;
+  float t = run_.time, left = dt;
+  for (int guard = 0; left > 0 && guard < 64; ++guard) {
+    float seg_end = std::min(t + left, cycle);
+    for (const Burst& b : bursts)
+      if (b.time >= t && b.time < seg_end)
+        n = std::min<long long>(n + std::max(0, b.count), 1LL << 31);
+    left -= seg_end - t;
+    t = seg_end;
+    if (t >= cycle) {
+      if (!looping) {
+        run_.emitting = false;
+        break;
       }
+      t = 0;
     }
-    run_.time = t;
-    spawn(static_cast<int>(std::min<long long>(n, std::max(0, max_particles))));
   }
-  if (!run_.emitting && run_.particles.empty()) run_.playing = false;
-
-  for (Collider* c : hits) {
-    if (!is_active_and_enabled()) break;
-    if (c->in_world()) ph.deliver_particle_hit(o, c);
-  }
+  run_.time = t;
+  return n;
 }
 
 }  // namespace eng

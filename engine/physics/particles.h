@@ -20,6 +20,8 @@
 
 namespace eng {
 
+class Collider;
+
 struct Particle {
   Vec3 position;
   Vec3 velocity;
@@ -93,6 +95,11 @@ class ParticleEmitter : public Behaviour<ParticleEmitter> {
 
  private:
   void spawn(int n);
+  // One step of simulate(): the particles carried with a moved emitter (local space), aged,
+  // moved and stopped where they hit; the particles due from the rate and the bursts.
+  void follow_emitter(Vec3 here);
+  void move_particles(float dt, std::vector<Collider*>& hits);
+  long long due(float dt);
   float rand01();
   float range(float a, float b) { return a + (b - a) * rand01(); }
 

@@ -588,75 +588,87 @@ void Physics::push_transforms(float step) {
   relink_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     BodyRec* br = bodies_[i];
-    Object* o = br->obj;
-    Vec3 s = o->lossy_scale();
-    bool rebuild = false;
-    if (!(s == br->scale)) {
-      br->scale = s;
-      rebuild = true;
-    }
-    Vec3 p = o->position();
-    Quat q = o->rotation();
-    if (!(p == br->last_pos) || !(q == br->last_rot)) {
-      float angle = br->body->GetAngle();
-      if (!(q == br->last_rot) && !z_angle_between(q, br->q_ref, &angle)) {
-        br->q_ref = q;
-        angle = 0;
-        rebuild = true;
-      }
-      if (usable(p)) {
-        if (br->rb && p.z != 0) {
-          o->set_position({p.x, p.y, 0});
-          p = o->position();
-        }
-        br->body->SetTransform(b2Vec2(p.x, p.y), angle);
-        br->body_pos = br->body->GetPosition();
-        br->body_angle = angle;
-      }
-      br->last_pos = p;
-      br->last_rot = q;
-    }
-    bool any_rebuilt = false;
-    for (Collider* c : br->colliders) {
-      bool relinked = false;
-      if (chain_changed(c, &relinked)) {
-        if (relinked) {
-          relink_.push_back(c);
-          continue;
-        }
-        c->run_.dirty = true;
-      }
-      if (rebuild || c->run_.dirty) {
-        if (c->run_.fixture) {
-          br->body->DestroyFixture(c->run_.fixture);  // pairs carry on: see candidates
-          c->run_.fixture = nullptr;
-        }
-        build_fixture(c);
-        any_rebuilt = true;
-      }
-    }
-    if (any_rebuilt) apply_mass(br);
-    if (Rigidbody* rb = br->rb) {
-      b2Body* b = br->body;
-      if (!rb->kinematic_) {
-        if (rb->run_.pending_force.x != 0 || rb->run_.pending_force.y != 0)
-          b->ApplyForceToCenter(b2Vec2(rb->run_.pending_force.x, rb->run_.pending_force.y), true);
-        if (rb->run_.pending_torque != 0) b->ApplyTorque(rb->run_.pending_torque, true);
-      } else if (!rb->run_.has_move_target) {
-        rb->run_.glide = {};
-      } else {
-        b2Vec2 d = b2Vec2(rb->run_.move_target.x, rb->run_.move_target.y) - b->GetPosition();
-        b->SetLinearVelocity((1.0f / step) * d);
-        rb->run_.glide = {d.x / step, d.y / step};
-        rb->run_.has_move_target = false;
-        rb->run_.moved = true;
-      }
-      rb->run_.pending_force = {};
-      rb->run_.pending_torque = 0;
-    }
+    const bool rebuild = follow_object(br);
+    refresh_fixtures(br, rebuild);
+    if (br->rb) hand_over_pending(br, step);
   }
   for (Collider* c : relink_)
     if (c->run_.body) rehome(c);
+}
+
+bool Physics::follow_object(phys::BodyRec* br) {
+  Object* o = br->obj;
+  Vec3 s = o->lossy_scale();
+  bool rebuild = false;
+  if (!(s == br->scale)) {
+    br->scale = s;
+    rebuild = true;
+  }
+  Vec3 p = o->position();
+  Quat q = o->rotation();
+  if (!(p == br->last_pos) || !(q == br->last_rot)) {
+    float angle = br->body->GetAngle();
+    if (!(q == br->last_rot) && !z_angle_between(q, br->q_ref, &angle)) {
+      br->q_ref = q;
+      angle = 0;
+      rebuild = true;
+    }
+    if (usable(p)) {
+      if (br->rb && p.z != 0) {
+        o->set_position({p.x, p.y, 0});
+        p = o->position();
+      }
+      br->body->SetTransform(b2Vec2(p.x, p.y), angle);
+      br->body_pos = br->body->GetPosition();
+      br->body_angle = angle;
+    }
+    br->last_pos = p;
+    br->last_rot = q;
+  }
+  return rebuild;
+}
+
+void Physics::refresh_fixtures(phys::BodyRec* br, bool rebuild) {
+  bool any_rebuilt = false;
+  for (Collider* c : br->colliders) {
+    bool relinked = false;
+    if (chain_changed(c, &relinked)) {
+      if (relinked) {
+        relink_.push_back(c);
+        continue;
+      }
+      c->run_.dirty = true;
+    }
+    if (rebuild || c->run_.dirty) {
+      if (c->run_.fixture) {
+        br->body->DestroyFixture(c->run_.fixture);  // pairs carry on: see candidates
+        c->run_.fixture = nullptr;
+      }
+      build_fixture(c);
+      any_rebuilt = true;
+    }
+  }
+  if (any_rebuilt) apply_mass(br);
+}
+
+void Physics::hand_over_pending(phys::BodyRec* br, float step) {
+  Rigidbody* rb = br->rb;
+  b2Body* b = br->body;
+  if (!rb->kinematic_) {
+    if (rb->run_.pending_force.x != 0 || rb->run_.pending_force.y != 0)
+      b->ApplyForceToCenter(b2Vec2(rb->run_.pending_force.x, rb->run_.pending_force.y), true);
+    if (rb->run_.pending_torque != 0) b->ApplyTorque(rb->run_.pending_torque, true);
+  } else if (!rb->run_.has_move_target) {
+    rb->run_.glide = {};
+  } else {
+    b2Vec2 d = b2Vec2(rb->run_.move_target.x, rb->run_.move_target.y) - b->GetPosition();
+    b->SetLinearVelocity((1.0f / step) * d);
+    rb->run_.glide = {d.x / step, d.y / step};
+    rb->run_.has_move_target = false;
+    rb->run_.moved = true;
+  }
+  rb->run_.pending_force = {};
+  rb->run_.pending_torque = 0;
 }
 
 void Physics::write_back() {

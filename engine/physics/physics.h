@@ -175,7 +175,13 @@ class Physics : public Subsystem {
   void snapshot_chain(Collider* c);
   bool chain_changed(const Collider* c, bool* relinked) const;
   void rehome(Collider* c);
+  // Before a step: each body to its object's pose, fixtures rebuilt where their shape
+  // changed, the forces and moves asked for since the last step handed to the body. Its
+  // steps are inline (physics.cpp): they run for every body at every step.
   void push_transforms(float step);
+  inline bool follow_object(phys::BodyRec* br);  // true when its fixtures need rebuilding
+  inline void refresh_fixtures(phys::BodyRec* br, bool rebuild);
+  inline void hand_over_pending(phys::BodyRec* br, float step);
   void write_back();
   void manual_pass();
   void end_pairs_of(Collider* c, bool report);

@@ -183,6 +183,7 @@ bool AdService::show(AdType t) {
   parts.on_close = [] { ads().close_video(); };
   parts.on_click = [] { ad_video_clicked(); };
   parts.clock = [] { return ads().video_time(); };
+  parts.art = video_art;
   overlay_ = make_ad_video_screen(parts);
   update_ad_video_screen(overlay_.get(), 0, timing.video_length);
   pause_game();

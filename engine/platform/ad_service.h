@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/ad_video_screen.h"
 
 namespace eng {
 
@@ -67,6 +68,9 @@ class AdService : public Subsystem {
     std::string hint = "Watch to the end to get your reward";
   };
   Texts texts;
+
+  /// What the video shows: the game hands it its art at start-up; a reset keeps it.
+  AdVideoArt video_art;
 
   AdService() = default;
   ~AdService() override;

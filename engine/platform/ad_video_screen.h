@@ -1,5 +1,5 @@
 // The full-screen overlay of a rewarded video shown by our local ad service: a short
-// animated clip of balloons drifting up a bright sky, the seconds left, a progress bar, a
+// animated clip (the game hands the service its art), the seconds left, a progress bar, a
 // hint and a close button, on a canvas above every other.
 #pragma once
 
@@ -7,8 +7,17 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/render/painter.h"
 
 namespace eng {
+
+/// What the clip shows, the game's own: a big title over it, and its picture at `seconds`
+/// into the clip in the box `b`, every colour through `tint`.
+struct AdVideoArt {
+  std::string title;
+  using Draw = std::function<void(Painter& p, const Rect& b, Color tint, float seconds)>;
+  Draw draw;
+};
 
 struct AdVideoScreenParts {
   std::string badge;  ///< the "Ad" label
@@ -17,6 +26,7 @@ struct AdVideoScreenParts {
   std::function<void()> on_click;  ///< a tap on the clip itself
   /// Seconds into the clip, read while drawing (the game's clock is stopped meanwhile).
   std::function<double()> clock;
+  AdVideoArt art;
 };
 
 /// Sort order of the overlay's canvas: above the game's interface.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/render/blend.h"
+#include "engine/render/mapped_bounds.h"
 #include "engine/render/raster.h"
 #include "engine/render/text.h"
 
@@ -185,15 +186,7 @@ float Painter::transform_scale() const {
 }
 
 void Painter::push_clip(const Rect& r) {
-  Vec2 c[4] = {xf_.apply({r.x, r.y}), xf_.apply({r.right(), r.y}), xf_.apply({r.right(), r.top()}),
-               xf_.apply({r.x, r.top()})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vec2& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  const auto [x0, y0, x1, y1] = mapped_bounds(r, [this](Vec2 p) { return xf_.apply(p); });
   ClipBox b{static_cast<int>(std::floor(x0 + 0.5f)), static_cast<int>(std::floor(y0 + 0.5f)),
             static_cast<int>(std::floor(x1 + 0.5f)), static_cast<int>(std::floor(y1 + 0.5f))};
   own_clips_.push_back(b);
@@ -829,15 +822,7 @@ bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool
       return false;
     }
   }
-  Vec2 c[4] = {xf_.apply({bounds.x, bounds.y}), xf_.apply({bounds.right(), bounds.y}),
-               xf_.apply({bounds.right(), bounds.top()}), xf_.apply({bounds.x, bounds.top()})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vec2& q : c) {
-    x0 = std::min(x0, q.x);
-    x1 = std::max(x1, q.x);
-    y0 = std::min(y0, q.y);
-    y1 = std::max(y1, q.y);
-  }
+  const auto [x0, y0, x1, y1] = mapped_bounds(bounds, [this](Vec2 p) { return xf_.apply(p); });
   if (!std::isfinite(x0 + x1 + y0 + y1 + a.x + a.y)) return false;
   // Soft edges reach a pixel past the bounds.
   int ix0 = static_cast<int>(std::floor(x0)) - 2, iy0 = static_cast<int>(std::floor(y0)) - 2;

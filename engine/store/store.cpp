@@ -155,6 +155,51 @@ int query_text(sqlite3* db, const char* sql, std::string* out) {
   return rc;
 }
 
+// The tables' names in the file (SQLite's own aside).
+int table_names(sqlite3* db, std::vector<std::string>* tables) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(
+      db, "SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite_%'", -1, &st,
+      nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    tables->emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Whether the prefs table has exactly our three columns, the key first and alone its key.
+int prefs_columns_are_ours(sqlite3* db, bool* ours) {
+  static const char* const kCols[] = {"key", "kind", "value"};
+  sqlite3_stmt* st = nullptr;
+  int rc =
+      sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  bool shape_ok = true;
+  size_t n = 0;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    bool pk = sqlite3_column_int(st, 1) != 0;
+    if (n >= 3 || std::string_view(name ? name : "") != kCols[n] || pk != (n == 0))
+      shape_ok = false;
+    ++n;
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return rc;
+  *ours = shape_ok && n == 3;
+  return SQLITE_OK;
+}
+
+// Table shape: nothing, or exactly our one table with its three columns.
+int has_our_tables(sqlite3* db, bool* ours) {
+  std::vector<std::string> tables;
+  int rc = table_names(db, &tables);
+  if (rc != SQLITE_OK) return rc;
+  *ours = tables.empty();
+  if (tables.size() == 1 && tables[0] == "prefs") return prefs_columns_are_ours(db, ours);
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 // ---- background checkpoints ------------------------------------------------------------
@@ -331,41 +376,12 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
     return OpenResult::Damaged;
   }
 
-  // Table shape: nothing, or exactly our one table with its three columns.
-  sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(
-      db_, "SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite_%'", -1,
-      &st, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  std::vector<std::string> tables;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return fail(rc);
-  if (!tables.empty()) {
-    bool shape_ok = tables.size() == 1 && tables[0] == "prefs";
-    if (shape_ok) {
-      static const char* const kCols[] = {"key", "kind", "value"};
-      rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &st,
-                              nullptr);
-      if (rc != SQLITE_OK) return fail(rc);
-      size_t n = 0;
-      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        bool pk = sqlite3_column_int(st, 1) != 0;
-        if (n >= 3 || std::string_view(name ? name : "") != kCols[n] || pk != (n == 0))
-          shape_ok = false;
-        ++n;
-      }
-      sqlite3_finalize(st);
-      if (rc != SQLITE_DONE) return fail(rc);
-      shape_ok = shape_ok && n == 3;
-    }
-    if (!shape_ok) {
-      why = "not a settings file: unexpected tables";
-      drop_connection();
-      return OpenResult::Damaged;
-    }
+  bool ours = false;
+  if ((rc = has_our_tables(db_, &ours)) != SQLITE_OK) return fail(rc);
+  if (!ours) {
+    why = "not a settings file: unexpected tables";
+    drop_connection();
+    return OpenResult::Damaged;
   }
 
   // A read-only file is loaded by open() without writing anything.
@@ -374,6 +390,18 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
     drop_connection();
     return OpenResult::Unavailable;
   }
+  if ((rc = set_up_journal(path)) != SQLITE_OK) return fail(rc);
+  if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc);
+  if ((rc = load_all()) != SQLITE_OK) return fail(rc);
+  if (journal_ == Journal::Wal) make_room_for_log(db_, path);
+
+  if ((rc = prepare_writes()) != SQLITE_OK) return fail(rc);
+  return OpenResult::Ok;
+}
+
+int Store::set_up_journal(const std::string& path) {
+  int rc = SQLITE_OK;
   if (journal_ == Journal::Wal) {
     // A commit is in the OS before the call returns, so killing the process loses nothing;
     // only a power cut can drop the last few writes, as with synchronous=NORMAL. What
@@ -383,8 +411,8 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
     // checkpoint syncs the log before it copies anything into the file, and every
     // checkpoint here runs with NORMAL. The log file keeps its size when it
     // restarts: cutting it, or growing it again, would take the disk's time inside a write.
-    if ((rc = query_text(db_, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = query_text(db_, "PRAGMA synchronous=OFF", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = query_text(db_, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return rc;
+    if ((rc = query_text(db_, "PRAGMA synchronous=OFF", nullptr)) != SQLITE_OK) return rc;
     sqlite3_wal_autocheckpoint(db_, 0);
     next_checkpoint_at_ = kBackgroundCheckpointFrames;
     sqlite3_wal_hook(db_, &Store::on_wal_commit, this);
@@ -392,14 +420,14 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
     checkpointer_ = std::make_unique<Checkpointer>(sqlite_name(path));
   } else {
     // Each commit waits for the disk: the journal must be there before the file changes.
-    if ((rc = query_text(db_, "PRAGMA journal_mode=DELETE", nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = query_text(db_, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = query_text(db_, "PRAGMA journal_mode=DELETE", nullptr)) != SQLITE_OK) return rc;
+    if ((rc = query_text(db_, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return rc;
   }
-  if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return fail(rc);
-  if ((rc = load_all()) != SQLITE_OK) return fail(rc);
-  if (journal_ == Journal::Wal) make_room_for_log(db_, path);
+  return SQLITE_OK;
+}
 
+int Store::prepare_writes() {
+  int rc = SQLITE_OK;
   const unsigned flags = SQLITE_PREPARE_PERSISTENT;
   if ((rc = sqlite3_prepare_v3(db_,
                                "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
@@ -411,8 +439,45 @@ Store::OpenResult Store::try_open(const std::string& path, std::string& why) {
       (rc = sqlite3_prepare_v3(db_, "BEGIN", -1, flags, &begin_, nullptr)) != SQLITE_OK ||
       (rc = sqlite3_prepare_v3(db_, "COMMIT", -1, flags, &commit_, nullptr)) != SQLITE_OK ||
       (rc = sqlite3_prepare_v3(db_, "ROLLBACK", -1, flags, &rollback_, nullptr)) != SQLITE_OK)
-    return fail(rc);
-  return OpenResult::Ok;
+    return rc;
+  return SQLITE_OK;
+}
+
+// One row as the game wrote it: false (the key kept, when there is one) for a row the game
+// cannot have written.
+bool Store::read_row(sqlite3_stmt* st, std::string& key, Value& v) {
+  const unsigned char* k = sqlite3_column_text(st, 0);
+  if (!k) return false;  // only a hand-edited file has a key of NULL
+  key.assign(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+  const int type = sqlite3_column_type(st, 2);
+  switch (sqlite3_column_int(st, 1)) {
+    case Entry::Int: {
+      // Only whole numbers: a text ('nan', '5') or a fraction is no int the game wrote.
+      if (type != SQLITE_INTEGER) return false;
+      v.kind = Entry::Int;
+      sqlite3_int64 x = sqlite3_column_int64(st, 2);
+      if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return false;
+      v.i = static_cast<int>(x);
+      return true;
+    }
+    case Entry::Float:
+      if (type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL) return false;
+      v.kind = Entry::Float;
+      // SQLite stores NaN as NULL.
+      v.f = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                : static_cast<float>(sqlite3_column_double(st, 2));
+      return true;
+    case Entry::String: {
+      v.kind = Entry::String;
+      const unsigned char* t = sqlite3_column_text(st, 2);
+      if (t)
+        v.s.assign(reinterpret_cast<const char*>(t),
+                   static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 int Store::load_all() {
@@ -423,55 +488,12 @@ int Store::load_all() {
   int skipped = 0;
   std::string first_skipped;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const unsigned char* k = sqlite3_column_text(st, 0);
-    if (!k) {
-      ++skipped;  // only a hand-edited file has a key of NULL
-      continue;
-    }
-    std::string key(reinterpret_cast<const char*>(k),
-                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    std::string key;
     Value v;
-    const int type = sqlite3_column_type(st, 2);
-    switch (sqlite3_column_int(st, 1)) {
-      case Entry::Int: {
-        // Only whole numbers: a text ('nan', '5') or a fraction is no int the game wrote.
-        if (type != SQLITE_INTEGER) {
-          if (skipped++ == 0) first_skipped = key;
-          continue;
-        }
-        v.kind = Entry::Int;
-        sqlite3_int64 x = sqlite3_column_int64(st, 2);
-        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
-          if (skipped++ == 0) first_skipped = key;
-          continue;
-        }
-        v.i = static_cast<int>(x);
-        break;
-      }
-      case Entry::Float:
-        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL) {
-          if (skipped++ == 0) first_skipped = key;
-          continue;
-        }
-        v.kind = Entry::Float;
-        // SQLite stores NaN as NULL.
-        v.f = sqlite3_column_type(st, 2) == SQLITE_NULL
-                  ? std::numeric_limits<float>::quiet_NaN()
-                  : static_cast<float>(sqlite3_column_double(st, 2));
-        break;
-      case Entry::String: {
-        v.kind = Entry::String;
-        const unsigned char* t = sqlite3_column_text(st, 2);
-        if (t)
-          v.s.assign(reinterpret_cast<const char*>(t),
-                     static_cast<size_t>(sqlite3_column_bytes(st, 2)));
-        break;
-      }
-      default:
-        if (skipped++ == 0) first_skipped = key;
-        continue;
-    }
-    mirror_.emplace(std::move(key), std::move(v));
+    if (read_row(st, key, v))
+      mirror_.emplace(std::move(key), std::move(v));
+    else if (skipped++ == 0)
+      first_skipped = key;
   }
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) {

@@ -120,7 +120,10 @@ class Store {
 
   enum class OpenResult { Ok, Damaged, Unavailable };
   OpenResult try_open(const std::string& path, std::string& why);
-  int load_all();  // SQLite result code
+  int set_up_journal(const std::string& path);  // SQLite result code, as the next three
+  int prepare_writes();
+  int load_all();
+  static bool read_row(sqlite3_stmt* st, std::string& key, Value& v);
   bool load_read_only(const std::string& path);
   bool load_copy(const std::string& path);
   static int on_wal_commit(void* self, sqlite3* db, const char* name, int frames);

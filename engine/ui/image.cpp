@@ -102,99 +102,112 @@ void Image::draw_look(Painter& p, const Rect& box, float alpha) {
   c.a *= alpha;
   Color top = tint(gradient_top, state_tint);
   top.a *= alpha;
-  Paint paint = gradient ? Paint::vertical(box, c, top) : Paint(c);
+  // A radius of exactly half the short side leaves seams in translucent fills: keep under it.
+  const Look look{c, gradient ? Paint::vertical(box, c, top) : Paint(c),
+                  std::max(0.0f, std::min(corner_radius, 0.5f * std::min(box.w, box.h) * 0.995f))};
   bool visible = c.a > 0.001f || (gradient && top.a > 0.001f) || sprite;
   float amount = clampf(fill_amount, 0, 1);
   if (fill_method != FillMethod::None && amount <= 0) return;
 
-  // A radius of exactly half the short side leaves seams in translucent fills: keep under it.
-  float radius = std::max(0.0f, std::min(corner_radius, 0.5f * std::min(box.w, box.h) * 0.995f));
-  auto draw_whole = [&](const Rect& b) {
-    if (sprite && sprite->draw) {
-      sprite->draw(p, b, c);
-      return;
-    }
-    switch (shape) {
-      case ImageShape::Rect:
-        p.fill_rect(b, paint);
-        break;
-      case ImageShape::RoundedRect:
-        p.fill_rounded_rect(b, radius, paint);
-        break;
-      case ImageShape::Circle:
-        p.fill_ellipse(b.center(), b.size() * 0.5f, paint);
-        break;
-    }
-  };
-
   if (visible) {
-    if (fill_method == FillMethod::None || amount >= 1) {
-      draw_whole(box);
-    } else if (fill_method == FillMethod::Horizontal || fill_method == FillMethod::Vertical) {
-      Rect part = box;
-      if (fill_method == FillMethod::Horizontal) {
-        part.w = box.w * amount;
-        if (fill_origin == FillOrigin::Right) part.x = box.right() - part.w;
-      } else {
-        part.h = box.h * amount;
-        if (fill_origin == FillOrigin::Top) part.y = box.top() - part.h;
-      }
-      if (shape == ImageShape::Rect && !sprite) {
-        p.fill_rect(part, paint);
-      } else {
-        p.push_clip(part);
-        draw_whole(box);
-        p.pop_clip();
-      }
-    } else {
-      float start = 90;
-      switch (fill_origin) {
-        case FillOrigin::Right:
-          start = 0;
-          break;
-        case FillOrigin::Top:
-          start = 90;
-          break;
-        case FillOrigin::Left:
-          start = 180;
-          break;
-        case FillOrigin::Bottom:
-          start = 270;
-          break;
-      }
-      float sweep = 360.0f * amount * (fill_clockwise ? -1.0f : 1.0f);
-      if (sprite) {
-        draw_whole(box);  // pictures cannot be cut along an angle; shown whole
-      } else if (shape == ImageShape::Circle && std::fabs(box.w - box.h) < 0.5f) {
-        if (sweep > 0)
-          p.fill_pie(box.center(), box.w * 0.5f, start, start + sweep, paint);
-        else
-          p.fill_pie(box.center(), box.w * 0.5f, start + sweep, start, paint);
-      } else {
-        static std::vector<Vec2> pts;
-        static std::vector<Color> cols;
-        radial_box_polygon(box, start, sweep, pts);
-        cols.resize(pts.size());
-        for (size_t i = 0; i < pts.size(); ++i) cols[i] = paint.at(pts[i]);
-        p.fill_fan(pts.data(), cols.data(), static_cast<int>(pts.size()));
-      }
-    }
+    if (fill_method == FillMethod::None || amount >= 1)
+      draw_whole(p, box, look);
+    else if (fill_method == FillMethod::Horizontal || fill_method == FillMethod::Vertical)
+      draw_part(p, box, look, amount);
+    else
+      draw_sweep(p, box, look, amount);
   }
+  if (outline_width > 0 && outline_color.a > 0) draw_outline(p, box, look.radius, alpha);
+}
 
-  if (outline_width > 0 && outline_color.a > 0) {
-    Color oc = outline_color;
-    oc.a *= alpha;
-    switch (shape) {
-      case ImageShape::Rect:
-        p.stroke_rect(box, outline_width, oc);
-        break;
-      case ImageShape::RoundedRect:
-        p.stroke_rounded_rect(box, radius, outline_width, oc);
-        break;
-      case ImageShape::Circle:
-        p.stroke_ellipse(box.center(), box.size() * 0.5f, outline_width, oc);
-        break;
-    }
+void Image::draw_whole(Painter& p, const Rect& b, const Look& look) const {
+  if (sprite && sprite->draw) {
+    sprite->draw(p, b, look.color);
+    return;
+  }
+  switch (shape) {
+    case ImageShape::Rect:
+      p.fill_rect(b, look.paint);
+      break;
+    case ImageShape::RoundedRect:
+      p.fill_rounded_rect(b, look.radius, look.paint);
+      break;
+    case ImageShape::Circle:
+      p.fill_ellipse(b.center(), b.size() * 0.5f, look.paint);
+      break;
+  }
+}
+
+void Image::draw_part(Painter& p, const Rect& box, const Look& look, float amount) const {
+  Rect part = box;
+  if (fill_method == FillMethod::Horizontal) {
+    part.w = box.w * amount;
+    if (fill_origin == FillOrigin::Right) part.x = box.right() - part.w;
+  } else {
+    part.h = box.h * amount;
+    if (fill_origin == FillOrigin::Top) part.y = box.top() - part.h;
+  }
+  if (shape == ImageShape::Rect && !sprite) {
+    p.fill_rect(part, look.paint);
+  } else {
+    p.push_clip(part);
+    draw_whole(p, box, look);
+    p.pop_clip();
+  }
+}
+
+namespace {
+
+// The angle a radial fill starts from, counter-clockwise from the right.
+float start_angle(FillOrigin origin) {
+  switch (origin) {
+    case FillOrigin::Right:
+      return 0;
+    case FillOrigin::Top:
+      return 90;
+    case FillOrigin::Left:
+      return 180;
+    case FillOrigin::Bottom:
+      return 270;
+  }
+  return 90;
+}
+
+}  // namespace
+
+void Image::draw_sweep(Painter& p, const Rect& box, const Look& look, float amount) const {
+  const float start = start_angle(fill_origin);
+  const float sweep = 360.0f * amount * (fill_clockwise ? -1.0f : 1.0f);
+  if (sprite) {
+    draw_whole(p, box, look);  // pictures cannot be cut along an angle; shown whole
+  } else if (shape == ImageShape::Circle && std::fabs(box.w - box.h) < 0.5f) {
+    if (sweep > 0)
+      p.fill_pie(box.center(), box.w * 0.5f, start, start + sweep, look.paint);
+    else
+      p.fill_pie(box.center(), box.w * 0.5f, start + sweep, start, look.paint);
+  } else {
+    static std::vector<Vec2> pts;
+    static std::vector<Color> cols;
+    radial_box_polygon(box, start, sweep, pts);
+    cols.resize(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) cols[i] = look.paint.at(pts[i]);
+    p.fill_fan(pts.data(), cols.data(), static_cast<int>(pts.size()));
+  }
+}
+
+void Image::draw_outline(Painter& p, const Rect& box, float radius, float alpha) const {
+  Color oc = outline_color;
+  oc.a *= alpha;
+  switch (shape) {
+    case ImageShape::Rect:
+      p.stroke_rect(box, outline_width, oc);
+      break;
+    case ImageShape::RoundedRect:
+      p.stroke_rounded_rect(box, radius, outline_width, oc);
+      break;
+    case ImageShape::Circle:
+      p.stroke_ellipse(box.center(), box.size() * 0.5f, outline_width, oc);
+      break;
   }
 }
 

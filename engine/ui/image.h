@@ -63,7 +63,17 @@ class Image : public Behaviour<Image>, public Graphic {
   bool is_raycast_target() const override { return raycast_target; }
 
  private:
+  // What every part of one drawing shares: the tinted colour, its paint, the corner.
+  struct Look {
+    Color color;
+    Paint paint;
+    float radius;
+  };
   void draw_look(Painter& p, const Rect& box, float alpha);
+  void draw_whole(Painter& p, const Rect& b, const Look& look) const;
+  void draw_part(Painter& p, const Rect& box, const Look& look, float amount) const;   // linear
+  void draw_sweep(Painter& p, const Rect& box, const Look& look, float amount) const;  // radial
+  void draw_outline(Painter& p, const Rect& box, float radius, float alpha) const;
   detail::PrepareState prepared_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/mapped_bounds.h"
+
 namespace eng::ui {
 
 // ---------------------------------------------------------------------------------------
@@ -131,15 +133,7 @@ void UIRect::place(Vec2 anchor, Vec2 pos, Vec2 s, Vec2 pv) {
 }
 
 Rect Affine2::bounds(const Rect& r) const {
-  Vec2 c[4] = {apply({r.x, r.y}), apply({r.right(), r.y}), apply({r.x, r.top()}),
-               apply({r.right(), r.top()})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vec2& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  const auto [x0, y0, x1, y1] = mapped_bounds(r, [this](Vec2 p) { return apply(p); });
   return {x0, y0, x1 - x0, y1 - y0};
 }
 

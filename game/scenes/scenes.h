@@ -6,7 +6,8 @@
 namespace game {
 
 /// Adds the six scenes to the engine's scene manager: 0 "Startup", 1 "Levels", 2 "Endless",
-/// 3 "Preloader", 4 "Consent", 5 "Menu". Call once before the first load.
+/// 3 "Preloader", 4 "Consent", 5 "Menu", and hands the engine the game's sounds and the
+/// rewarded video's art. Call once before the first load.
 void register_scenes();
 
 }  // namespace game

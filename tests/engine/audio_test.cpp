@@ -1,4 +1,4 @@
-// Synthesised clips and sound sources (with or without a sound device).
+// Synthesised clips, the clip library and sound sources (with or without a sound device).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,58 +14,33 @@ using namespace eng;
 
 namespace {
 
-TEST(AudioSynth, EveryClipIsAudibleAndNeverClips) {
-  struct Expect {
-    const char* name;
-    float min_s, max_s;
-  } lengths[] = {
-      {"click", 0.03f, 0.15f}, {"pop", 0.1f, 0.5f},       {"burst", 0.3f, 1.0f},
-      {"coin", 0.2f, 0.8f},    {"lightning", 0.8f, 2.5f}, {"win", 1.2f, 3.5f},
-      {"lose", 1.2f, 3.5f},    {"menu_tune_a", 6, 12},    {"menu_tune_b", 6, 12},
+// The engine's tests make clips of their own: the game's are the game's (game/sound/).
+[[maybe_unused]] const bool kTestRecipes = [] {
+  auto tone = [](float seconds, float hz, bool loop = false) {
+    synth::Recipe r{seconds, 0.8f, [=](synth::Buf& b) {
+                      synth::sweep(
+                          b, 0, seconds, 1.0f, [=](float) { return hz; },
+                          [](float) { return 1.0f; });
+                    }};
+    r.loop = loop;
+    return r;
   };
-  for (std::string_view n : synth::names()) {
-    ClipRef c = clips().get(n);
-    ASSERT_NE(c, nullptr) << n;
-    SCOPED_TRACE(std::string(n));
-    EXPECT_EQ(c->name, n);
-    EXPECT_EQ(c->sample_rate, synth::kRate);
-    EXPECT_GT(c->frames(), 1000u);
-    bool finite = true;
-    for (float s : c->samples()) finite = finite && std::isfinite(s);
-    EXPECT_TRUE(finite);
-    EXPECT_LE(c->peak(), 0.81f);  // headroom: several sounds mix without clipping
-    EXPECT_GT(c->peak(), 0.5f);
-    EXPECT_GT(c->rms(), 0.01f);
-    // One-shots fade in and out; nothing starts with a click.
-    if (n.substr(0, 4) != "menu") {
-      EXPECT_LT(std::fabs(c->samples().front()), 0.01f);
-      EXPECT_LT(std::fabs(c->samples().back()), 0.01f);
-    }
-  }
-  for (const Expect& e : lengths) {
-    ClipRef c = clips().get(e.name);
-    EXPECT_GE(c->duration(), e.min_s) << e.name;
-    EXPECT_LE(c->duration(), e.max_s) << e.name;
-  }
-}
-
-TEST(AudioSynth, MenuTunesLoopSeamlesslyAndDiffer) {
-  ClipRef a = clips().get("menu_tune_a");
-  ClipRef b = clips().get("menu_tune_b");
-  for (const ClipRef& c : {a, b}) {
-    // The step across the loop point is no larger than the steps inside the tune.
-    float seam = std::fabs(c->samples().front() - c->samples().back());
-    float biggest = 0;
-    for (size_t i = 1; i < c->samples().size(); ++i)
-      biggest = std::max(biggest, std::fabs(c->samples()[i] - c->samples()[i - 1]));
-    EXPECT_LE(seam, biggest) << c->name;
-  }
-  EXPECT_NE(a->frames(), b->frames());
-}
+  synth::Recipe noise{0.2f, 0.8f, [](synth::Buf& b) {
+                        synth::Rng r(23);
+                        synth::hat(b, 0, 1.0f, r, 0.03f);
+                      }};
+  synth::set_recipes({{"blip", tone(0.06f, 1800)},
+                      {"tone", tone(0.3f, 440)},
+                      {"noise", noise},
+                      {"long_tone", tone(1.8f, 220)},
+                      {"loop_a", tone(8, 110, true)},
+                      {"loop_b", tone(8.5f, 165, true)}});
+  return true;
+}();
 
 TEST(AudioSynth, SameClipEveryRun) {
-  auto x = synth::make("knock");
-  auto y = synth::make("knock");
+  auto x = synth::make("noise");
+  auto y = synth::make("noise");
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(x->samples(), y->samples());
   EXPECT_EQ(synth::make("no such clip"), nullptr);
@@ -74,13 +49,13 @@ TEST(AudioSynth, SameClipEveryRun) {
 TEST(AudioClips, RegistryClipsKnowTheirLengthAndAreMadeOnceWhenFirstNeeded) {
   clips().clear();
   const int made = synth::made_count();
-  ClipRef c = clips().get("lightning");
+  ClipRef c = clips().get("long_tone");
   ASSERT_NE(c, nullptr);
   EXPECT_FALSE(c->ready());
-  EXPECT_EQ(c->frames(), synth::make("lightning")->frames());  // the length needs no samples
+  EXPECT_EQ(c->frames(), synth::make("long_tone")->frames());  // the length needs no samples
   EXPECT_EQ(synth::made_count(), made + 1);                    // only the explicit make
   EXPECT_FALSE(c->ready());
-  EXPECT_EQ(c->samples(), synth::make("lightning")->samples());
+  EXPECT_EQ(c->samples(), synth::make("long_tone")->samples());
   EXPECT_TRUE(c->ready());
   EXPECT_EQ(c->samples().size(), c->frames());
   c->peak();
@@ -89,10 +64,10 @@ TEST(AudioClips, RegistryClipsKnowTheirLengthAndAreMadeOnceWhenFirstNeeded) {
 
 TEST(AudioClips, BackgroundWorkerMakesEveryClipAndStops) {
   clips().clear();
-  clips().want(clips().get("menu_tune_b"));  // before the start: no worker yet, nothing made
-  EXPECT_FALSE(clips().get("menu_tune_b")->ready());
+  clips().want(clips().get("loop_b"));  // before the start: no worker yet, nothing made
+  EXPECT_FALSE(clips().get("loop_b")->ready());
   clips().prepare_in_background();
-  clips().want(clips().get("menu_tune_b"));  // moved to the front
+  clips().want(clips().get("loop_b"));  // moved to the front
   for (int i = 0; i < 400 && clips().preparing(); ++i) SDL_Delay(10);
   EXPECT_FALSE(clips().preparing());
   for (const std::string& n : clips().names()) EXPECT_TRUE(clips().get(n)->ready()) << n;
@@ -101,7 +76,7 @@ TEST(AudioClips, BackgroundWorkerMakesEveryClipAndStops) {
   clips().prepare_in_background();
   clips().stop_background();
   EXPECT_FALSE(clips().preparing());
-  ClipRef tune = clips().get("menu_tune_a");
+  ClipRef tune = clips().get("loop_a");
   EXPECT_EQ(tune->samples().size(), tune->frames());
 }
 
@@ -127,7 +102,7 @@ class AudioSourceTest : public ::testing::Test {
 
 TEST_F(AudioSourceTest, PlaysForTheClipsLengthInRealTime) {
   auto* src = engine().create_object("Kick")->add<AudioSource>();
-  src->clip = clips().get("pop");
+  src->clip = clips().get("tone");
   float len = src->clip->duration();
   int needed = static_cast<int>(std::ceil(len * 45)) + 1;
   engine().time.time_scale = 1e-6f;  // sounds ignore the game speed factor
@@ -145,7 +120,7 @@ TEST_F(AudioSourceTest, PlaysForTheClipsLengthInRealTime) {
 TEST_F(AudioSourceTest, MusicLoopsUntilStoppedOrSwitchedOff) {
   Object* o = engine().create_object("bgMusic");
   auto* m = o->add<AudioSource>();
-  m->clip = clips().get("click");
+  m->clip = clips().get("blip");
   m->loop = true;
   m->volume = 0.5f;
   m->play();
@@ -164,13 +139,13 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndOneShots) {
     Engine::BuildScope scope;
     o = engine().create_object("Gun");
     auto* s = o->add<AudioSource>();
-    s->clip = clips().get("needle");
+    s->clip = clips().get("tone");
     s->play_on_awake = true;
   }
   auto* s = o->get<AudioSource>();
   EXPECT_TRUE(s->is_playing());
   s->stop();
-  s->play_one_shot(clips().get("coin"));  // plays over; the source itself stays idle
+  s->play_one_shot(clips().get("blip"));  // plays over; the source itself stays idle
   EXPECT_FALSE(s->is_playing());
   s->clip = nullptr;
   s->play();

@@ -1,7 +1,5 @@
 // The platform's language as the first launch reads it: the desktop takes the locale the
 // environment gives (through SDL, then the variables themselves).
-#include "engine/platform/device.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/device.h"
 #include "game/state/saved_keys.h"
 
 namespace {
