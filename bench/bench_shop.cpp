@@ -95,7 +95,7 @@ void BM_MenuFrameDrawn(benchmark::State& st) {
     engine().frame(kDt);
   }
   if (touched) input().push_press(0, {w * 0.5f, h - 4.0f});  // the sky over the name
-  for (int i = 0; i < 180; ++i) engine().frame(kDt);  // the buttons have come in; calm
+  for (int i = 0; i < 180; ++i) engine().frame(kDt);         // the buttons have come in; calm
   double drawn_ms = 0;
   long n = 0;
   const int drawn0 = presentation().frames_drawn();

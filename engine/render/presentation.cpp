@@ -220,7 +220,7 @@ void Presentation::draw_frame() {
     // The world is projected in screen points; a replay plays on at the size it was
     // recorded at, whatever the canvas is now.
     const ScreenFit f = screen_fit(w, h);
-    size_t start = 0;                // renderers whose pixels come from the backdrop
+    size_t start = 0;                    // renderers whose pixels come from the backdrop
     size_t snap_at = items_.max_size();  // keep the canvas as the backdrop before this one
     items_.clear();
     if (cam) world_items(*cam, items_);

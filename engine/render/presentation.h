@@ -148,16 +148,16 @@ class Presentation : public Subsystem {
   // The backdrop: the world's first renderers, kept as pixels while they draw the same.
   bool keep_backdrop_ = true;
   std::vector<const ShapeRenderer*> items_;  // the world's renderers, back to front
-  std::vector<uint64_t> prefix_;  // last frame's key of the first i + 1 renderers, up to a change
-  size_t steady_items_ = 0;       // renderers that drew as the frame before
-  int steady_frames_ = 0;         // frames running with the same steady_items_
+  std::vector<uint64_t> prefix_;    // last frame's key of the first i + 1 renderers, up to a change
+  size_t steady_items_ = 0;         // renderers that drew as the frame before
+  int steady_frames_ = 0;           // frames running with the same steady_items_
   std::vector<uint32_t> backdrop_;  // the canvas after the first backdrop_items_ renderers
   size_t backdrop_items_ = 0;
   uint64_t backdrop_key_ = 0;
   uint64_t backdrop_sig_ = 0;  // the painter's signature after drawing them
   size_t backdrop_used_ = 0;
-  int stride_ = 1;         // frames a drawn frame stands for
-  int stride_serial_ = 0;  // the scene the stride belongs to
+  int stride_ = 1;          // frames a drawn frame stands for
+  int stride_serial_ = 0;   // the scene the stride belongs to
   int stride_skipped_ = 0;  // frames skipped since the last one drawn
 };
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/presentation.h"
@@ -101,7 +101,8 @@ TEST_F(MenuFrames, EveryFrameDrawnHasThePixelsOfTheWholeDrawingAtThatMoment) {
         for (size_t i = 0; i < kept_px.size(); i += 4) {
           int d = 0;
           for (size_t k = 0; k < 4; ++k)
-            d = std::max(d, std::abs(static_cast<int>(px[i + k]) - static_cast<int>(kept_px[i + k])));
+            d = std::max(d,
+                         std::abs(static_cast<int>(px[i + k]) - static_cast<int>(kept_px[i + k])));
           off += d ? 1 : 0;
           far_off += d > 2 ? 1 : 0;
         }

@@ -13,8 +13,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/platform/ad_service.h"
-#include "engine/render/presentation.h"
 #include "engine/render/camera.h"
+#include "engine/render/presentation.h"
 #include "engine/ui/input.h"
 #include "engine/ui/widgets.h"
 #include "game/endless/CameraSize.h"
@@ -154,8 +154,8 @@ class CalmMenu : public eng::Behaviour<CalmMenu> {
   float idle = 0;
   void update(float) override {
     const eng::Input& in = eng::input();
-    const bool touched =
-        in.pointer_down() || in.pressed_this_frame() || in.released_this_frame() || in.back_pressed();
+    const bool touched = in.pointer_down() || in.pressed_this_frame() || in.released_this_frame() ||
+                         in.back_pressed();
     const eng::Object* t = title.get();
     const bool bare = t && t->active_self() && !eng::ads().showing();
     idle = touched || !bare ? 0 : idle + eng::engine().time.unscaled_delta_time;
