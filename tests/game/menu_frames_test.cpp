@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/ad_service.h"
 #include "engine/render/presentation.h"
 #include "tests/game/menu_fixture.h"
 
@@ -134,7 +135,7 @@ TEST_F(MenuFrames, EveryFrameDrawnHasThePixelsOfTheWholeDrawingAtThatMoment) {
   }
 }
 
-TEST_F(MenuFrames, APanelKeepsEveryFrame) {
+TEST_F(MenuFrames, APanelOrAVideoKeepsEveryFrame) {
   struct Case {
     const char* what;
     std::function<void()> open;
@@ -143,6 +144,12 @@ TEST_F(MenuFrames, APanelKeepsEveryFrame) {
       {"settings", [] { click("Settings"); }},
       {"shop", [] { click("Shop"); }},
       {"levels", [] { click("Levels"); }},
+      {"a video",
+       [] {
+         run_seconds(3);  // loaded by then
+         click("GetCoins");
+         ASSERT_TRUE(eng::ads().showing());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
