@@ -75,34 +75,53 @@ BENCHMARK(BM_ShopFrameDrawn)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The main menu left on screen: the rays turning, the name bobbing, the balloon swaying, the
-// buttons pulsing. Drawn as the window draws it, the frame shown only where it changed.
+// The main menu on screen: the rays turning, the name bobbing, the balloon swaying, the
+// buttons pulsing. Drawn as the window draws it, the frame shown only where it changed;
+// touched (a finger held on the sky, so every frame is drawn) or left alone (after a few
+// seconds only one frame in three is drawn). `draw_ms` is a drawn frame's, `drawn` the
+// share of frames drawn, `backdrop` the renderers taken from the kept backdrop.
 void BM_MenuFrameDrawn(benchmark::State& st) {
   game::reset_app();
   const int w = static_cast<int>(st.range(0)), h = w * 16 / 9;
+  const bool touched = st.range(1) != 0;
   screen().width = w;
   screen().height = h;
   presentation().init_headless(w, h);
+  presentation().set_keep_backdrop(st.range(2) != 0);
   game::register_scenes();
   engine().load_scene_now(engine().scenes.index_of("Menu"));
   for (int i = 0; i < 30 && engine().find("GotIt"); ++i) {
     input().click_object("GotIt");
     engine().frame(kDt);
   }
-  for (int i = 0; i < 90; ++i) engine().frame(kDt);  // the buttons have come in
-  double drawn = 0;
+  if (touched) input().push_press(0, {w * 0.5f, h - 4.0f});  // the sky over the name
+  for (int i = 0; i < 180; ++i) engine().frame(kDt);         // the buttons have come in; calm
+  double drawn_ms = 0;
   long n = 0;
+  const int drawn0 = presentation().frames_drawn();
+  int last = drawn0;
   for (auto _ : st) {
     engine().frame(kDt);
-    drawn += presentation().last_draw_ms();
+    if (presentation().frames_drawn() != last) drawn_ms += presentation().last_draw_ms();
+    last = presentation().frames_drawn();
     ++n;
   }
-  st.counters["draw_ms"] = n ? drawn / n : 0;
-  st.counters["images_made"] = presentation().painter().prepared_made();
-  st.counters["from_images"] = presentation().painter().prepared_drawn();
+  const int drawn = presentation().frames_drawn() - drawn0;
+  st.counters["draw_ms"] = drawn ? drawn_ms / drawn : 0;
+  st.counters["drawn"] = n ? static_cast<double>(drawn) / static_cast<double>(n) : 0;
+  st.counters["backdrop"] = presentation().backdrop_items();
+  st.SetLabel(std::string(touched ? "touched" : "left alone") +
+              (st.range(2) ? "" : ", no backdrop kept"));
+  presentation().set_keep_backdrop(true);
   game::reset_app();
 }
-BENCHMARK(BM_MenuFrameDrawn)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameDrawn)
+    ->Args({540, 1, 1})
+    ->Args({540, 1, 0})
+    ->Args({540, 0, 1})
+    ->Args({1080, 1, 1})
+    ->Args({1080, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,12 +2,15 @@
 # CPU of the game in a window, under a virtual X server (Xvfb).
 #
 #   scripts/window-cpu.sh [--seconds N] [--size WxH] [--present surface|texture|gpu]
-#                         [endless|paused|still|all]     (defaults: 10 s, 540x960, surface, all)
+#                         [endless|paused|still|touched|all]   (defaults: 10 s, 540x960, surface,
+#                                                               all)
 #
 # endless: an endless run; nothing moves the finger, so the run goes on as a player who let
 #          go would see it: the balloon climbs, the hazards come, the loss panel may open.
 # paused:  the same run, paused two seconds in (its panel's buttons pulse and its title blinks).
-# still:   the menu scene left alone (its sunburst turns, its name bobs, its buttons pulse).
+# still:   the menu scene left alone (its sunburst turns, its name bobs, its buttons pulse;
+#          after 3 s untouched it draws one frame in three).
+# touched: the same menu with a finger held on its sky from the start: every frame drawn.
 #
 # Each starts the game, lets it settle for 3 seconds (clips are made in the background then),
 # and reads the process's user and system time (every thread, the renderer's included) over
@@ -24,7 +27,7 @@ while [ $# -gt 0 ]; do
     --seconds) MEASURED="$2"; shift 2 ;;
     --size) SIZE="$2"; shift 2 ;;
     --present) PRESENT="$2"; shift 2 ;;
-    endless|paused|still|all) WHAT="$1"; shift ;;
+    endless|paused|still|touched|all) WHAT="$1"; shift ;;
     *) echo "window-cpu.sh: unknown argument '$1'" >&2; exit 2 ;;
   esac
 done
@@ -48,6 +51,8 @@ cleanup() {
 trap cleanup EXIT INT TERM
 sleep 1
 echo "90 click Pause" >"$work/pause.txt"
+w=${SIZE%x*}
+echo "1 press $((w / 2)) 4" >"$work/finger.txt"  # held, never released
 
 measure() {  # name, then the game's flags
   name="$1"
@@ -79,4 +84,7 @@ case "$WHAT" in
 esac
 case "$WHAT" in
   still|all) measure still --scene Menu ;;
+esac
+case "$WHAT" in
+  touched|all) measure touched --scene Menu --input "$work/finger.txt" ;;
 esac

@@ -53,6 +53,12 @@ class Hasher {
   /// share their images.
   void add_rounded(float v) { add(static_cast<int>(std::lround(v * 1024.0f))); }
   uint64_t value() const { return h_ ? h_ : 1; }
+  /// Carries on from an earlier value().
+  static Hasher resumed(uint64_t v) {
+    Hasher h;
+    h.h_ = v;
+    return h;
+  }
 
  private:
   uint64_t h_ = 0x243F6A8885A308D3ull;

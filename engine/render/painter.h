@@ -234,6 +234,9 @@ class Painter {
   /// and colour, and the clip and opacity each was drawn under. Two frames with the same
   /// signature left the same pixels on the same background.
   uint64_t frame_signature() const { return sig_.value(); }
+  /// Carries on from a signature read earlier in a frame that drew the same so far: a frame
+  /// started from pixels kept from that point signs as though it had drawn them.
+  void resume_signature(uint64_t sig) { sig_ = detail::Hasher::resumed(sig); }
 
   // -- statistics (since begin) -----------------------------------------------------------
   /// Textured and interpolated triangles sent.

@@ -51,6 +51,7 @@ bool Presentation::make_canvas(int w, int h) {
   held_.clear();
   held_ready_ = false;
   held_same_ = 0;
+  forget_backdrop();
   screen().width = w;
   screen().height = h;
   return true;
@@ -99,6 +100,7 @@ void Presentation::shutdown() {
   }
   free_canvas();
   painter_.forget_prepared();  // images belong to the canvas; a next start begins afresh
+  forget_backdrop();
   text_.shutdown();
   display_ = nullptr;
 }
@@ -137,6 +139,37 @@ void Presentation::hold_world(bool on) {
   held_.clear();
   held_ready_ = false;
   held_same_ = 0;
+}
+
+void Presentation::forget_backdrop() {
+  prefix_.clear();
+  backdrop_.clear();
+  backdrop_.shrink_to_fit();
+  backdrop_items_ = 0;
+  backdrop_key_ = 0;
+  backdrop_sig_ = 0;
+  backdrop_used_ = 0;
+  steady_items_ = 0;
+  steady_frames_ = 0;
+}
+
+void Presentation::set_keep_backdrop(bool on) {
+  if (on == keep_backdrop_) return;
+  keep_backdrop_ = on;
+  forget_backdrop();
+}
+
+void Presentation::set_draw_stride(int n) {
+  n = std::max(1, n);
+  const int serial = engine().scenes.active_serial();
+  if (n == draw_stride() && serial == stride_serial_) return;
+  stride_ = n;
+  stride_serial_ = serial;
+  stride_skipped_ = 0;
+}
+
+int Presentation::draw_stride() const {
+  return stride_serial_ == engine().scenes.active_serial() ? stride_ : 1;
 }
 
 void Presentation::draw_particles(const Camera& cam) {
@@ -184,20 +217,78 @@ void Presentation::draw_frame() {
     painter_.begin(r, w, h, &text_, surface_);
     world_sig = held_signature_;
   } else {
-    SDL_SetRenderDrawColor(r, br, bgr, bb, 255);
-    SDL_RenderClear(r);
+    // The world is projected in screen points; a replay plays on at the size it was
+    // recorded at, whatever the canvas is now.
+    const ScreenFit f = screen_fit(w, h);
+    size_t start = 0;                    // renderers whose pixels come from the backdrop
+    size_t snap_at = items_.max_size();  // keep the canvas as the backdrop before this one
+    items_.clear();
+    if (cam) world_items(*cam, items_);
+    if (cam && keep_backdrop_ && !gpu_ && surface_->pitch == w * 4) {
+      // The key of the first i + 1 renderers, compared with last frame's up to the first
+      // change: only the renderers before it are worth a key.
+      detail::Hasher k;
+      k.add((br << 16) | (bgr << 8) | bb);
+      for (float v : {f.ox, f.oy, f.sx, f.sy}) k.add(v);
+      k.add(w);
+      k.add(h);
+      k.add(painter_.prepared_images());
+      size_t same = 0;
+      bool reuse = false;
+      for (size_t i = 0; i < items_.size(); ++i) {
+        k.add_u64(drawing_key(*cam, *items_[i]));
+        const uint64_t key = k.value();
+        const bool was = i < prefix_.size() && prefix_[i] == key;
+        if (i < prefix_.size())
+          prefix_[i] = key;
+        else
+          prefix_.push_back(key);
+        if (i + 1 == backdrop_items_ && key == backdrop_key_) reuse = true;
+        if (!was) {
+          prefix_.resize(i + 1);
+          break;
+        }
+        same = i + 1;
+      }
+      if (same == items_.size()) prefix_.resize(same);
+      steady_frames_ = same == steady_items_ ? steady_frames_ + 1 : 0;
+      steady_items_ = same;
+      // Kept once its renderers have drawn alike a few frames running: those that hold still
+      // have settled into their prepared images by then.
+      if (reuse && backdrop_.size() == pixels)
+        start = backdrop_items_;
+      else if (same > 0 && steady_frames_ > detail::PrepareState::kSteadyFrames)
+        snap_at = same;
+    }
+    if (start > 0) {
+      SDL_RenderFlush(r);  // nothing queued may land over the kept pixels
+      std::memcpy(surface_->pixels, backdrop_.data(), pixels * 4);
+    } else {
+      SDL_SetRenderDrawColor(r, br, bgr, bb, 255);
+      SDL_RenderClear(r);
+    }
+    backdrop_used_ = start;
     painter_.begin(r, w, h, &text_, gpu_ ? nullptr : surface_);
+    if (start > 0) painter_.resume_signature(backdrop_sig_);
     if (cam) {
-      // The world is projected in screen points; a replay plays on at the size it was
-      // recorded at, whatever the canvas is now.
-      const ScreenFit f = screen_fit(w, h);
       const bool fit = !f.identity();
       if (fit) {
         painter_.push_transform();
         painter_.translate({f.ox, f.oy});
         painter_.scale(Vec2{f.sx, f.sy});
       }
-      draw_world(painter_, *cam);
+      for (size_t i = start; i <= items_.size(); ++i) {
+        if (i == snap_at) {
+          painter_.flush();
+          SDL_RenderFlush(r);
+          const auto* px = static_cast<const uint32_t*>(surface_->pixels);
+          backdrop_.assign(px, px + pixels);
+          backdrop_items_ = snap_at;
+          backdrop_key_ = prefix_[snap_at - 1];
+          backdrop_sig_ = painter_.frame_signature();
+        }
+        if (i < items_.size()) draw_shape_renderer(painter_, *cam, *items_[i]);
+      }
       draw_particles(*cam);
       if (fit) painter_.pop_transform();
     }
@@ -235,6 +326,8 @@ void Presentation::draw_frame() {
 
 void Presentation::on_draw() {
   if (!renderer_) return;
+  if (draw_stride() > 1 && ++stride_skipped_ < stride_) return;  // what is shown stays
+  stride_skipped_ = 0;
   draw_frame();
   if (!gpu_) SDL_RenderPresent(renderer_);  // carries out queued calls on the canvas
   // What nothing changed in is on screen already.

@@ -32,6 +32,7 @@ struct SDL_Surface;
 namespace eng {
 
 class Camera;
+class ShapeRenderer;
 
 class Presentation : public Subsystem {
  public:
@@ -94,6 +95,19 @@ class Presentation : public Subsystem {
   /// renderer draws the world every frame.
   void hold_world(bool on);
   bool world_held() const { return hold_; }
+  /// While above 1, only every n-th frame is drawn and shown (the first at once). The frames
+  /// between are run as usual, only not drawn, so each frame drawn has the pixels the full
+  /// rate would draw at that moment: a calm screen's slow animations step at a lower rate,
+  /// as a phone does to save its battery. Back to 1 by itself when another scene loads.
+  void set_draw_stride(int n);
+  int draw_stride() const;
+  /// On (the default), the world's first renderers that draw the same as last frame for a
+  /// few frames running (a still sky under turning rays) are kept as pixels and drawn again
+  /// only when one of them changes. Off: every frame draws the whole world (comparisons).
+  void set_keep_backdrop(bool on);
+  bool keeps_backdrop() const { return keep_backdrop_; }
+  /// Renderers whose pixels the last frame took from the kept backdrop.
+  int backdrop_items() const { return static_cast<int>(backdrop_used_); }
   /// Milliseconds the last draw_frame took (without showing).
   double last_draw_ms() const { return last_draw_ms_; }
 
@@ -103,6 +117,8 @@ class Presentation : public Subsystem {
   bool make_canvas(int w, int h);
   void free_canvas();
   void draw_particles(const Camera& cam);
+  void draw_world_items(const Camera& cam, bool keep, uint64_t* world_sig);
+  void forget_backdrop();
 
   struct Overlay {
     int id;
@@ -129,6 +145,20 @@ class Presentation : public Subsystem {
   bool held_ready_ = false;
   int held_same_ = 0;  // frames running that drew the world's pixels as the last one
   uint64_t held_signature_ = 0;
+  // The backdrop: the world's first renderers, kept as pixels while they draw the same.
+  bool keep_backdrop_ = true;
+  std::vector<const ShapeRenderer*> items_;  // the world's renderers, back to front
+  std::vector<uint64_t> prefix_;    // last frame's key of the first i + 1 renderers, up to a change
+  size_t steady_items_ = 0;         // renderers that drew as the frame before
+  int steady_frames_ = 0;           // frames running with the same steady_items_
+  std::vector<uint32_t> backdrop_;  // the canvas after the first backdrop_items_ renderers
+  size_t backdrop_items_ = 0;
+  uint64_t backdrop_key_ = 0;
+  uint64_t backdrop_sig_ = 0;  // the painter's signature after drawing them
+  size_t backdrop_used_ = 0;
+  int stride_ = 1;          // frames a drawn frame stands for
+  int stride_serial_ = 0;   // the scene the stride belongs to
+  int stride_skipped_ = 0;  // frames skipped since the last one drawn
 };
 
 /// The process's presentation (not started until init_headless or init_display).

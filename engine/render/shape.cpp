@@ -384,6 +384,7 @@ struct Item {
   const ShapeRenderer* r;
 };
 std::vector<Item> g_items;
+std::vector<const ShapeRenderer*> g_drawn;
 
 }  // namespace
 
@@ -392,6 +393,8 @@ namespace {
 // What a renderer looks like on screen, wherever it is: its parts with their colours, and
 // the scale and rotation its local plane has on screen. Zero when the plane is tilted
 // towards the camera (then perspective bends it: no one image fits).
+void add_parts(detail::Hasher& h, const ShapeRenderer& r);
+
 uint64_t look_key(const ShapeRenderer& r, const Projector& pj) {
   float k = pj.ortho ? pj.focal : pj.focal / pj.b.z;
   if (!pj.ortho) {
@@ -404,6 +407,12 @@ uint64_t look_key(const ShapeRenderer& r, const Projector& pj) {
   detail::Hasher h;
   for (float v : {pj.c0.x * k, pj.c0.y * k, pj.c1.x * k, pj.c1.y * k})
     h.add(static_cast<int>(std::lround(v / step)));
+  add_parts(h, r);
+  return h.value();
+}
+
+// The renderer's parts with their colours.
+void add_parts(detail::Hasher& h, const ShapeRenderer& r) {
   h.add(r.tint);
   const Material* mat = r.material.get();
   for (const ShapePart& p : r.parts) {
@@ -429,7 +438,6 @@ uint64_t look_key(const ShapeRenderer& r, const Projector& pj) {
     h.add(p.outline_color);
     h.add(p.outline_width);
   }
-  return h.value();
 }
 
 }  // namespace
@@ -473,7 +481,31 @@ void draw_parts(Painter& painter, const std::vector<ShapePart>& parts, const Mat
   for (const ShapePart& p : parts) draw_part(painter, pj, p, material, tint, scale);
 }
 
+uint64_t drawing_key(const Camera& cam, const ShapeRenderer& r) {
+  const Object* o = r.object();
+  Projector pj;
+  float depth = 0, ppl = 0;
+  if (!o || !make_projector(cam, *o, pj, depth, ppl)) return 1;  // not drawn
+  detail::Hasher h;
+  for (const Vec3& v : {pj.c0, pj.c1, pj.b}) {
+    h.add(v.x);
+    h.add(v.y);
+    h.add(v.z);
+  }
+  for (float v : {pj.focal, pj.cx, pj.cy, pj.near_clip, ppl}) h.add(v);
+  h.add(pj.ortho);
+  add_parts(h, r);
+  return h.value();
+}
+
 void draw_world(Painter& painter, const Camera& cam, int layer) {
+  std::vector<const ShapeRenderer*>& items = g_drawn;
+  world_items(cam, items, layer);
+  for (const ShapeRenderer* r : items) draw_shape_renderer(painter, cam, *r);
+}
+
+void world_items(const Camera& cam, std::vector<const ShapeRenderer*>& out, int layer) {
+  out.clear();
   Object* co = cam.object();
   if (!co) return;
   Quat qi = co->rotation().conjugate();
@@ -491,7 +523,7 @@ void draw_world(Painter& painter, const Camera& cam, int layer) {
     if (a.order != b.order) return a.order < b.order;
     return a.serial < b.serial;
   });
-  for (const Item& it : g_items) draw_shape_renderer(painter, cam, *it.r);
+  for (const Item& it : g_items) out.push_back(it.r);
 }
 
 }  // namespace eng

@@ -146,6 +146,12 @@ class Painter;
 /// `painter` (which must cover the whole screen with an identity transform).
 void draw_world(Painter& painter, const Camera& cam, int layer = 0);
 
+/// The renderers draw_world draws, in its order (back to front).
+void world_items(const Camera& cam, std::vector<const ShapeRenderer*>& out, int layer = 0);
+/// Exactly how `r` is drawn through `cam` now (its parts and colours and its whole
+/// projection): drawn over the same pixels, equal keys leave the same pixels.
+uint64_t drawing_key(const Camera& cam, const ShapeRenderer& r);
+
 /// Draws one renderer through `cam` (used by draw_world; exposed for tools and tests).
 void draw_shape_renderer(Painter& painter, const Camera& cam, const ShapeRenderer& r);
 

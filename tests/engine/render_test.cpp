@@ -446,6 +446,73 @@ TEST_F(RenderFrame, AHeldWorldKeepsItsStillPixelsUnderLiveOverlaysUntilLetGoOrAN
   presentation().remove_overlay(id);
 }
 
+TEST_F(RenderFrame, AStillBackdropIsKeptUnderWhatMovesAndDrawnAgainOnceItChanges) {
+  ortho_camera();
+  ShapeRenderer* back = nullptr;
+  ShapeRenderer* spin = nullptr;
+  auto build = [&] {  // afresh, its prepared images too
+    if (back) engine().destroy(back->object());
+    if (spin) engine().destroy(spin->object());
+    presentation().painter().forget_prepared();
+    back = shape_at("Back", {-5, 0, 1});  // farther: drawn first
+    back->box({4, 4}, 0, kRed);           // (30..70, 130..170)
+    spin = shape_at("Spin", {5, 0, 0});
+    spin->box({4, 1}, 0, Color{0.2f, 0.9f, 0.4f, 0.7f});
+  };
+  // Every frame turns the front box; the same frames drawn whole must give the same bytes.
+  auto frame = [&](int i) {
+    spin->object()->set_rotation(Quat::from_euler(0, 0, 7.0f * static_cast<float>(i)));
+    engine().frame(1.0 / 45);
+  };
+  auto copy = [](SDL_Surface* c) {
+    const auto* px = static_cast<const uint8_t*>(c->pixels);
+    return std::vector<uint8_t>(px, px + static_cast<size_t>(c->pitch) * c->h);
+  };
+  build();
+  presentation().set_keep_backdrop(false);
+  std::vector<std::vector<uint8_t>> drawn;
+  for (int i = 0; i < 12; ++i) {
+    frame(i);
+    drawn.push_back(copy(presentation().surface()));
+  }
+  build();
+  presentation().set_keep_backdrop(true);
+  for (int i = 0; i < 12; ++i) {
+    frame(i);
+    EXPECT_TRUE(copy(presentation().surface()) == drawn[i]) << "frame " << i;
+  }
+  EXPECT_EQ(presentation().backdrop_items(), 1) << "the still box is kept";
+
+  // Any change of the kept box draws it again at once: a move of a tenth of a pixel, a
+  // colour, switching it off; the background under it.
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    Color at_box;
+  };
+  const Change changes[] = {
+      {"moved a little",
+       [&] {
+         back->object()->set_position({-5.01f, 0, 1});
+       },
+       kRed},
+      {"recoloured", [&] { back->parts[0].color = kBlue; }, kBlue},
+      {"background", [&] { Camera::main()->background_color = kRed; }, kBlue},
+      {"switched off", [&] { back->object()->set_active(false); }, kRed},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    frame(0);
+    EXPECT_EQ(presentation().backdrop_items(), 0) << c.what;
+    EXPECT_PIXEL(Vec2(50, 150), c.at_box) << c.what;
+    for (int i = 0; i < 6; ++i) frame(0);
+  }
+  presentation().set_keep_backdrop(false);
+  frame(0);
+  EXPECT_EQ(presentation().backdrop_items(), 0);
+  presentation().set_keep_backdrop(true);
+}
+
 TEST_F(RenderFrame, NoMainCameraClearsToBlack) {
   make_camera("Touch", "Untagged", {}, true, 5)->background_color = kRed;
   engine().frame(1.0 / 45);

@@ -12,7 +12,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
+#include "engine/platform/ad_service.h"
 #include "engine/render/camera.h"
+#include "engine/render/presentation.h"
+#include "engine/ui/input.h"
 #include "engine/ui/widgets.h"
 #include "game/endless/CameraSize.h"
 #include "game/lang/LangsInMenu.h"
@@ -58,6 +61,8 @@ constexpr float kTitleBobSpeed = 18;      // at 18 a second: one way in about 1.
 constexpr float kShowpieceFromTop = 860;  // the chosen balloon under the name
 constexpr float kShowpieceScale = 2.1f;   // about a fifth of the screen wide
 constexpr int kEndlessScene = 2;
+constexpr float kCalmAfter = 3;  // seconds untouched before the menu steps at a lower rate
+constexpr int kCalmStride = 3;   // then one frame drawn in three: 15 a second at 45
 
 // World height of a point `from_top` canvas units under the top edge, for a camera at 0.
 float world_y_from_top(float from_top) {
@@ -138,6 +143,25 @@ Object* showpiece(int kind) {
   sway->play_automatically = true;
   return b;
 }
+
+// The menu left alone: once nothing has touched the screen for a few seconds, its slow
+// animations (the turning rays, the bobbing name, the pulsing buttons) are drawn at a third
+// of the frame rate, as a phone saves its battery; a touch brings the full rate back at
+// once. Only the bare menu: a panel, its list or a video keeps every frame.
+class CalmMenu : public eng::Behaviour<CalmMenu> {
+ public:
+  eng::ObjectRef title;  // the sunburst: switched off under every panel
+  float idle = 0;
+  void update(float) override {
+    const eng::Input& in = eng::input();
+    const bool touched = in.pointer_down() || in.pressed_this_frame() || in.released_this_frame() ||
+                         in.back_pressed();
+    const eng::Object* t = title.get();
+    const bool bare = t && t->active_self() && !eng::ads().showing();
+    idle = touched || !bare ? 0 : idle + eng::engine().time.unscaled_delta_time;
+    eng::presentation().set_draw_stride(idle >= kCalmAfter ? kCalmStride : 1);
+  }
+};
 
 // ---------------------------------------------------------------------------------------
 // The top bar
@@ -345,6 +369,7 @@ void build_menu_scene() {
   menu->bgClips = {eng::clips().get("menu_tune_a"), eng::clips().get("menu_tune_b")};
   menu->balloonGameName = title;
   menu->titleParts = {game_name(root), chosen};
+  root->add<CalmMenu>()->title = title;
   // Only a first visit needs the template; later ones find the copy that is kept.
   if (!e.find("AdsManager(Clone)")) menu->AdsManager = kit::make_ads_manager_template();
 
