@@ -56,6 +56,24 @@ inline void store4(uint32_t* p, u16x8 lo, u16x8 hi) {
 }  // namespace vec
 #endif
 
+/// `n` pixels set to `c`: opaque spans, the most common write of a frame. Sixteen bytes a
+/// store (the compiler leaves std::fill one pixel at a time).
+inline void fill_row(uint32_t* px, int n, uint32_t c) {
+  int i = 0;
+#ifdef UPDRAFT_BLEND_VECTORS
+  typedef uint32_t u32x4 __attribute__((vector_size(16)));
+  const u32x4 v = {c, c, c, c};
+  for (; i + 16 <= n; i += 16) {
+    std::memcpy(px + i, &v, 16);
+    std::memcpy(px + i + 4, &v, 16);
+    std::memcpy(px + i + 8, &v, 16);
+    std::memcpy(px + i + 12, &v, 16);
+  }
+  for (; i + 4 <= n; i += 4) std::memcpy(px + i, &v, 16);
+#endif
+  for (; i < n; ++i) px[i] = c;
+}
+
 /// blend_one over a row.
 inline void blend_row(uint32_t* px, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   int i = 0;

@@ -90,7 +90,7 @@ void PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, 
     uint32_t* d = dst + static_cast<size_t>(ty - oy) * pitch + (a - ox);
     if (r.pixels < 0) {
       if (r.color >> 24 == 255)
-        std::fill(d, d + (b - a), r.color);
+        fill_row(d, b - a, r.color);
       else
         over_row_plain(d, b - a, r.color);
     } else {

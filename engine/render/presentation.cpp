@@ -184,9 +184,8 @@ void Presentation::draw_frame() {
     painter_.begin(r, w, h, &text_, surface_);
     world_sig = held_signature_;
   } else {
-    SDL_SetRenderDrawColor(r, br, bgr, bb, 255);
-    SDL_RenderClear(r);
     painter_.begin(r, w, h, &text_, gpu_ ? nullptr : surface_);
+    painter_.clear(br, bgr, bb);
     if (cam) {
       // The world is projected in screen points; a replay plays on at the size it was
       // recorded at, whatever the canvas is now.
