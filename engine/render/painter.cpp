@@ -944,9 +944,9 @@ void Painter::show_image(detail::PreparedImage& img, uint64_t key, Vec2 a, bool 
       sdl_pending_ = false;
     }
     ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
-    settle(std::max(y, b.y0), std::min(y + img.h, b.y1));
-    img.composite(static_cast<uint32_t*>(target_->pixels), target_->pitch / 4, 0, 0, target_->w,
-                  target_->h, x, y, b.x0, b.y0, b.x1, b.y1);
+    stale_rows_ -= img.composite(static_cast<uint32_t*>(target_->pixels), target_->pitch / 4, 0, 0,
+                                 target_->w, target_->h, x, y, b.x0, b.y0, b.x1, b.y1,
+                                 stale_rows_ ? stale_.data() : nullptr, clear_px_);
     return;
   }
   if (!img.texture || img.texture_owner != renderer_) {

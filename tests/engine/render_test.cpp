@@ -682,6 +682,31 @@ TEST_F(RenderPainter, AClearPutOffGivesTheBytesOfAClearMadeFirst) {
            }
          }
        }},
+      {"an opaque sky from a prepared image, under a clip and in full",
+       [&](Painter& p) {
+         for (int i = 0; i < 5; ++i) {
+           if (i == 4) p.push_clip({0, 0, 150, 300});
+           if (!p.begin_prepared(78, {100, 150}, all)) {
+             p.fill_rect({0, 0, 200, 150}, Paint::vertical(all, kRed, kBlue));
+             p.fill_rect({0, 150, 200, 150}, kBlue);
+             p.fill_circle({100, 150}, 30, half);
+             p.end_prepared();
+           }
+           if (i == 4) p.pop_clip();
+         }
+       }},
+      {"a prepared sky with a hole and a translucent band",
+       [&](Painter& p) {
+         for (int i = 0; i < 5; ++i) {
+           if (!p.begin_prepared(79, {100, 150}, all)) {
+             p.fill_rect({0, 0, 200, 100}, kBlue);
+             p.fill_rect({0, 100, 200, 50}, half);
+             p.fill_rect({0, 150, 80, 150}, kRed);
+             p.fill_rect({120, 150, 80, 150}, kRed);
+             p.end_prepared();
+           }
+         }
+       }},
       {"a sky, then shapes and texts over it",
        [&](Painter& p) {
          p.fill_rect({0, 100, 200, 200}, Paint::vertical(all, kRed, kBlue));
