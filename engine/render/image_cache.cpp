@@ -71,8 +71,8 @@ void PreparedImage::build(const uint32_t* px, int cw, int ch, int pitch, float r
   colors.shrink_to_fit();
 }
 
-int PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, int dh, int x,
-                             int y, int cx0, int cy0, int cx1, int cy1, uint8_t* stale,
+int PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, int dh, int x, int y,
+                             int cx0, int cy0, int cx1, int cy1, uint8_t* stale,
                              uint32_t clear) const {
   cx0 = std::max(cx0, ox);
   cy0 = std::max(cy0, oy);

@@ -378,6 +378,9 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
   if (!build_runs() || !t.px) return 0;
   const bool uniform = f.mode == ColorField::Uniform;
   const uint32_t ucol = pack(f.c);
+  const float ua = static_cast<float>(ucol & 0xFF);  // as blend_span takes it
+  const uint32_t ur = ucol >> 24, ug = (ucol >> 16) & 0xFF, ub = (ucol >> 8) & 0xFF;
+  const uint32_t usolid = 0xFF000000u | (ur << 16) | (ug << 8) | ub;
   const float rate = f.x_rate();
   if (f.mode == ColorField::Ramp)
     for (int i = 0; i < 256; ++i) ramp_[i] = pack(lerp(f.a, f.b, i / 255.0f));
@@ -440,7 +443,19 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
     uint32_t* px = row + (x0 - t.x0);
     uint8_t* mark = stale ? stale + (run.y - t.y0) : nullptr;
     if (!mark || !*mark) {
-      draw(run, x0, x1, px);
+      if (!uniform) {
+        draw(run, x0, x1, px);
+        continue;
+      }
+      // One colour: most runs are a soft edge's single pixel, blended here and now.
+      const uint32_t a = static_cast<uint32_t>(ua * (run.cov * alpha) + 0.5f);
+      if (a == 0) continue;
+      if (x1 == x0)
+        *px = a >= 255 ? usolid : blend_one(*px, ur, ug, ub, a);
+      else if (a >= 255)
+        fill_row(px, x1 - x0 + 1, usolid);
+      else
+        blend_row(px, x1 - x0 + 1, ur, ug, ub, a);
       continue;
     }
     // The row's first pixels drawn: a run over the whole row that sets every pixel leaves

@@ -645,9 +645,12 @@ TEST_F(RenderPainter, AClearPutOffGivesTheBytesOfAClearMadeFirst) {
          p.fill_rect({0, 140.25f, 200, 160}, kRed);
        }},
       {"a translucent sky", [&](Painter& p) { p.fill_rect(all, half); }},
-      {"an opaque gradient", [&](Painter& p) { p.fill_rect(all, Paint::vertical(all, kRed, kBlue)); }},
+      {"an opaque gradient",
+       [&](Painter& p) { p.fill_rect(all, Paint::vertical(all, kRed, kBlue)); }},
       {"a gradient fading out along the rows",
-       [&](Painter& p) { p.fill_rect(all, Paint::horizontal(all, kRed, Color{0, 0, 1, 0.3f})); }},
+       [&](Painter& p) {
+         p.fill_rect(all, Paint::horizontal(all, kRed, Color{0, 0, 1, 0.3f}));
+       }},
       {"a steep opaque gradient along the rows",
        [&](Painter& p) { p.fill_rect(all, Paint::horizontal(all, kRed, kBlue)); }},
       {"a sky faded by opacity",
