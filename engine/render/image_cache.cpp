@@ -18,13 +18,12 @@ void PreparedImage::build(const uint32_t* px, int cw, int ch, int pitch, float r
   int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
   for (int y = 0; y < ch; ++y) {
     const uint32_t* row = px + static_cast<size_t>(y) * pitch;
-    int first = -1, last = -1;
-    for (int x = 0; x < cw; ++x)
-      if (row[x]) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    if (first < 0) continue;
+    // From both ends inwards: the middle of a drawing is never looked at here.
+    int first = 0;
+    while (first < cw && !row[first]) ++first;
+    if (first == cw) continue;
+    int last = cw - 1;
+    while (!row[last]) --last;
     x0 = std::min(x0, first);
     x1 = std::max(x1, last);
     y0 = std::min(y0, y);
