@@ -382,8 +382,9 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
   const uint32_t ur = ucol >> 24, ug = (ucol >> 16) & 0xFF, ub = (ucol >> 8) & 0xFF;
   const uint32_t usolid = 0xFF000000u | (ur << 16) | (ug << 8) | ub;
   const float rate = f.x_rate();
-  if (f.mode == ColorField::Ramp)
-    for (int i = 0; i < 256; ++i) ramp_[i] = pack(lerp(f.a, f.b, i / 255.0f));
+  // The ramp's colours by parameter, made when a row first needs them (most rows of a
+  // vertical blend are one colour each and never do).
+  bool ramp_made = false;
   // One run's pixels; true when every one of them was simply set.
   auto draw = [&](const Run& run, int x0, int x1, uint32_t* px) -> bool {
     const float cov = run.cov * alpha;
@@ -412,6 +413,10 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
     };
     if (f.mode == ColorField::Ramp) {
       // The ramp may clamp inside the row: walk the parameter.
+      if (!ramp_made) {
+        for (int i = 0; i < 256; ++i) ramp_[i] = pack(lerp(f.a, f.b, i / 255.0f));
+        ramp_made = true;
+      }
       float t = f.t0 + f.tx * (x0 + 0.5f) + f.ty * yc;
       for (int x = x0; x <= x1; ++x, t += f.tx)
         put(x, ramp_[static_cast<int>(clampf(t, 0.0f, 1.0f) * 255.0f + 0.5f)]);
