@@ -1302,6 +1302,8 @@ TEST(RowBlends, EveryRowLengthGivesTheBytesOfThePixelByPixelBlend) {
       std::vector<uint8_t> mask(n);
       for (int i = 0; i < n; ++i) mask[i] = static_cast<uint8_t>(trial % 4 == 1 ? 0 : next() % 256);
       if (trial % 4 == 2) std::fill(mask.begin(), mask.end(), 255);
+      if (trial % 8 == 3)  // a wide gap, then letters again
+        std::fill(mask.begin(), mask.begin() + std::min(n, 16 + trial % 5), 0);
       uint32_t weight[256];
       for (int m = 0; m < 256; ++m) weight[m] = m == 255 ? 256 : (m * a) / 255;
       std::vector<uint32_t> blended = dst, over_plain = dst, over = dst, masked = dst;
