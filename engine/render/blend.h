@@ -181,14 +181,6 @@ inline void blend_row_masked(uint32_t* px, const uint8_t* mask, const uint32_t* 
     return ((p + q * w) >> 8) ^ flip;
   };
   for (; i + 4 <= n; i += 4) {
-    if ((i & 15) == 0 && i + 16 <= n) {  // wide gaps between letters, sixteen at a time
-      uint64_t m16[2];
-      std::memcpy(m16, mask + i, 16);
-      if (!(m16[0] | m16[1])) {
-        i += 12;
-        continue;
-      }
-    }
     uint32_t m4;
     std::memcpy(&m4, mask + i, 4);
     if (!m4) continue;  // the gaps between letters
