@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -173,8 +174,14 @@ void draw_at(benchmark::State& state, int w, int h, double target_ms) {
 }
 void BM_EndlessFullDraw540x960(benchmark::State& state) { draw_at(state, 540, 960, 3); }
 void BM_EndlessFullDraw1080x1920(benchmark::State& state) { draw_at(state, 1080, 1920, 8); }
-BENCHMARK(BM_EndlessFullDraw540x960)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EndlessFullDraw1080x1920)->Unit(benchmark::kMillisecond);
+// UPDRAFT_DRAW_FRAMES=N draws exactly N frames in one go: the same frames every time, for
+// instruction counts under a profiler (valgrind --tool=callgrind) that load does not move.
+void fixed_frames(benchmark::internal::Benchmark* b) {
+  if (const char* v = std::getenv("UPDRAFT_DRAW_FRAMES"))
+    if (const int n = std::atoi(v); n > 0) b->Iterations(n);
+}
+BENCHMARK(BM_EndlessFullDraw540x960)->Unit(benchmark::kMillisecond)->Apply(fixed_frames);
+BENCHMARK(BM_EndlessFullDraw1080x1920)->Unit(benchmark::kMillisecond)->Apply(fixed_frames);
 
 double resident_mb() {
   long pages = 0, resident = 0;

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -154,8 +155,14 @@ void BM_Screenshot1080x1920(benchmark::State& state) {
   std::remove(path.c_str());
 }
 
-BENCHMARK(BM_Frame540x960)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame1080x1920)->Unit(benchmark::kMillisecond);
+// UPDRAFT_DRAW_FRAMES=N draws exactly N frames in one go, for instruction counts under a
+// profiler (valgrind --tool=callgrind) that load does not move.
+void fixed_frames(benchmark::internal::Benchmark* b) {
+  if (const char* v = std::getenv("UPDRAFT_DRAW_FRAMES"))
+    if (const int n = std::atoi(v); n > 0) b->Iterations(n);
+}
+BENCHMARK(BM_Frame540x960)->Unit(benchmark::kMillisecond)->Apply(fixed_frames);
+BENCHMARK(BM_Frame1080x1920)->Unit(benchmark::kMillisecond)->Apply(fixed_frames);
 BENCHMARK(BM_Screenshot1080x1920)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

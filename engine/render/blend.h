@@ -56,26 +56,46 @@ inline void store4(uint32_t* p, u16x8 lo, u16x8 hi) {
 }  // namespace vec
 #endif
 
+/// `n` pixels set to `c`: opaque spans, the most common write of a frame. Sixteen bytes a
+/// store (the compiler leaves std::fill one pixel at a time).
+inline void fill_row(uint32_t* px, int n, uint32_t c) {
+  int i = 0;
+#ifdef UPDRAFT_BLEND_VECTORS
+  typedef uint32_t u32x4 __attribute__((vector_size(16)));
+  const u32x4 v = {c, c, c, c};
+  for (; i + 16 <= n; i += 16) {
+    std::memcpy(px + i, &v, 16);
+    std::memcpy(px + i + 4, &v, 16);
+    std::memcpy(px + i + 8, &v, 16);
+    std::memcpy(px + i + 12, &v, 16);
+  }
+  for (; i + 4 <= n; i += 4) std::memcpy(px + i, &v, 16);
+#endif
+  for (; i < n; ++i) px[i] = c;
+}
+
 /// blend_one over a row.
 inline void blend_row(uint32_t* px, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   int i = 0;
 #ifdef UPDRAFT_BLEND_VECTORS
-  // Colour lanes: (src·a256 + dst·ia256) >> 8. The alpha lane, flipped (255 − x) on the way
-  // in and out, takes the same form: (keep·(255 − dst) + 255) >> 8.
-  using vec::u16x8;
-  const uint16_t a256 = static_cast<uint16_t>(a + (a >> 7)), ia256 = 256 - a256;
-  const uint16_t keep = static_cast<uint16_t>(255 - a);
-  const uint16_t sb = static_cast<uint16_t>(b * a256), sg = static_cast<uint16_t>(g * a256),
-                 sr = static_cast<uint16_t>(r * a256);
-  const u16x8 mul = {ia256, ia256, ia256, keep, ia256, ia256, ia256, keep};
-  const u16x8 add = {sb, sg, sr, 255, sb, sg, sr, 255};
-  const u16x8 flip = {0, 0, 0, 255, 0, 0, 0, 255};
-  for (; i + 4 <= n; i += 4) {
-    u16x8 lo, hi;
-    vec::load4(px + i, &lo, &hi);
-    lo = (((lo ^ flip) * mul + add) >> 8) ^ flip;
-    hi = (((hi ^ flip) * mul + add) >> 8) ^ flip;
-    vec::store4(px + i, lo, hi);
+  if (n >= 4) {
+    // Colour lanes: (src·a256 + dst·ia256) >> 8. The alpha lane, flipped (255 − x) on the way
+    // in and out, takes the same form: (keep·(255 − dst) + 255) >> 8.
+    using vec::u16x8;
+    const uint16_t a256 = static_cast<uint16_t>(a + (a >> 7)), ia256 = 256 - a256;
+    const uint16_t keep = static_cast<uint16_t>(255 - a);
+    const uint16_t sb = static_cast<uint16_t>(b * a256), sg = static_cast<uint16_t>(g * a256),
+                   sr = static_cast<uint16_t>(r * a256);
+    const u16x8 mul = {ia256, ia256, ia256, keep, ia256, ia256, ia256, keep};
+    const u16x8 add = {sb, sg, sr, 255, sb, sg, sr, 255};
+    const u16x8 flip = {0, 0, 0, 255, 0, 0, 0, 255};
+    for (; i + 4 <= n; i += 4) {
+      u16x8 lo, hi;
+      vec::load4(px + i, &lo, &hi);
+      lo = (((lo ^ flip) * mul + add) >> 8) ^ flip;
+      hi = (((hi ^ flip) * mul + add) >> 8) ^ flip;
+      vec::store4(px + i, lo, hi);
+    }
   }
 #endif
   for (; i < n; ++i) px[i] = blend_one(px[i], r, g, b, a);

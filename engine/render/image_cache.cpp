@@ -18,13 +18,12 @@ void PreparedImage::build(const uint32_t* px, int cw, int ch, int pitch, float r
   int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
   for (int y = 0; y < ch; ++y) {
     const uint32_t* row = px + static_cast<size_t>(y) * pitch;
-    int first = -1, last = -1;
-    for (int x = 0; x < cw; ++x)
-      if (row[x]) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    if (first < 0) continue;
+    // From both ends inwards: the middle of a drawing is never looked at here.
+    int first = 0;
+    while (first < cw && !row[first]) ++first;
+    if (first == cw) continue;
+    int last = cw - 1;
+    while (!row[last]) --last;
     x0 = std::min(x0, first);
     x1 = std::max(x1, last);
     y0 = std::min(y0, y);
@@ -71,17 +70,41 @@ void PreparedImage::build(const uint32_t* px, int cw, int ch, int pitch, float r
   colors.shrink_to_fit();
 }
 
-void PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, int dh, int x,
-                              int y, int cx0, int cy0, int cx1, int cy1) const {
+int PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, int dh, int x, int y,
+                             int cx0, int cy0, int cx1, int cy1, uint8_t* stale,
+                             uint32_t clear) const {
   cx0 = std::max(cx0, ox);
   cy0 = std::max(cy0, oy);
   cx1 = std::min(cx1, ox + dw);
   cy1 = std::min(cy1, oy + dh);
-  if (cx1 <= cx0 || cy1 <= cy0) return;
-  if (x >= cx1 || y >= cy1 || x + w <= cx0 || y + h <= cy0) return;
-  for (const Run& r : runs) {
+  if (cx1 <= cx0 || cy1 <= cy0) return 0;
+  if (x >= cx1 || y >= cy1 || x + w <= cx0 || y + h <= cy0) return 0;
+  int taken = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const Run& r = runs[i];
     int ty = y + r.y;
     if (ty < cy0 || ty >= cy1) continue;
+    if (stale && stale[ty - oy]) {
+      // The row's first pixels drawn: cleared first unless this image sets all of them.
+      stale[ty - oy] = 0;
+      ++taken;
+      bool whole = cx0 == ox && cx1 == ox + dw;
+      int reach = ox;
+      for (size_t j = i; whole && j < runs.size() && runs[j].y == r.y; ++j) {
+        const Run& q = runs[j];
+        const int a = std::max(x + q.x, cx0), b = std::min(x + q.x + q.n, cx1);
+        if (b <= a) continue;
+        if (a > reach) break;
+        if (q.pixels < 0) {
+          whole = q.color >> 24 == 255;
+        } else {
+          const uint32_t* c = colors.data() + q.pixels + (a - (x + q.x));
+          for (int k = 0; k < b - a && whole; ++k) whole = c[k] >> 24 == 255;
+        }
+        reach = std::max(reach, b);
+      }
+      if (!whole || reach < cx1) fill_row(dst + static_cast<size_t>(ty - oy) * pitch, dw, clear);
+    }
     int a = x + r.x, b = a + r.n;
     int skip = std::max(0, cx0 - a);
     a += skip;
@@ -90,13 +113,14 @@ void PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, 
     uint32_t* d = dst + static_cast<size_t>(ty - oy) * pitch + (a - ox);
     if (r.pixels < 0) {
       if (r.color >> 24 == 255)
-        std::fill(d, d + (b - a), r.color);
+        fill_row(d, b - a, r.color);
       else
         over_row_plain(d, b - a, r.color);
     } else {
       over_row(d, colors.data() + r.pixels + skip, b - a);
     }
   }
+  return taken;
 }
 
 void PreparedImage::unpremultiplied(std::vector<uint32_t>& out) const {

@@ -89,8 +89,11 @@ struct PreparedImage {
   void build(const uint32_t* px, int w, int h, int pitch, float rel_x, float rel_y);
   /// Blends the image over an ARGB surface whose pixel (0, 0) is target pixel (ox, oy),
   /// with its top-left corner at target pixel (x, y), inside the clip [cx0, cx1) × [cy0, cy1).
-  void composite(uint32_t* dst, int pitch, int ox, int oy, int dw, int dh, int x, int y, int cx0,
-                 int cy0, int cx1, int cy1) const;
+  /// `stale` (one mark per target row, as Raster::fill takes them): a marked row is cleared
+  /// to `clear` first, unless the image covers it from side to side with opaque pixels.
+  /// Returns the marks taken off.
+  int composite(uint32_t* dst, int pitch, int ox, int oy, int dw, int dh, int x, int y, int cx0,
+                int cy0, int cx1, int cy1, uint8_t* stale = nullptr, uint32_t clear = 0) const;
   /// Straight-alpha ARGB pixels (for a texture).
   void unpremultiplied(std::vector<uint32_t>& out) const;
   void free_texture();

@@ -87,6 +87,7 @@ void Painter::begin(SDL_Renderer* r, int width, int height, TextSystem* text, SD
                 ? target
                 : nullptr;
   sdl_pending_ = true;
+  stale_rows_ = 0;
   text_ = text;
   width_ = width;
   height_ = height;
@@ -119,8 +120,41 @@ void Painter::begin(SDL_Renderer* r, int width, int height, TextSystem* text, SD
   }
 }
 
+void Painter::clear(uint8_t r, uint8_t g, uint8_t b) {
+  if (!target_) {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+    SDL_RenderClear(renderer_);
+    sdl_pending_ = true;
+    return;
+  }
+  clear_px_ = 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+  stale_.assign(static_cast<size_t>(height_), 1);
+  stale_rows_ = height_;
+}
+
+void Painter::settle(int y0, int y1) {
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, height_);
+  if (!target_ || !stale_rows_ || y1 <= y0) return;
+  for (int y = y0; y < y1 && stale_rows_; ++y) {
+    if (!stale_[y]) continue;
+    stale_[y] = 0;
+    --stale_rows_;
+    detail::fill_row(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                 static_cast<size_t>(y) * target_->pitch),
+                     target_->w, clear_px_);
+  }
+}
+
 void Painter::flush() {
+  send_batch();
+  settle_all();
+}
+
+void Painter::send_batch() {
   if (!indices_.empty() && renderer_) {
+    settle_all();  // the renderer draws over the target's pixels
     SDL_RenderGeometry(renderer_, texture_, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
                        static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
@@ -141,7 +175,7 @@ void Painter::end() {
 
 void Painter::set_texture(SDL_Texture* t) {
   if (t == texture_) return;
-  flush();
+  send_batch();
   texture_ = t;
 }
 
@@ -197,14 +231,14 @@ void Painter::push_clip(const Rect& r) {
   b.y1 = std::min(b.y1, outer.y1);
   if (b.x1 < b.x0) b.x1 = b.x0;
   if (b.y1 < b.y0) b.y1 = b.y0;
-  flush();
+  send_batch();
   clip_stack_.push_back(b);
   apply_clip();
 }
 
 void Painter::pop_clip() {
   if (clip_stack_.empty()) return;
-  flush();
+  send_batch();
   clip_stack_.pop_back();
   own_clips_.pop_back();
   apply_clip();
@@ -429,7 +463,7 @@ void Painter::path_fill(const detail::ColorField& f) {
     return;
   }
   set_texture(nullptr);
-  flush();
+  send_batch();
   if (clip_stack_.empty()) {
     raster_->set_clip(0, 0, width_, height_);
   } else {
@@ -441,7 +475,13 @@ void Painter::path_fill(const detail::ColorField& f) {
       SDL_RenderFlush(renderer_);  // keep the order of texts and shapes
       sdl_pending_ = false;
     }
-    raster_->fill(target_, f, opacity_);
+    if (stale_rows_) {
+      raster_->marks_taken = 0;
+      raster_->fill(target_, f, opacity_, stale_.data(), clear_px_);
+      stale_rows_ -= raster_->marks_taken;
+    } else {
+      raster_->fill(target_, f, opacity_);
+    }
   } else {
     raster_->fill(renderer_, f, opacity_);
   }
@@ -706,6 +746,7 @@ void Painter::blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color 
   const uint32_t r = to_byte(c.r), g = to_byte(c.g), bl = to_byte(c.b);
   const float alpha = clampf(c.a * opacity_, 0.0f, 1.0f);
   if (alpha <= 0) return;
+  settle(y0, y1);
   // Blend weight (out of 256) for each coverage value, as the shape fills blend.
   uint32_t weight[256];
   for (int m = 0; m < 256; ++m) {
@@ -749,7 +790,7 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
     float dx = std::round(std::min(d.x, d.x + xf_.a * w)),
           dy = std::round(std::min(d.y, d.y - xf_.d * h));
     set_texture(nullptr);
-    flush();
+    send_batch();
     Color c = style.color;
     sig_.add(dx);
     sig_.add(dy);
@@ -768,6 +809,7 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
       return;
     }
     // A plain copy is a fast blit in software.
+    settle_all();
     SDL_SetTextureColorMod(img->texture, to_byte(c.r), to_byte(c.g), to_byte(c.b));
     SDL_SetTextureAlphaMod(img->texture, to_byte(c.a * opacity_));
     SDL_FRect dst{dx, dy, static_cast<float>(img->width), static_cast<float>(img->height)};
@@ -880,15 +922,16 @@ void Painter::show_image(detail::PreparedImage& img, uint64_t key, Vec2 a, bool 
   sig_.add(y);
   sign_clip();
   set_texture(nullptr);
-  flush();
+  send_batch();
   if (target_) {
     if (sdl_pending_) {
       SDL_RenderFlush(renderer_);  // keep the order of texts and shapes
       sdl_pending_ = false;
     }
     ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
-    img.composite(static_cast<uint32_t*>(target_->pixels), target_->pitch / 4, 0, 0, target_->w,
-                  target_->h, x, y, b.x0, b.y0, b.x1, b.y1);
+    stale_rows_ -= img.composite(static_cast<uint32_t*>(target_->pixels), target_->pitch / 4, 0, 0,
+                                 target_->w, target_->h, x, y, b.x0, b.y0, b.x1, b.y1,
+                                 stale_rows_ ? stale_.data() : nullptr, clear_px_);
     return;
   }
   if (!img.texture || img.texture_owner != renderer_) {

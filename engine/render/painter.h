@@ -114,7 +114,13 @@ class Painter {
   /// pixels, which is much faster and gives the same pixels.
   void begin(SDL_Renderer* r, int width, int height, TextSystem* text = nullptr,
              SDL_Surface* target = nullptr);
-  /// Sends what is batched to the renderer (also done by end(), clip and texture changes).
+  /// Clears the target to an opaque colour. On our own surface the clear is put off row by
+  /// row until something is drawn there, and a row that an opaque shape covers from side to
+  /// side first (the sky under a run) is never cleared at all: the same pixels, one write
+  /// of the frame fewer.
+  void clear(uint8_t r, uint8_t g, uint8_t b);
+  /// Sends what is batched to the renderer and finishes a clear put off (also done by end()),
+  /// so that the target's pixels are all there to read.
   void flush();
   void end();
 
@@ -259,6 +265,12 @@ class Painter {
   };
 
   void set_texture(SDL_Texture* t);
+  void send_batch();
+  // A clear put off: the rows of target_ not yet cleared, since clear().
+  void settle(int y0, int y1);
+  void settle_all() {
+    if (stale_rows_) settle(0, height_);
+  }
   void show_image(detail::PreparedImage& img, uint64_t key, Vec2 anchor_device, bool cached);
   void contour(const Vec2* dev, int n, bool solid);
   void sign_clip();
@@ -280,6 +292,9 @@ class Painter {
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* target_ = nullptr;
+  std::vector<uint8_t> stale_;  // per row of target_: still to be cleared to clear_px_
+  int stale_rows_ = 0;
+  uint32_t clear_px_ = 0;
   bool sdl_pending_ = false;  // renderer calls not yet carried out on target_
   TextSystem* text_ = nullptr;
   int width_ = 0, height_ = 0;

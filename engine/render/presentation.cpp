@@ -263,13 +263,13 @@ void Presentation::draw_frame() {
     if (start > 0) {
       SDL_RenderFlush(r);  // nothing queued may land over the kept pixels
       std::memcpy(surface_->pixels, backdrop_.data(), pixels * 4);
-    } else {
-      SDL_SetRenderDrawColor(r, br, bgr, bb, 255);
-      SDL_RenderClear(r);
     }
     backdrop_used_ = start;
     painter_.begin(r, w, h, &text_, gpu_ ? nullptr : surface_);
-    if (start > 0) painter_.resume_signature(backdrop_sig_);
+    if (start > 0)
+      painter_.resume_signature(backdrop_sig_);
+    else
+      painter_.clear(br, bgr, bb);
     if (cam) {
       const bool fit = !f.identity();
       if (fit) {

@@ -21,16 +21,18 @@ inline uint32_t pack(Color c) {
          (uint32_t{byte_of(c.b)} << 8) | uint32_t{byte_of(c.a)};
 }
 
-// Blends `n` pixels of colour 0xRRGGBBAA, its alpha times `cov`, into ARGB pixels.
-inline void blend_span(uint32_t* px, int n, uint32_t rgba, float cov) {
+// Blends `n` pixels of colour 0xRRGGBBAA, its alpha times `cov`, into ARGB pixels. True
+// when the pixels were simply set (opaque: what lay under them does not matter).
+inline bool blend_span(uint32_t* px, int n, uint32_t rgba, float cov) {
   uint32_t a = static_cast<uint32_t>(static_cast<float>(rgba & 0xFF) * cov + 0.5f);
-  if (a == 0) return;
+  if (a == 0) return false;
   uint32_t r = rgba >> 24, g = (rgba >> 16) & 0xFF, b = (rgba >> 8) & 0xFF;
   if (a >= 255) {
-    std::fill(px, px + n, 0xFF000000u | (r << 16) | (g << 8) | b);
-    return;
+    fill_row(px, n, 0xFF000000u | (r << 16) | (g << 8) | b);
+    return true;
   }
   blend_row(px, n, r, g, b, a);
+  return false;
 }
 
 Color add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
@@ -361,58 +363,60 @@ bool Raster::build_runs() {
   return !runs_.empty();
 }
 
-int Raster::fill(SDL_Surface* surf, const ColorField& f, float alpha) {
+int Raster::fill(SDL_Surface* surf, const ColorField& f, float alpha, uint8_t* stale,
+                 uint32_t clear) {
   if (!surf || surf->format->BytesPerPixel != 4) {
     begin();
     return 0;
   }
   PixelTarget t{static_cast<uint32_t*>(surf->pixels), surf->pitch / 4, 0, 0, surf->w, surf->h};
-  return fill(t, f, alpha);
+  return fill(t, f, alpha, stale, clear);
 }
 
-int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha) {
+int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t* stale,
+                 uint32_t clear) {
   if (!build_runs() || !t.px) return 0;
   const bool uniform = f.mode == ColorField::Uniform;
   const uint32_t ucol = pack(f.c);
+  const float ua = static_cast<float>(ucol & 0xFF);  // as blend_span takes it
+  const uint32_t ur = ucol >> 24, ug = (ucol >> 16) & 0xFF, ub = (ucol >> 8) & 0xFF;
+  const uint32_t usolid = 0xFF000000u | (ur << 16) | (ug << 8) | ub;
   const float rate = f.x_rate();
-  if (f.mode == ColorField::Ramp)
-    for (int i = 0; i < 256; ++i) ramp_[i] = pack(lerp(f.a, f.b, i / 255.0f));
-  int touched = 0;
-  for (const Run& run : runs_) {
-    if (run.y < t.y0 || run.y >= t.y0 + t.h) continue;
-    int x0 = std::max(run.x0, t.x0), x1 = std::min(run.x1, t.x0 + t.w - 1);
-    if (x1 < x0) continue;
-    touched += x1 - x0 + 1;
-    uint32_t* px = t.px + static_cast<size_t>(run.y - t.y0) * t.pitch + (x0 - t.x0);
+  // The ramp's colours by parameter, made when a row first needs them (most rows of a
+  // vertical blend are one colour each and never do).
+  bool ramp_made = false;
+  // One run's pixels; true when every one of them was simply set.
+  auto draw = [&](const Run& run, int x0, int x1, uint32_t* px) -> bool {
     const float cov = run.cov * alpha;
     const float yc = run.y + 0.5f;
-    if (uniform) {
-      blend_span(px, x1 - x0 + 1, ucol, cov);
-      continue;
-    }
+    if (uniform) return blend_span(px, x1 - x0 + 1, ucol, cov);
     // Gradients. A row whose colour hardly changes is one colour.
     int len = x1 - x0 + 1;
     if (rate * len < 0.5f) {
       Color c = f.at((x0 + x1) * 0.5f + 0.5f, yc);
-      blend_span(px, len, pack(c), cov);
-      continue;
+      return blend_span(px, len, pack(c), cov);
     }
     // Otherwise the colour changes along the row (16.16 fixed point steps when affine).
     Color c0 = f.at(x0 + 0.5f, yc), c1 = f.at(x1 + 0.5f, yc);
     // Neighbouring pixels of equal colour are blended as one span.
     uint32_t cur = 0;
     int from = x0;
+    bool solid = true;
     auto put = [&](int x, uint32_t c) {
       if (x == x0) {
         cur = c;
       } else if (c != cur) {
-        blend_span(px + (from - x0), x - from, cur, cov);
+        solid &= blend_span(px + (from - x0), x - from, cur, cov);
         cur = c;
         from = x;
       }
     };
     if (f.mode == ColorField::Ramp) {
       // The ramp may clamp inside the row: walk the parameter.
+      if (!ramp_made) {
+        for (int i = 0; i < 256; ++i) ramp_[i] = pack(lerp(f.a, f.b, i / 255.0f));
+        ramp_made = true;
+      }
       float t = f.t0 + f.tx * (x0 + 0.5f) + f.ty * yc;
       for (int x = x0; x <= x1; ++x, t += f.tx)
         put(x, ramp_[static_cast<int>(clampf(t, 0.0f, 1.0f) * 255.0f + 0.5f)]);
@@ -431,7 +435,42 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha) {
         for (int k = 0; k < 4; ++k) ch[k] += st[k];
       }
     }
-    blend_span(px + (from - x0), x1 + 1 - from, cur, cov);
+    solid &= blend_span(px + (from - x0), x1 + 1 - from, cur, cov);
+    return solid;
+  };
+  int touched = 0;
+  for (const Run& run : runs_) {
+    if (run.y < t.y0 || run.y >= t.y0 + t.h) continue;
+    int x0 = std::max(run.x0, t.x0), x1 = std::min(run.x1, t.x0 + t.w - 1);
+    if (x1 < x0) continue;
+    touched += x1 - x0 + 1;
+    uint32_t* row = t.px + static_cast<size_t>(run.y - t.y0) * t.pitch;
+    uint32_t* px = row + (x0 - t.x0);
+    uint8_t* mark = stale ? stale + (run.y - t.y0) : nullptr;
+    if (!mark || !*mark) {
+      if (!uniform) {
+        draw(run, x0, x1, px);
+        continue;
+      }
+      // One colour: most runs are a soft edge's single pixel, blended here and now.
+      const uint32_t a = static_cast<uint32_t>(ua * (run.cov * alpha) + 0.5f);
+      if (a == 0) continue;
+      if (x1 == x0)
+        *px = a >= 255 ? usolid : blend_one(*px, ur, ug, ub, a);
+      else if (a >= 255)
+        fill_row(px, x1 - x0 + 1, usolid);
+      else
+        blend_row(px, x1 - x0 + 1, ur, ug, ub, a);
+      continue;
+    }
+    // The row's first pixels drawn: a run over the whole row that sets every pixel leaves
+    // nothing of the clear; otherwise the row is cleared first (drawn again if need be).
+    *mark = 0;
+    ++marks_taken;
+    const bool whole = x0 == t.x0 && x1 == t.x0 + t.w - 1;
+    if (whole && draw(run, x0, x1, px)) continue;
+    fill_row(row, t.w, clear);
+    draw(run, x0, x1, px);
   }
   return touched;
 }

@@ -57,11 +57,17 @@ class Raster {
   int fill(SDL_Renderer* r, const ColorField& f, float alpha);
   /// The same pixels blended straight into a 32-bit ARGB surface (the fast path when the
   /// target is our own surface).
-  int fill(SDL_Surface* s, const ColorField& f, float alpha);
-  /// The same into any block of ARGB pixels (a prepared image being made).
-  int fill(const PixelTarget& t, const ColorField& f, float alpha);
+  int fill(SDL_Surface* s, const ColorField& f, float alpha, uint8_t* stale = nullptr,
+           uint32_t clear = 0);
+  /// The same into any block of ARGB pixels (a prepared image being made). `stale`, when
+  /// given, marks the target's rows that still wait for a clear to `clear`: such a row is
+  /// cleared before its first pixel is drawn, unless this path covers it from side to side
+  /// with opaque pixels (then the clear would be overwritten anyway). Marks are taken off.
+  int fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t* stale = nullptr,
+           uint32_t clear = 0);
 
   int stat_commands = 0;  ///< renderer calls made, since the counter was last reset
+  int marks_taken = 0;    ///< `stale` marks taken off, since the counter was last reset
 
  private:
   struct Cell {

@@ -696,6 +696,125 @@ TEST_F(RenderPainter, RendererCallsAndDirectPixelsAgree) {
   SDL_FreeSurface(b);
 }
 
+TEST_F(RenderPainter, AClearPutOffGivesTheBytesOfAClearMadeFirst) {
+  // Painter::clear leaves a row until something is drawn in it and never clears one an
+  // opaque shape covers from side to side first. Over a surface still holding an old frame,
+  // each scene must give the bytes of a clear made up front.
+  const Color white{1, 1, 1, 1}, half{1, 1, 1, 0.5f};
+  const Rect all{0, 0, 200, 300};
+  using Scene = std::function<void(Painter&)>;
+  const std::vector<std::pair<const char*, Scene>> scenes = {
+      {"nothing", [](Painter&) {}},
+      {"an opaque sky", [&](Painter& p) { p.fill_rect(all, kBlue); }},
+      {"an opaque sky in two parts, a gap between",
+       [&](Painter& p) {
+         p.fill_rect({0, 0, 200, 120.5f}, kBlue);
+         p.fill_rect({0, 140.25f, 200, 160}, kRed);
+       }},
+      {"a translucent sky", [&](Painter& p) { p.fill_rect(all, half); }},
+      {"an opaque gradient",
+       [&](Painter& p) { p.fill_rect(all, Paint::vertical(all, kRed, kBlue)); }},
+      {"a gradient fading out along the rows",
+       [&](Painter& p) {
+         p.fill_rect(all, Paint::horizontal(all, kRed, Color{0, 0, 1, 0.3f}));
+       }},
+      {"a steep opaque gradient along the rows",
+       [&](Painter& p) { p.fill_rect(all, Paint::horizontal(all, kRed, kBlue)); }},
+      {"a sky faded by opacity",
+       [&](Painter& p) {
+         p.push_opacity(0.6f);
+         p.fill_rect(all, kBlue);
+         p.pop_opacity();
+       }},
+      {"a sky under a clip",
+       [&](Painter& p) {
+         p.push_clip({20, 0, 160, 300});
+         p.fill_rect(all, kBlue);
+         p.pop_clip();
+       }},
+      {"a sky wider than the target, tilted",
+       [&](Painter& p) {
+         p.push_transform();
+         p.translate({100, 150});
+         p.rotate(3);
+         p.fill_rect({-150, -120, 300, 240}, kBlue);
+         p.pop_transform();
+       }},
+      {"shapes, texts and an image, no sky",
+       [&](Painter& p) {
+         p.fill_circle({60, 200}, 35, kRed);
+         p.polyline({{10, 120}, {60, 160}, {110, 110}, {190, 170}}, 7, Color{1, 1, 0.2f, 0.8f});
+         p.draw_text("HH", {0, 200, 200, 100}, TextStyle{40, white, HAlign::Left, VAlign::Top});
+         for (int i = 0; i < 5; ++i) {  // steady: the last frames come from its image
+           if (!p.begin_prepared(77, {150, 60}, {120, 30, 60, 60})) {
+             p.fill_rounded_rect({120, 30, 60, 60}, 12, half);
+             p.end_prepared();
+           }
+         }
+       }},
+      {"an opaque sky from a prepared image, under a clip and in full",
+       [&](Painter& p) {
+         for (int i = 0; i < 5; ++i) {
+           if (i == 4) p.push_clip({0, 0, 150, 300});
+           if (!p.begin_prepared(78, {100, 150}, all)) {
+             p.fill_rect({0, 0, 200, 150}, Paint::vertical(all, kRed, kBlue));
+             p.fill_rect({0, 150, 200, 150}, kBlue);
+             p.fill_circle({100, 150}, 30, half);
+             p.end_prepared();
+           }
+           if (i == 4) p.pop_clip();
+         }
+       }},
+      {"a prepared sky with a hole and a translucent band",
+       [&](Painter& p) {
+         for (int i = 0; i < 5; ++i) {
+           if (!p.begin_prepared(79, {100, 150}, all)) {
+             p.fill_rect({0, 0, 200, 100}, kBlue);
+             p.fill_rect({0, 100, 200, 50}, half);
+             p.fill_rect({0, 150, 80, 150}, kRed);
+             p.fill_rect({120, 150, 80, 150}, kRed);
+             p.end_prepared();
+           }
+         }
+       }},
+      {"a sky, then shapes and texts over it",
+       [&](Painter& p) {
+         p.fill_rect({0, 100, 200, 200}, Paint::vertical(all, kRed, kBlue));
+         p.fill_circle({60, 200}, 35, half);
+         p.draw_text("Жук", {0, 0, 200, 100}, TextStyle{40, kRed, HAlign::Right, VAlign::Bottom});
+       }},
+  };
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* ra = SDL_CreateSoftwareRenderer(a);
+  SDL_Renderer* rb = SDL_CreateSoftwareRenderer(b);
+  for (const auto& [name, scene] : scenes) {
+    SCOPED_TRACE(name);
+    SDL_FillRect(b, nullptr, 0x80FF00FFu);  // the last frame's pixels
+    SDL_SetRenderDrawColor(ra, 49, 77, 121, 255);
+    SDL_RenderClear(ra);
+    Painter pa, pb;
+    pa.begin(ra, 200, 300, &presentation().text(), a);
+    scene(pa);
+    pa.end();
+    pb.begin(rb, 200, 300, &presentation().text(), b);
+    pb.clear(49, 77, 121);
+    scene(pb);
+    pb.end();
+    SDL_RenderFlush(ra);
+    SDL_RenderFlush(rb);
+    int differ = 0;
+    for (int y = 0; y < 300; ++y)
+      differ += std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch,
+                            static_cast<uint8_t*>(b->pixels) + y * b->pitch, 200 * 4) != 0;
+    EXPECT_EQ(differ, 0) << "rows differ";
+  }
+  SDL_DestroyRenderer(ra);
+  SDL_DestroyRenderer(rb);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
 // ---------------------------------------------------------------------------------------
 // Prepared images
 
@@ -1234,7 +1353,7 @@ TEST(RowBlends, EveryRowLengthGivesTheBytesOfThePixelByPixelBlend) {
     auto ch = [&] { return a ? next() % (a + 1) : 0; };
     return (a << 24) | (ch() << 16) | (ch() << 8) | ch();
   };
-  for (int n = 0; n <= 13; ++n) {
+  for (int n = 0; n <= 37; ++n) {  // past the widest step (sixteen pixels) and its tail
     for (int trial = 0; trial < 40; ++trial) {
       std::vector<uint32_t> dst(n), src(n);
       for (int i = 0; i < n; ++i) {
@@ -1250,6 +1369,8 @@ TEST(RowBlends, EveryRowLengthGivesTheBytesOfThePixelByPixelBlend) {
       std::vector<uint8_t> mask(n);
       for (int i = 0; i < n; ++i) mask[i] = static_cast<uint8_t>(trial % 4 == 1 ? 0 : next() % 256);
       if (trial % 4 == 2) std::fill(mask.begin(), mask.end(), 255);
+      if (trial % 8 == 3)  // a wide gap, then letters again
+        std::fill(mask.begin(), mask.begin() + std::min(n, 16 + trial % 5), 0);
       uint32_t weight[256];
       for (int m = 0; m < 256; ++m) weight[m] = m == 255 ? 256 : (m * a) / 255;
       std::vector<uint32_t> blended = dst, over_plain = dst, over = dst, masked = dst;
@@ -1257,12 +1378,15 @@ TEST(RowBlends, EveryRowLengthGivesTheBytesOfThePixelByPixelBlend) {
       eng::detail::blend_row_masked(masked.data(), mask.data(), weight, n, r, g, b);
       eng::detail::over_row_plain(over_plain.data(), n, plain);
       eng::detail::over_row(over.data(), src.data(), n);
+      std::vector<uint32_t> filled = dst;
+      eng::detail::fill_row(filled.data(), n, plain);
       for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(::testing::Message() << "length " << n << ", pixel " << i);
         EXPECT_EQ(blended[i], eng::detail::blend_one(dst[i], r, g, b, a));
         EXPECT_EQ(masked[i], eng::detail::blend_weighted_one(dst[i], r, g, b, weight[mask[i]]));
         EXPECT_EQ(over_plain[i], eng::detail::over_one(plain, dst[i]));
         EXPECT_EQ(over[i], src[i] ? eng::detail::over_one(src[i], dst[i]) : dst[i]);
+        EXPECT_EQ(filled[i], plain);
       }
     }
   }
