@@ -67,6 +67,17 @@ constexpr int kCalmStride = 3;   // then one frame drawn in three: 15 a second a
 
 // The top bar, in the corners of the safe area.
 struct TopBarLayout {
+  // The coins: a pill in the top-left corner, the coin at its left end, the count after it.
+  static constexpr ui::Place kCoins = at({0, 1}, {12, 0}, {380, 120}, {0, 1});
+  static constexpr float kCoinsCorner = 60;  // half its height: round ends
+  static constexpr ui::Place kCoin = at({0, 0.5f}, {62, 0}, {104, 104});
+  static constexpr ui::Place kCount = at({0, 0.5f}, {130, 0}, {230, 100}, {0, 0.5f});
+  // The video offer under the coins and as wide: its icon at the left end, then the words.
+  static constexpr ui::Place kGetCoins = at({0, 1}, {12, -140}, {380, 110}, {0, 1});
+  static constexpr float kGetCoinsCorner = 55;  // half its height: round ends
+  static constexpr float kGetCoinsOutline = 6;
+  static constexpr ui::Place kGetCoinsIcon = at({0, 0.5f}, {58, 0}, {76, 76});
+  static constexpr ui::Place kGetCoinsWords = at({0, 0.5f}, {108, 0}, {258, 90}, {0, 0.5f});
   // The round settings button, in the top-right corner.
   static constexpr ui::Place kSettings = at({1, 1}, {-80, -75}, {150, 150});
 };
@@ -176,14 +187,12 @@ class CalmMenu : public eng::Behaviour<CalmMenu> {
 // The top bar
 
 MoneyScript* coin_display(Object* root) {
-  ui::Image* pill = deco(root, "Coins", at({0, 1}, {12, 0}, {380, 120}, {0, 1}),
-                         Color{0.05f, 0.08f, 0.3f, 0.32f});
-  pill->corner_radius = 60;
-  ui::Image* coin =
-      deco(pill->object(), "Cristal", at({0, 0.5f}, {62, 0}, {104, 104}), {1, 1, 1, 1});
+  using L = TopBarLayout;
+  ui::Image* pill = deco(root, "Coins", L::kCoins, Color{0.05f, 0.08f, 0.3f, 0.32f});
+  pill->corner_radius = L::kCoinsCorner;
+  ui::Image* coin = deco(pill->object(), "Cristal", L::kCoin, {1, 1, 1, 1});
   coin->sprite = coin_icon();
-  ui::Text* count = label(pill->object(), "CoinsText", "0",
-                          at({0, 0.5f}, {130, 0}, {230, 100}, {0, 0.5f}), kFontTitle);
+  ui::Text* count = label(pill->object(), "CoinsText", "0", L::kCount, kFontTitle);
   count->halign = eng::HAlign::Left;
   auto* money = pill->object()->add<MoneyScript>();
   money->intCristalsText = count;
@@ -192,15 +201,15 @@ MoneyScript* coin_display(Object* root) {
 }
 
 void get_coins_button(const Parts& p) {
-  ui::Image* body = ui::make_image(p.safe, "GetCoins", at({0, 1}, {12, -140}, {380, 110}, {0, 1}),
-                                   Color::rgba8(0, 219, 255), ui::ImageShape::RoundedRect);
-  body->corner_radius = 55;
+  using L = TopBarLayout;
+  ui::Image* body = ui::make_image(p.safe, "GetCoins", L::kGetCoins, Color::rgba8(0, 219, 255),
+                                   ui::ImageShape::RoundedRect);
+  body->corner_radius = L::kGetCoinsCorner;
   body->outline_color = Color{0.0f, 0.2f, 0.35f, 0.35f};
-  body->outline_width = 6;
+  body->outline_width = L::kGetCoinsOutline;
   Object* o = body->object();
-  deco(o, "Icon", at({0, 0.5f}, {58, 0}, {76, 76}), {1, 1, 1, 1})->sprite = video_icon();
-  ui::Text* word = label(o, "Text", LangsInMenu::Word(7),
-                         at({0, 0.5f}, {108, 0}, {258, 90}, {0, 0.5f}), kFontSmall - 6);
+  deco(o, "Icon", L::kGetCoinsIcon, {1, 1, 1, 1})->sprite = video_icon();
+  ui::Text* word = label(o, "Text", LangsInMenu::Word(7), L::kGetCoinsWords, kFontSmall - 6);
   word->halign = eng::HAlign::Left;
   word->wrap = true;  // "Получить монеты" takes two lines rather than shrinking
   MyLangSystem::put(p.lang->MenuButtonsTexts, 7, word);
