@@ -667,24 +667,17 @@ void Engine::change_scene_if_asked() {
 
 // ======================================================================================
 // Frame
-void Engine::frame(double real_dt) {
-  if (driver_ && !driving_) {
-    driving_ = true;
-    driver_->drive(real_dt);
-    driving_ = false;
-    return;
-  }
+
+void Engine::advance_clock(double real_dt) {
   float raw = static_cast<float>(std::max(0.0, real_dt));
   time.unscaled_delta_time = std::min(raw, time.max_delta_time);
   time.delta_time = time.unscaled_delta_time * time.time_scale;
   time.time += time.delta_time;
   time.unscaled_time += time.unscaled_delta_time;
   time.frame_count++;
+}
 
-  for (Subsystem* s : subsystems_)
-    if (s) s->on_input();
-  run_start_pass();
-
+void Engine::run_fixed_steps() {
   time.fixed_accumulator += time.delta_time;
   const double step = time.fixed_delta_time;
   int steps = 0;
@@ -701,6 +694,22 @@ void Engine::frame(double real_dt) {
       if (s) s->on_fixed_step(time.fixed_delta_time);
   }
   if (steps == 20) time.fixed_accumulator = 0;
+}
+
+void Engine::frame(double real_dt) {
+  if (driver_ && !driving_) {
+    driving_ = true;
+    driver_->drive(real_dt);
+    driving_ = false;
+    return;
+  }
+  advance_clock(real_dt);
+
+  for (Subsystem* s : subsystems_)
+    if (s) s->on_input();
+  run_start_pass();
+
+  run_fixed_steps();
 
   run_start_pass();
   for (size_t i = 0, n = list_.size(); i < n; ++i) {

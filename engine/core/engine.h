@@ -147,6 +147,11 @@ class Engine {
  private:
   Object* new_object(std::string name, Object* parent, bool is_template);
   Object* clone_tree(const Object* src, Object* parent, bool top);
+  // The phases of frame that are more than a call.
+  /// This frame's times from the real time it stands for (capped, scaled).
+  void advance_clock(double real_dt);
+  /// As many fixed steps as the time run since the last one holds (at most 20).
+  void run_fixed_steps();
   void run_start_pass();
   void process_removals(bool all);
   void destroy_now(Object* o);

@@ -194,134 +194,173 @@ void Presentation::draw_particles(const Camera& cam) {
   });
 }
 
+size_t Presentation::canvas_pixels() const {
+  return static_cast<size_t>(surface_->w) * static_cast<size_t>(surface_->h);
+}
+
+bool Presentation::canvas_packed() const { return surface_->pitch == surface_->w * 4; }
+
+// One frame: the world (its kept pixels while it is held still, else drawn afresh), the
+// overlays over it, and the frame's signature.
 void Presentation::draw_frame() {
   if (!renderer_) return;
-  uint64_t t0 = SDL_GetPerformanceCounter();
-  SDL_Renderer* r = gpu_ ? gpu_ : renderer_;
-  int w = surface_->w, h = surface_->h;
-  Camera* cam = Camera::main();
-  Color bg = cam ? cam->background_color : Color{0, 0, 0, 1};
-  const uint8_t br = static_cast<uint8_t>(clampf(bg.r, 0, 1) * 255 + 0.5f),
-                bgr = static_cast<uint8_t>(clampf(bg.g, 0, 1) * 255 + 0.5f),
-                bb = static_cast<uint8_t>(clampf(bg.b, 0, 1) * 255 + 0.5f);
+  const uint64_t t0 = SDL_GetPerformanceCounter();
+  const Camera* cam = Camera::main();
+  const Rgb8 bg = background_of(cam);
   // Moving bodies drawn between their last two steps: steady motion at any frame rate.
   DrawnPoses drawn;
   if (hold_ && hold_serial_ != engine().scenes.active_serial()) hold_world(false);
-  const bool hold = hold_ && !gpu_ && surface_->pitch == w * 4;
-  const size_t pixels = static_cast<size_t>(w) * h;
-  SDL_RenderSetClipRect(r, nullptr);
-  uint64_t world_sig = 0;
-  if (hold && held_ready_) {
-    SDL_RenderFlush(r);  // nothing queued may land over the kept pixels
-    std::memcpy(surface_->pixels, held_.data(), pixels * 4);
-    painter_.begin(r, w, h, &text_, surface_);
-    world_sig = held_signature_;
-  } else {
-    // The world is projected in screen points; a replay plays on at the size it was
-    // recorded at, whatever the canvas is now.
-    const ScreenFit f = screen_fit(w, h);
-    size_t start = 0;                    // renderers whose pixels come from the backdrop
-    size_t snap_at = items_.max_size();  // keep the canvas as the backdrop before this one
-    items_.clear();
-    if (cam) world_items(*cam, items_);
-    if (cam && keep_backdrop_ && !gpu_ && surface_->pitch == w * 4) {
-      // The key of the first i + 1 renderers, compared with last frame's up to the first
-      // change: only the renderers before it are worth a key.
-      detail::Hasher k;
-      k.add((br << 16) | (bgr << 8) | bb);
-      for (float v : {f.ox, f.oy, f.sx, f.sy}) k.add(v);
-      k.add(w);
-      k.add(h);
-      k.add(painter_.prepared_images());
-      size_t same = 0;
-      bool reuse = false;
-      for (size_t i = 0; i < items_.size(); ++i) {
-        k.add_u64(drawing_key(*cam, *items_[i]));
-        const uint64_t key = k.value();
-        const bool was = i < prefix_.size() && prefix_[i] == key;
-        if (i < prefix_.size())
-          prefix_[i] = key;
-        else
-          prefix_.push_back(key);
-        if (i + 1 == backdrop_items_ && key == backdrop_key_) reuse = true;
-        if (!was) {
-          prefix_.resize(i + 1);
-          break;
-        }
-        same = i + 1;
-      }
-      if (same == items_.size()) prefix_.resize(same);
-      steady_frames_ = same == steady_items_ ? steady_frames_ + 1 : 0;
-      steady_items_ = same;
-      // Kept once its renderers have drawn alike a few frames running: those that hold still
-      // have settled into their prepared images by then.
-      if (reuse && backdrop_.size() == pixels)
-        start = backdrop_items_;
-      else if (same > 0 && steady_frames_ > detail::PrepareState::kSteadyFrames)
-        snap_at = same;
-    }
-    if (start > 0) {
-      SDL_RenderFlush(r);  // nothing queued may land over the kept pixels
-      std::memcpy(surface_->pixels, backdrop_.data(), pixels * 4);
-    }
-    backdrop_used_ = start;
-    painter_.begin(r, w, h, &text_, gpu_ ? nullptr : surface_);
-    if (start > 0)
-      painter_.resume_signature(backdrop_sig_);
-    else
-      painter_.clear(br, bgr, bb);
-    if (cam) {
-      const bool fit = !f.identity();
-      if (fit) {
-        painter_.push_transform();
-        painter_.translate({f.ox, f.oy});
-        painter_.scale(Vec2{f.sx, f.sy});
-      }
-      for (size_t i = start; i <= items_.size(); ++i) {
-        if (i == snap_at) {
-          painter_.flush();
-          SDL_RenderFlush(r);
-          const auto* px = static_cast<const uint32_t*>(surface_->pixels);
-          backdrop_.assign(px, px + pixels);
-          backdrop_items_ = snap_at;
-          backdrop_key_ = prefix_[snap_at - 1];
-          backdrop_sig_ = painter_.frame_signature();
-        }
-        if (i < items_.size()) draw_shape_renderer(painter_, *cam, *items_[i]);
-      }
-      draw_particles(*cam);
-      if (fit) painter_.pop_transform();
-    }
-    painter_.flush();
-    if (hold) {
-      // Kept once it draws the same pixels a few times running: its clock creeps, but nothing
-      // moves by a pixel any more (and moving parts have settled into their prepared images).
-      SDL_RenderFlush(r);
-      const auto* px = static_cast<const uint32_t*>(surface_->pixels);
-      const bool same = held_.size() == pixels && std::memcmp(held_.data(), px, pixels * 4) == 0;
-      held_same_ = same ? held_same_ + 1 : 0;
-      if (held_same_ >= 2) {
-        held_ready_ = true;
-        held_signature_ = painter_.frame_signature();
-        world_sig = held_signature_;
-        painter_.begin(r, w, h, &text_, surface_);  // the overlays are signed on their own
-      } else {
-        held_.assign(px, px + pixels);
-      }
-    }
-  }
-  for (size_t i = 0; i < overlays_.size(); ++i) {
-    std::shared_ptr<Overlay> o = overlays_[i];  // stays alive if its drawer removes it
-    if (o->draw) o->draw(painter_);
-  }
+  const bool hold = hold_ && !gpu_ && canvas_packed();
+  SDL_RenderSetClipRect(target(), nullptr);
+  const uint64_t world_sig = hold && held_ready_ ? draw_held_world() : draw_world(cam, bg, hold);
+  draw_overlays();
   painter_.end();
   detail::Hasher sig;
   sig.add_u64(painter_.frame_signature());
   sig.add_u64(world_sig);
-  sig.add((br << 16) | (bgr << 8) | bb);
+  sig.add(bg.packed());
   signature_ = sig.value();
   last_draw_ms_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+Presentation::Rgb8 Presentation::background_of(const Camera* cam) {
+  const Color bg = cam ? cam->background_color : Color{0, 0, 0, 1};
+  const auto byte = [](float v) { return static_cast<uint8_t>(clampf(v, 0, 1) * 255 + 0.5f); };
+  return {byte(bg.r), byte(bg.g), byte(bg.b)};
+}
+
+uint64_t Presentation::draw_held_world() {
+  SDL_RenderFlush(target());  // nothing queued may land over the kept pixels
+  std::memcpy(surface_->pixels, held_.data(), canvas_pixels() * 4);
+  painter_.begin(target(), surface_->w, surface_->h, &text_, surface_);
+  return held_signature_;
+}
+
+uint64_t Presentation::draw_world(const Camera* cam, Rgb8 bg, bool hold) {
+  // The world is projected in screen points; a replay plays on at the size it was
+  // recorded at, whatever the canvas is now.
+  const ScreenFit fit = screen_fit(surface_->w, surface_->h);
+  items_.clear();
+  if (cam) world_items(*cam, items_);
+  BackdropPlan plan;
+  if (cam && keep_backdrop_ && !gpu_ && canvas_packed()) plan = plan_backdrop(*cam, fit, bg);
+  begin_world(plan.start, bg);
+  if (cam) draw_world_items(*cam, fit, plan);
+  painter_.flush();
+  return hold ? settle_held_world() : 0;
+}
+
+Presentation::BackdropPlan Presentation::plan_backdrop(const Camera& cam, const ScreenFit& fit,
+                                                       Rgb8 bg) {
+  bool reuse = false;
+  const size_t same = unchanged_items(cam, fit, bg, &reuse);
+  steady_frames_ = same == steady_items_ ? steady_frames_ + 1 : 0;
+  steady_items_ = same;
+  BackdropPlan plan;
+  // Kept once its renderers have drawn alike a few frames running: those that hold still
+  // have settled into their prepared images by then.
+  if (reuse && backdrop_.size() == canvas_pixels())
+    plan.start = backdrop_items_;
+  else if (same > 0 && steady_frames_ > detail::PrepareState::kSteadyFrames)
+    plan.snap_at = same;
+  return plan;
+}
+
+size_t Presentation::unchanged_items(const Camera& cam, const ScreenFit& fit, Rgb8 bg,
+                                     bool* reuse) {
+  // The key of the first i + 1 renderers, compared with last frame's up to the first
+  // change: only the renderers before it are worth a key.
+  detail::Hasher k;
+  k.add(bg.packed());
+  for (float v : {fit.ox, fit.oy, fit.sx, fit.sy}) k.add(v);
+  k.add(surface_->w);
+  k.add(surface_->h);
+  k.add(painter_.prepared_images());
+  size_t same = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    k.add_u64(drawing_key(cam, *items_[i]));
+    const uint64_t key = k.value();
+    const bool was = i < prefix_.size() && prefix_[i] == key;
+    if (i < prefix_.size())
+      prefix_[i] = key;
+    else
+      prefix_.push_back(key);
+    if (i + 1 == backdrop_items_ && key == backdrop_key_) *reuse = true;
+    if (!was) {
+      prefix_.resize(i + 1);
+      break;
+    }
+    same = i + 1;
+  }
+  if (same == items_.size()) prefix_.resize(same);
+  return same;
+}
+
+void Presentation::begin_world(size_t from_backdrop, Rgb8 bg) {
+  SDL_Renderer* r = target();
+  if (from_backdrop > 0) {
+    SDL_RenderFlush(r);  // nothing queued may land over the kept pixels
+    std::memcpy(surface_->pixels, backdrop_.data(), canvas_pixels() * 4);
+  }
+  backdrop_used_ = from_backdrop;
+  painter_.begin(r, surface_->w, surface_->h, &text_, gpu_ ? nullptr : surface_);
+  if (from_backdrop > 0)
+    painter_.resume_signature(backdrop_sig_);
+  else
+    painter_.clear(bg.r, bg.g, bg.b);  // put off row by row: an opaque sky skips it
+}
+
+void Presentation::draw_world_items(const Camera& cam, const ScreenFit& fit,
+                                    const BackdropPlan& plan) {
+  const bool fitted = !fit.identity();
+  if (fitted) {
+    painter_.push_transform();
+    painter_.translate({fit.ox, fit.oy});
+    painter_.scale(Vec2{fit.sx, fit.sy});
+  }
+  for (size_t i = plan.start; i <= items_.size(); ++i) {
+    if (i == plan.snap_at) snap_backdrop(i);
+    if (i < items_.size()) draw_shape_renderer(painter_, cam, *items_[i]);
+  }
+  draw_particles(cam);
+  if (fitted) painter_.pop_transform();
+}
+
+void Presentation::snap_backdrop(size_t items) {
+  painter_.flush();
+  SDL_RenderFlush(target());
+  const auto* px = static_cast<const uint32_t*>(surface_->pixels);
+  backdrop_.assign(px, px + canvas_pixels());
+  backdrop_items_ = items;
+  backdrop_key_ = prefix_[items - 1];
+  backdrop_sig_ = painter_.frame_signature();
+}
+
+uint64_t Presentation::settle_held_world() {
+  // Kept once it draws the same pixels a few times running: its clock creeps, but nothing
+  // moves by a pixel any more (and moving parts have settled into their prepared images).
+  SDL_RenderFlush(target());
+  const size_t pixels = canvas_pixels();
+  const auto* px = static_cast<const uint32_t*>(surface_->pixels);
+  const bool same = held_.size() == pixels && std::memcmp(held_.data(), px, pixels * 4) == 0;
+  held_same_ = same ? held_same_ + 1 : 0;
+  if (held_same_ < 2) {
+    held_.assign(px, px + pixels);
+    return 0;
+  }
+  held_ready_ = true;
+  held_signature_ = painter_.frame_signature();
+  painter_.begin(target(), surface_->w, surface_->h, &text_,
+                 surface_);  // the overlays are signed on their own
+  return held_signature_;
+}
+
+void Presentation::draw_overlays() {
+  for (size_t i = 0; i < overlays_.size(); ++i) {
+    std::shared_ptr<Overlay> o = overlays_[i];  // stays alive if its drawer removes it
+    if (o->draw) o->draw(painter_);
+  }
 }
 
 void Presentation::on_draw() {

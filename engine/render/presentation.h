@@ -16,6 +16,8 @@
 // and its event pump live in engine/platform/window.h, above the input they feed.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,7 @@ namespace eng {
 
 class Camera;
 class ShapeRenderer;
+struct ScreenFit;
 
 class Presentation : public Subsystem {
  public:
@@ -117,8 +120,40 @@ class Presentation : public Subsystem {
   bool make_canvas(int w, int h);
   void free_canvas();
   void draw_particles(const Camera& cam);
-  void draw_world_items(const Camera& cam, bool keep, uint64_t* world_sig);
   void forget_backdrop();
+
+  // The steps of draw_frame.
+  struct Rgb8 {  // the background as the canvas's bytes
+    uint8_t r, g, b;
+    int packed() const { return (r << 16) | (g << 8) | b; }
+  };
+  struct BackdropPlan {
+    size_t start = 0;           // renderers whose pixels come from the kept backdrop
+    size_t snap_at = SIZE_MAX;  // keep the canvas as the backdrop before this renderer
+  };
+  static Rgb8 background_of(const Camera* cam);
+  SDL_Renderer* target() const { return gpu_ ? gpu_ : renderer_; }
+  size_t canvas_pixels() const;
+  /// Rows without padding: the canvas's pixels can be kept and put back whole.
+  bool canvas_packed() const;
+  /// The held world's kept pixels; returns their signature.
+  uint64_t draw_held_world();
+  /// The world drawn afresh; returns its signature once held (0 while it is signed with the
+  /// overlays).
+  uint64_t draw_world(const Camera* cam, Rgb8 bg, bool hold);
+  /// Where the kept backdrop serves this frame and where the canvas is worth keeping.
+  BackdropPlan plan_backdrop(const Camera& cam, const ScreenFit& fit, Rgb8 bg);
+  /// The first renderers that draw as last frame; *reuse when the backdrop's are among them.
+  size_t unchanged_items(const Camera& cam, const ScreenFit& fit, Rgb8 bg, bool* reuse);
+  /// The canvas under the world: the backdrop's pixels or the background, then the painter.
+  void begin_world(size_t from_backdrop, Rgb8 bg);
+  /// The renderers after the backdrop and the particles, fitted to the canvas.
+  void draw_world_items(const Camera& cam, const ScreenFit& fit, const BackdropPlan& plan);
+  /// Keeps the canvas as drawn by the first `items` renderers.
+  void snap_backdrop(size_t items);
+  /// Keeps the world's pixels once they hold still; returns their signature once kept, or 0.
+  uint64_t settle_held_world();
+  void draw_overlays();
 
   struct Overlay {
     int id;

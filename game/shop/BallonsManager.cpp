@@ -189,7 +189,16 @@ void BallonsManager::start() {
 // Every frame
 
 void BallonsManager::update(float dt) {
-  // 1. Progress labels.
+  show_video_progress();
+  show_get_labels();
+  show_panel_buttons();
+  follow_finger();
+  place_marker();
+  turn(dt);
+}
+
+// 1. Progress labels.
+void BallonsManager::show_video_progress() {
   if (eng::ui::Text* t = first_child_text(videoBallsPrices[0]))
     t->text = std::to_string(clockBallAdsWatchCount) + "/5";
   if (eng::ui::Text* t = first_child_text(videoBallsPrices[1]))
@@ -198,7 +207,10 @@ void BallonsManager::update(float dt) {
     t->text = std::to_string(planetBallAdsWatchCount) + "/8";
   if (eng::ui::Text* t = first_child_text(secretBallsPrices[1]))
     t->text = std::to_string(planetGreenBallAdsWatchCount) + "/5";
-  // 2. Get-it labels once the videos are complete.
+}
+
+// 2. Get-it labels once the videos are complete.
+void BallonsManager::show_get_labels() {
   if (!owned(18) && clockBallAdsWatchCount >= 5) {
     show(videoBallsPrices[0], false);
     show(GetClockText, true);
@@ -207,7 +219,10 @@ void BallonsManager::update(float dt) {
     show(videoBallsPrices[1], false);
     show(GetCloudText, true);
   }
-  // 3. The information panel's buttons.
+}
+
+// 3. The information panel's buttons.
+void BallonsManager::show_panel_buttons() {
   if (eng::Object* panel = MissionsPanel.get(); panel && panel->active_self()) {
     if (VideoReward) {
       const bool ready = eng::ads().is_loaded(eng::AdType::RewardedVideo);
@@ -221,7 +236,10 @@ void BallonsManager::update(float dt) {
       show(watchVideoButton, false);
     }
   }
-  // 4. Taps: a press and release without the finger moving away (a drag scrolls the list).
+}
+
+// 4. Taps: a press and release without the finger moving away (a drag scrolls the list).
+void BallonsManager::follow_finger() {
   eng::Input& in = eng::input();
   if (in.pressed_this_frame() && eng::engine().time.frame_count != shownAt) {
     fingerDown = true;
@@ -241,9 +259,6 @@ void BallonsManager::update(float dt) {
     fingerDown = false;
     if (!fingerMoved) tap(pressAt);
   }
-  // 5., 6.
-  place_marker();
-  turn(dt);
 }
 
 void BallonsManager::place_marker() {

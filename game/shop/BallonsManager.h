@@ -145,6 +145,11 @@ class BallonsManager : public eng::Behaviour<BallonsManager> {
   void offer_video(const std::string& text, const char* reward);
   void play_get_coins_animation();
   void stop_get_coins_animation();
+  // The steps of update, in order (then place_marker and turn).
+  void show_video_progress();
+  void show_get_labels();
+  void show_panel_buttons();
+  void follow_finger();
   void tap(eng::Vec2 screen);
   // What a tap does, by the way the balloon is won; `hit` is the display object tapped.
   void tap_goal_balloon(int k, eng::Object* hit);

@@ -2,7 +2,8 @@
 // the chosen balloon floating under it, the coins and the video offer at the top, the two
 // mode buttons and the shop and exit under them; the panels lie over it all, switched off.
 //
-// Sections: tuning | the title | the top bar | the mode buttons | the hint | the scene
+// Sections: tuning | the title | the top bar | the mode buttons | the scene's parts | the hint |
+// the scene
 #include "game/scenes/menu/menu_scene.h"
 
 #include <string>
@@ -63,6 +64,25 @@ constexpr float kShowpieceScale = 2.1f;   // about a fifth of the screen wide
 constexpr int kEndlessScene = 2;
 constexpr float kCalmAfter = 3;  // seconds untouched before the menu steps at a lower rate
 constexpr int kCalmStride = 3;   // then one frame drawn in three: 15 a second at 45
+
+// The top bar, in the corners of the safe area.
+struct TopBarLayout {
+  // The coins: a pill in the top-left corner, the coin at its left end, the count after it.
+  static constexpr ui::Place kCoins = at({0, 1}, {12, 0}, {380, 120}, {0, 1});
+  static constexpr float kCoinsCorner = 60;  // half its height: round ends
+  static constexpr ui::Place kCoin = at({0, 0.5f}, {62, 0}, {104, 104});
+  static constexpr ui::Place kCount = at({0, 0.5f}, {130, 0}, {230, 100}, {0, 0.5f});
+  // The video offer under the coins and as wide: its icon at the left end, then the words.
+  static constexpr ui::Place kGetCoins = at({0, 1}, {12, -140}, {380, 110}, {0, 1});
+  static constexpr float kGetCoinsCorner = 55;  // half its height: round ends
+  static constexpr float kGetCoinsOutline = 6;
+  static constexpr ui::Place kGetCoinsIcon = at({0, 0.5f}, {58, 0}, {76, 76});
+  static constexpr ui::Place kGetCoinsWords = at({0, 0.5f}, {108, 0}, {258, 90}, {0, 0.5f});
+  // The round settings button, in the top-right corner.
+  static constexpr ui::Place kSettings = at({1, 1}, {-80, -75}, {150, 150});
+};
+// The settings' gear, and the hint's gear that points to it.
+constexpr Color kSettingsBlue = Color::rgba8(60, 140, 240);
 
 // World height of a point `from_top` canvas units under the top edge, for a camera at 0.
 float world_y_from_top(float from_top) {
@@ -167,14 +187,12 @@ class CalmMenu : public eng::Behaviour<CalmMenu> {
 // The top bar
 
 MoneyScript* coin_display(Object* root) {
-  ui::Image* pill = deco(root, "Coins", at({0, 1}, {12, 0}, {380, 120}, {0, 1}),
-                         Color{0.05f, 0.08f, 0.3f, 0.32f});
-  pill->corner_radius = 60;
-  ui::Image* coin =
-      deco(pill->object(), "Cristal", at({0, 0.5f}, {62, 0}, {104, 104}), {1, 1, 1, 1});
+  using L = TopBarLayout;
+  ui::Image* pill = deco(root, "Coins", L::kCoins, Color{0.05f, 0.08f, 0.3f, 0.32f});
+  pill->corner_radius = L::kCoinsCorner;
+  ui::Image* coin = deco(pill->object(), "Cristal", L::kCoin, {1, 1, 1, 1});
   coin->sprite = coin_icon();
-  ui::Text* count = label(pill->object(), "CoinsText", "0",
-                          at({0, 0.5f}, {130, 0}, {230, 100}, {0, 0.5f}), kFontTitle);
+  ui::Text* count = label(pill->object(), "CoinsText", "0", L::kCount, kFontTitle);
   count->halign = eng::HAlign::Left;
   auto* money = pill->object()->add<MoneyScript>();
   money->intCristalsText = count;
@@ -183,15 +201,15 @@ MoneyScript* coin_display(Object* root) {
 }
 
 void get_coins_button(const Parts& p) {
-  ui::Image* body = ui::make_image(p.safe, "GetCoins", at({0, 1}, {12, -140}, {380, 110}, {0, 1}),
-                                   Color::rgba8(0, 219, 255), ui::ImageShape::RoundedRect);
-  body->corner_radius = 55;
+  using L = TopBarLayout;
+  ui::Image* body = ui::make_image(p.safe, "GetCoins", L::kGetCoins, Color::rgba8(0, 219, 255),
+                                   ui::ImageShape::RoundedRect);
+  body->corner_radius = L::kGetCoinsCorner;
   body->outline_color = Color{0.0f, 0.2f, 0.35f, 0.35f};
-  body->outline_width = 6;
+  body->outline_width = L::kGetCoinsOutline;
   Object* o = body->object();
-  deco(o, "Icon", at({0, 0.5f}, {58, 0}, {76, 76}), {1, 1, 1, 1})->sprite = video_icon();
-  ui::Text* word = label(o, "Text", LangsInMenu::Word(7),
-                         at({0, 0.5f}, {108, 0}, {258, 90}, {0, 0.5f}), kFontSmall - 6);
+  deco(o, "Icon", L::kGetCoinsIcon, {1, 1, 1, 1})->sprite = video_icon();
+  ui::Text* word = label(o, "Text", LangsInMenu::Word(7), L::kGetCoinsWords, kFontSmall - 6);
   word->halign = eng::HAlign::Left;
   word->wrap = true;  // "Получить монеты" takes two lines rather than shrinking
   MyLangSystem::put(p.lang->MenuButtonsTexts, 7, word);
@@ -302,6 +320,78 @@ void best_run_button(const Parts& p) {
   deco(b->object(), "Icon", at({0, 0.5f}, {58, 0}, {62, 62}), {1, 1, 1, 1})->sprite = replay_icon();
 }
 
+// ---------------------------------------------------------------------------------------
+// The scene's parts
+
+// The language system: every text of the scene, and the settings, read it.
+MyLangSystem* language_system() {
+  Object* o = eng::engine().create_object("LangSystem");
+  auto* lang = o->add<MyLangSystem>();
+  o->add<LangsInMenu>();
+  MyLangSystem::ChooseLang();
+  return lang;
+}
+
+// One music object at a time: a kept one the way here missed is replaced, not doubled.
+eng::AudioSource* menu_music() {
+  eng::Engine& e = eng::engine();
+  if (Object* old = e.find("bgMusic")) e.destroy(old);
+  auto* tune = e.create_object("bgMusic")->add<eng::AudioSource>();
+  tune->loop = true;
+  return tune;
+}
+
+// What the menu drives: its music, the title's parts, the calm rate, the videos.
+void set_up_menu(const Parts& p, eng::AudioSource* tune, Object* title, Object* chosen) {
+  MenuUI* menu = p.menu;
+  Object* root = p.canvas->object();
+  menu->canvas = root;
+  menu->bgMusic = tune->object();
+  menu->bgClips = {eng::clips().get("menu_tune_a"), eng::clips().get("menu_tune_b")};
+  menu->balloonGameName = title;
+  menu->titleParts = {game_name(root), chosen};
+  root->add<CalmMenu>()->title = title;
+  // Only a first visit needs the template; later ones find the copy that is kept.
+  if (!eng::engine().find("AdsManager(Clone)")) menu->AdsManager = kit::make_ads_manager_template();
+}
+
+// The coins and the video offer at the top left, the settings and the gift at the top right.
+void top_bar(const Parts& p) {
+  p.menu->moneyScript = coin_display(p.safe);
+  get_coins_button(p);
+  round_button(p.safe, "Settings", TopBarLayout::kSettings, kSettingsBlue, gear_icon(),
+               call(p.menu, &MenuUI::SettingsPanel));
+  build_gift_button(p);
+}
+
+// Every sound the settings' sound volume reaches: the clicks, the balloon shop's sounds and
+// the tools shop's (which the locations page plays through).
+void follow_sound_volume(SettingsScript* settings, MenuUI* menu, eng::AudioSource* click) {
+  settings->ClickSounds.push_back(click);
+  if (Object* shop = menu->shopPanel.get())
+    if (auto* balloons = shop->get_in_children<BallonsManager>(true))
+      settings->ClickSounds.push_back(balloons->get_component<eng::AudioSource>());
+  if (Object* shop = menu->shopPanel.get())
+    if (auto* source = shop->get<eng::AudioSource>()) settings->ClickSounds.push_back(source);
+}
+
+// The panels over the menu, bottom to top, all switched off.
+void panels(const Parts& p, eng::AudioSource* tune, eng::AudioSource* click) {
+  MenuUI* menu = p.menu;
+  const LevelList levels = build_level_list(p);
+  menu->LevelScroll = levels.panel;
+  attach_level_managers(levels);
+  menu->shopPanel = build_shop_panel(p);
+  SettingsScript* settings = build_settings_panel(p);
+  menu->setScript = settings;
+  menu->settingsPanel = settings->object();
+  settings->bgSource = tune;
+  follow_sound_volume(settings, menu, click);
+  build_reset_panel(p);
+  build_unlock_notice(p);
+  build_control_hint(p);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -316,9 +406,9 @@ Object* build_control_hint(const Parts& p) {
   auto* show = card->add<eng::Animation>();
   pop(show, "show", 0.5f, 1.06f, 0.22f, 0.36f).alpha({{0, 0}, {0.12f, 1}});
   show->play_automatically = true;
-  ui::Image* gear = badge(card, "HintBadge", at({0.5f, 1}, {0, 20}, {190, 190}),
-                          Color::rgba8(60, 140, 240), gear_icon(), 38);
-  gear->object()->child(0)->get<ui::Image>()->color = Color::rgba8(60, 140, 240);
+  ui::Image* gear =
+      badge(card, "HintBadge", at({0.5f, 1}, {0, 20}, {190, 190}), kSettingsBlue, gear_icon(), 38);
+  gear->object()->child(0)->get<ui::Image>()->color = kSettingsBlue;
   ui::Text* text = card_text(card, "HintText", LangsInMenu::Word(14),
                              at({0.5f, 1}, {0, -190}, {780, 360}, {0.5f, 1}), kFontBody, kInk);
   text->wrap = true;
@@ -335,20 +425,9 @@ Object* build_control_hint(const Parts& p) {
 // The scene
 
 void build_menu_scene() {
-  eng::Engine& e = eng::engine();
   eng::Engine::BuildScope scope;
-
-  // The language first: every text made below, and the settings, read it.
-  Object* lang_object = e.create_object("LangSystem");
-  auto* lang = lang_object->add<MyLangSystem>();
-  lang_object->add<LangsInMenu>();
-  MyLangSystem::ChooseLang();
-
-  // One music object at a time: a kept one the way here missed is replaced, not doubled.
-  if (Object* old = e.find("bgMusic")) e.destroy(old);
-  Object* music = e.create_object("bgMusic");
-  auto* tune = music->add<eng::AudioSource>();
-  tune->loop = true;
+  MyLangSystem* lang = language_system();  // first: every text made below reads it
+  eng::AudioSource* tune = menu_music();
 
   // The world: cameras, the chosen location's sky, the title balloon, the chosen balloon.
   const kit::Cameras cams = kit::make_cameras({kCameraDistance});
@@ -361,46 +440,13 @@ void build_menu_scene() {
   ui::Canvas* canvas = ui::make_canvas("Canvas");
   Object* root = canvas->object();
   auto* menu = root->add<MenuUI>();
-  auto* click = kit::add_sound(root, "click");
+  eng::AudioSource* click = kit::add_sound(root, "click");
   const Parts p{canvas, safe_area(root)->object(), menu, lang, cams.main};
-
-  menu->canvas = root;
-  menu->bgMusic = music;
-  menu->bgClips = {eng::clips().get("menu_tune_a"), eng::clips().get("menu_tune_b")};
-  menu->balloonGameName = title;
-  menu->titleParts = {game_name(root), chosen};
-  root->add<CalmMenu>()->title = title;
-  // Only a first visit needs the template; later ones find the copy that is kept.
-  if (!e.find("AdsManager(Clone)")) menu->AdsManager = kit::make_ads_manager_template();
-
-  menu->moneyScript = coin_display(p.safe);
-  get_coins_button(p);
-  round_button(p.safe, "Settings", at({1, 1}, {-80, -75}, {150, 150}), Color::rgba8(60, 140, 240),
-               gear_icon(), call(menu, &MenuUI::SettingsPanel));
-  build_gift_button(p);
+  set_up_menu(p, tune, title, chosen);
+  top_bar(p);
   mode_area(p);
   best_run_button(p);
-
-  // Panels, bottom to top.
-  const LevelList levels = build_level_list(p);
-  menu->LevelScroll = levels.panel;
-  attach_level_managers(levels);
-  menu->shopPanel = build_shop_panel(p);
-  SettingsScript* settings = build_settings_panel(p);
-  menu->setScript = settings;
-  menu->settingsPanel = settings->object();
-  settings->bgSource = tune;
-  settings->ClickSounds.push_back(click);
-  // The balloon shop's sounds follow the sound volume too.
-  if (Object* shop = menu->shopPanel.get())
-    if (auto* balloons = shop->get_in_children<BallonsManager>(true))
-      settings->ClickSounds.push_back(balloons->get_component<eng::AudioSource>());
-  // So do the tools shop's, which the locations page plays through.
-  if (Object* shop = menu->shopPanel.get())
-    if (auto* source = shop->get<eng::AudioSource>()) settings->ClickSounds.push_back(source);
-  build_reset_panel(p);
-  build_unlock_notice(p);
-  build_control_hint(p);
+  panels(p, tune, click);
 }
 
 }  // namespace game
