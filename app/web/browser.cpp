@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/runner.h"
+#include "app/web/measure_run.h"
 #include "app/web/replay_share.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -42,6 +43,10 @@ EM_JS(void, page_ended, (), { Module.updraftEnded(); });
 EM_JS(void, page_failed, (const char* why), { Module.updraftFailed(UTF8ToString(why)); });
 EM_JS(void, page_keep_screen_on, (int on), { Module.updraftKeepScreenOn(!!on); });
 EM_JS(void, page_vibrate, (int ms), { Module.updraftVibrate(ms); });
+// The benchmark's visit (?measure=heavy): its store lives in memory only (pre.js).
+EM_JS(int, page_measuring, (), { return Module.updraftMeasure ? 1 : 0; });
+// Frames the measured run is flown ahead undrawn: every hazard live by then.
+constexpr long kMeasureAheadFrames = 20000;
 // The folder pre.js mounts on IndexedDB before main() (its PERSIST_DIR).
 constexpr const char* kPersistDir = "/persist";
 
@@ -55,6 +60,7 @@ struct Frames {
 };
 Frames frames;
 eng::MainLoop* main_loop = nullptr;
+bool measuring = false;
 
 void end_game() {
   emscripten_cancel_main_loop();
@@ -72,6 +78,7 @@ void frame() {
   page_canvas_size(&w, &h);
   eng::window().resize(w, h);
   const uint64_t t0 = SDL_GetPerformanceCounter();
+  if (measuring) steer_measure_run();
   if (!main_loop->tick()) {
     end_game();
     return;
@@ -99,8 +106,10 @@ int run_browser(const Options& o) {
   eng::start_engine();
   eng::set_device_services(
       {[](bool on) { page_keep_screen_on(on ? 1 : 0); }, [](int ms) { page_vibrate(ms); }});
+  measuring = page_measuring() != 0;
   // Each write reaches the in-memory file at once; the page then copies it to IndexedDB.
-  eng::store().set_write_listener([] { page_file_written(eng::store().path().c_str()); });
+  if (!measuring)
+    eng::store().set_write_listener([] { page_file_written(eng::store().path().c_str()); });
   int w = 0, h = 0;
   page_canvas_size(&w, &h);
   const eng::WindowShow how = opts.present == "gpu"       ? eng::WindowShow::Gpu
@@ -120,7 +129,10 @@ int run_browser(const Options& o) {
     return 2;
   }
   start_replay_links();
-  eng::engine().load_scene_now(0);
+  if (measuring)
+    start_measure_run(kMeasureAheadFrames);
+  else
+    eng::engine().load_scene_now(0);
   static eng::MainLoop loop;  // its clock starts here
   main_loop = &loop;
   // 0: the browser's animation frames pace the game; main() returns and the page runs on.
