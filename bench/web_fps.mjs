@@ -6,6 +6,7 @@
 //   scripts/test-web.sh --no-build >/dev/null   # once: chromium, playwright-core
 //   node bench/web_fps.mjs [--ratios 1,1.5,2,2.625,0] [--seeds 3,7,11] [--slowdown 1,4] [--seconds 6]
 //                          [--present texture|surface|gpu] [--stretch heavy|opening] [--settle S]
+//                          [--web DIR]
 //
 // --stretch heavy (the default): the heaviest stretch of an endless run. The page opened with
 // ?measure=heavy&seed=S&pixelRatio=R flies a run 20 000 frames ahead undrawn with the steady
@@ -46,7 +47,7 @@ const present = option('--present', '');
 const stretch = option('--stretch', 'heavy');
 const settle = Number(option('--settle', '20'));
 if (!['heavy', 'opening'].includes(stretch)) throw new Error(`--stretch heavy|opening, not ${stretch}`);
-const webDir = path.join(root, 'build', 'web');
+const webDir = path.resolve(option('--web', path.join(root, 'build', 'web')));
 
 const server = await serve(webDir);
 const origin = `http://127.0.0.1:${server.address().port}/`;
@@ -120,6 +121,9 @@ for (const slowdown of slowdowns) {
       canvas: [...new Set(runs.map((r) => r.canvas.join(' × ')))].join(', '),
       fps: Math.round(avg('fps') * 10) / 10,
       minFps: Math.round(Math.min(...runs.map((r) => r.fps)) * 10) / 10,
+      maxFps: Math.round(Math.max(...runs.map((r) => r.fps)) * 10) / 10,
+      minMs: Math.round(Math.min(...runs.map((r) => r.mean)) * 10) / 10,
+      maxMeanMs: Math.round(Math.max(...runs.map((r) => r.mean)) * 10) / 10,
       meanMs: Math.round(avg('mean') * 10) / 10,
       maxMs: Math.round(Math.max(...runs.map((r) => r.max)) * 10) / 10,
       objects: Math.round(avg('objects')),
@@ -135,10 +139,10 @@ await browser.close();
 server.close();
 
 console.log(`\n${stretch === 'heavy' ? 'the heavy stretch of a run' : 'the opening of a run'}, seeds ${seeds.join(', ')}, ${seconds} s each`);
-console.log('| processor | pixel ratio | canvas | present | fps (mean, lowest run) | work per frame (mean, longest) | objects, score |');
+console.log('| processor | pixel ratio | canvas | present | fps (mean; runs from, to) | work per frame (mean; runs from, to; longest) | objects, score |');
 console.log('|---|---|---|---|---|---|---|');
 for (const r of rows)
   console.log(
-    `| ${r.slowdown === 1 ? 'this machine' : `${r.slowdown}× slower`} | ${r.ratio} | ${r.canvas} | ${r.present} | ${r.fps}, ${r.minFps} | ${Number.isNaN(r.meanMs) ? '—' : `${r.meanMs} ms, ${r.maxMs} ms`} | ${r.objects}, ${r.score} |`
+    `| ${r.slowdown === 1 ? 'this machine' : `${r.slowdown}× slower`} | ${r.ratio} | ${r.canvas} | ${r.present} | ${r.fps}; ${r.minFps}–${r.maxFps} | ${Number.isNaN(r.meanMs) ? '—' : `${r.meanMs} ms; ${r.minMs}–${r.maxMeanMs} ms; ${r.maxMs} ms`} | ${r.objects}, ${r.score} |`
   );
 fs.writeFileSync(path.join(webDir, 'bench-fps.json'), JSON.stringify(rows, null, 2) + '\n');

@@ -7,7 +7,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "engine/platform/main_loop.h"
 #include "engine/platform/startup.h"
 #include "engine/platform/window.h"
+#include "engine/render/presentation.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
 #include "game/state/phone_manners.h"
@@ -174,6 +177,19 @@ EMSCRIPTEN_KEEPALIVE const char* updraft_state() {
   // Saved strings are not always UTF-8: such bytes become U+FFFD, never an abort.
   text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return text.c_str();
+}
+
+/// The game's last frame at canvas pixel (x, y) from the top-left, as 0xRRGGBB; 0xFFFFFFFF
+/// outside it (the page's test compares it with what the page's canvas shows).
+EMSCRIPTEN_KEEPALIVE unsigned updraft_frame_pixel(int x, int y) {
+  const SDL_Surface* s = eng::presentation().surface();
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0xffffffffu;
+  uint32_t p = 0;
+  std::memcpy(&p,
+              static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
+                  static_cast<size_t>(x) * 4,
+              4);
+  return p & 0xffffffu;
 }
 
 /// Frames run so far and the time the last one took (the page's test reads them).
