@@ -6,7 +6,11 @@
 //   scripts/test-web.sh --no-build >/dev/null   # once: chromium, playwright-core
 //   node bench/web_fps.mjs [--ratios 1,1.5,2,2.625,0] [--seeds 3,7,11] [--slowdown 1,4] [--seconds 6]
 //                          [--present texture|surface|gpu] [--stretch heavy|opening] [--settle S]
-//                          [--web DIR]
+//                          [--web DIR] [--gpu-compositing]
+//
+// --gpu-compositing: Chromium composites the page with SwiftShader as its GPU, as a phone's
+// browser composites on its GPU (headless Chromium composites on the processor otherwise, and
+// reads a WebGL canvas back every frame for it).
 //
 // --stretch heavy (the default): the heaviest stretch of an endless run. The page opened with
 // ?measure=heavy&seed=S&pixelRatio=R flies a run 20 000 frames ahead undrawn with the steady
@@ -51,7 +55,10 @@ const webDir = path.resolve(option('--web', path.join(root, 'build', 'web')));
 
 const server = await serve(webDir);
 const origin = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs });
+const gpuCompositing = process.argv.includes('--gpu-compositing')
+  ? ['--use-gl=angle', '--use-angle=swiftshader', '--ignore-gpu-blocklist', '--enable-gpu-compositing', '--enable-gpu-rasterization']
+  : [];
+const browser = await chromium.launch({ executablePath: findChromium(), args: [...chromiumArgs, ...gpuCompositing] });
 
 
 // From the first frame of a fresh player to a running endless run.
