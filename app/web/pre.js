@@ -116,18 +116,19 @@ Module['updraftCanvasSize'] = function () {
 
 // Frames shown on the page's 2D canvas (the window's surface way, engine/platform/window.cpp):
 // rows y to y + rows of the w × h frame at `rgba` in the game's memory, RGBA bytes, put as they
-// are: no copy or conversion in JavaScript.
+// are: no copy or conversion in JavaScript. False when the canvas is another size by now.
 var frameView = null;
 var frameContext = null;
 Module['updraftPutRows'] = function (rgba, w, h, y, rows) {
   var c = Module['canvas'];
-  if (c.width !== w || c.height !== h) return; // resized since: the next frame is put whole
+  if (c.width !== w || c.height !== h) return false; // resized since: the next frame is put whole
   if (!frameView || frameView.data.buffer !== HEAPU8.buffer || frameView.data.byteOffset !== rgba ||
       frameView.width !== w || frameView.height !== h) {
     frameView = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
   }
   if (!frameContext) frameContext = c.getContext('2d', { alpha: false });
   frameContext.putImageData(frameView, 0, 0, 0, y, w, rows);
+  return true;
 };
 
 // The game's state as the headless runner dumps it, with each object's pixel from the

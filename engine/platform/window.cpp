@@ -24,8 +24,9 @@ namespace {
 
 // The page's 2D canvas takes rows of RGBA bytes (app/web/pre.js puts them straight from the
 // game's memory); the canvas holds B, G, R, A.
-EM_JS(void, page_put_rows, (const void* rgba, int w, int h, int y, int rows),
-      { Module.updraftPutRows(rgba, w, h, y, rows); });
+// 0 when the page's canvas is another size by now (resized since).
+EM_JS(int, page_put_rows, (const void* rgba, int w, int h, int y, int rows),
+      { return Module.updraftPutRows(rgba, w, h, y, rows) ? 1 : 0; });
 
 // The last frame shown, in the page's byte order.
 std::vector<uint32_t> page_frame;
@@ -84,9 +85,12 @@ long long show_on_page(const SDL_Surface& canvas, bool& current) {
     if (first < 0) first = y;
   }
   close_band(canvas.h);
+  bool put = true;
   for (int i = 0; i < n; ++i)
-    page_put_rows(page_frame.data(), canvas.w, canvas.h, bands[i][0], bands[i][1]);
-  current = true;
+    put =
+        page_put_rows(page_frame.data(), canvas.w, canvas.h, bands[i][0], bands[i][1]) != 0 && put;
+  // Rows the page did not take are sent whole with the next frame.
+  current = put;
   return rows;
 }
 
