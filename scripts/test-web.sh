@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the browser page (scripts/build-web.sh) and plays it in headless Chromium as a phone
 # (tests/web/play.mjs): touch, saved progress across a reload and a closed tab, the frame rate;
+# the frames' sharpness and smoothness (sharp-smooth.mjs) and the benchmark's visit (measure.mjs);
 # then as the phone's app (tests/web/app.mjs): installable, offline, a new build taking over,
 # the first frame on a phone line.
 # Installs what a fresh Debian machine lacks: Debian's chromium, and playwright-core from npm at
@@ -54,6 +55,8 @@ fi
 node tests/web/play.mjs "$@" || rc=1
 # Sharpness and smoothness of the frames, in a browser of their own.
 node tests/web/sharp-smooth.mjs "$@" || rc=1
+# The benchmark's visit (?measure=heavy) keeps saved progress as it was.
+node tests/web/measure.mjs "$@" || rc=1
 # The options app.mjs shares with play.mjs, passed on.
 app_args=""
 while [ $# -gt 1 ]; do

@@ -7,11 +7,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/runner.h"
+#include "app/web/measure_run.h"
 #include "app/web/replay_share.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -19,6 +22,7 @@
 #include "engine/platform/main_loop.h"
 #include "engine/platform/startup.h"
 #include "engine/platform/window.h"
+#include "engine/render/presentation.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
 #include "game/state/phone_manners.h"
@@ -42,6 +46,10 @@ EM_JS(void, page_ended, (), { Module.updraftEnded(); });
 EM_JS(void, page_failed, (const char* why), { Module.updraftFailed(UTF8ToString(why)); });
 EM_JS(void, page_keep_screen_on, (int on), { Module.updraftKeepScreenOn(!!on); });
 EM_JS(void, page_vibrate, (int ms), { Module.updraftVibrate(ms); });
+// The benchmark's visit (?measure=heavy): its store lives in memory only (pre.js).
+EM_JS(int, page_measuring, (), { return Module.updraftMeasure ? 1 : 0; });
+// Frames the measured run is flown ahead undrawn: every hazard live by then.
+constexpr long kMeasureAheadFrames = 20000;
 // The folder pre.js mounts on IndexedDB before main() (its PERSIST_DIR).
 constexpr const char* kPersistDir = "/persist";
 
@@ -55,6 +63,7 @@ struct Frames {
 };
 Frames frames;
 eng::MainLoop* main_loop = nullptr;
+bool measuring = false;
 
 void end_game() {
   emscripten_cancel_main_loop();
@@ -72,6 +81,7 @@ void frame() {
   page_canvas_size(&w, &h);
   eng::window().resize(w, h);
   const uint64_t t0 = SDL_GetPerformanceCounter();
+  if (measuring) steer_measure_run();
   if (!main_loop->tick()) {
     end_game();
     return;
@@ -99,8 +109,10 @@ int run_browser(const Options& o) {
   eng::start_engine();
   eng::set_device_services(
       {[](bool on) { page_keep_screen_on(on ? 1 : 0); }, [](int ms) { page_vibrate(ms); }});
+  measuring = page_measuring() != 0;
   // Each write reaches the in-memory file at once; the page then copies it to IndexedDB.
-  eng::store().set_write_listener([] { page_file_written(eng::store().path().c_str()); });
+  if (!measuring)
+    eng::store().set_write_listener([] { page_file_written(eng::store().path().c_str()); });
   int w = 0, h = 0;
   page_canvas_size(&w, &h);
   const eng::WindowShow how = opts.present == "gpu"       ? eng::WindowShow::Gpu
@@ -120,7 +132,10 @@ int run_browser(const Options& o) {
     return 2;
   }
   start_replay_links();
-  eng::engine().load_scene_now(0);
+  if (measuring)
+    start_measure_run(kMeasureAheadFrames);
+  else
+    eng::engine().load_scene_now(0);
   static eng::MainLoop loop;  // its clock starts here
   main_loop = &loop;
   // 0: the browser's animation frames pace the game; main() returns and the page runs on.
@@ -162,6 +177,19 @@ EMSCRIPTEN_KEEPALIVE const char* updraft_state() {
   // Saved strings are not always UTF-8: such bytes become U+FFFD, never an abort.
   text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return text.c_str();
+}
+
+/// The game's last frame at canvas pixel (x, y) from the top-left, as 0xRRGGBB; 0xFFFFFFFF
+/// outside it (the page's test compares it with what the page's canvas shows).
+EMSCRIPTEN_KEEPALIVE unsigned updraft_frame_pixel(int x, int y) {
+  const SDL_Surface* s = eng::presentation().surface();
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0xffffffffu;
+  uint32_t p = 0;
+  std::memcpy(&p,
+              static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
+                  static_cast<size_t>(x) * 4,
+              4);
+  return p & 0xffffffu;
 }
 
 /// Frames run so far and the time the last one took (the page's test reads them).

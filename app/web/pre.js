@@ -16,6 +16,9 @@ Module['postRun'] = Module['postRun'] || [];
 // over saves first.
 Module['preRun'].push(function () {
   FS.mkdir(PERSIST_DIR);
+  // The benchmark's visit (index.html's ?measure=): a store of its own in memory, never
+  // read from IndexedDB nor copied there.
+  if (Module['updraftMeasure']) return;
   FS.mount(IDBFS, {}, PERSIST_DIR);
   addRunDependency('updraft-saved-settings');
   Promise.resolve(Module['updraftGate']).then(function () {
@@ -47,7 +50,7 @@ function persistSettled() {
 // Copies the folder to IndexedDB; a request during a copy (or while copies are held) makes one
 // more copy after it.
 Module['updraftPersist'] = function () {
-  if (persistStopped) return;
+  if (persistStopped || Module['updraftMeasure']) return;
   if (persistRunning || persistHeld) {
     persistAgain = true;
     return;
@@ -109,6 +112,23 @@ Module['updraftFileWritten'] = function (path) {
 Module['updraftCanvasSize'] = function () {
   if (Module['updraftLayout']) return Module['updraftLayout']();
   return [Math.max(1, Math.round(window.innerWidth)), Math.max(1, Math.round(window.innerHeight))];
+};
+
+// Frames shown on the page's 2D canvas (the window's surface way, engine/platform/window.cpp):
+// rows y to y + rows of the w × h frame at `rgba` in the game's memory, RGBA bytes, put as they
+// are: no copy or conversion in JavaScript. False when the canvas is another size by now.
+var frameView = null;
+var frameContext = null;
+Module['updraftPutRows'] = function (rgba, w, h, y, rows) {
+  var c = Module['canvas'];
+  if (c.width !== w || c.height !== h) return false; // resized since: the next frame is put whole
+  if (!frameView || frameView.data.buffer !== HEAPU8.buffer || frameView.data.byteOffset !== rgba ||
+      frameView.width !== w || frameView.height !== h) {
+    frameView = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
+  }
+  if (!frameContext) frameContext = c.getContext('2d', { alpha: false });
+  frameContext.putImageData(frameView, 0, 0, 0, y, w, rows);
+  return true;
 };
 
 // The game's state as the headless runner dumps it, with each object's pixel from the

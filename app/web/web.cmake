@@ -5,7 +5,8 @@ set(UPDRAFT_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
     CACHE FILEPATH "The bold face packed into the page")
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/app/web)
 
-target_sources(updraft PRIVATE ${WEB_DIR}/browser.cpp ${WEB_DIR}/replay_share.cpp)
+target_sources(updraft PRIVATE ${WEB_DIR}/browser.cpp ${WEB_DIR}/replay_share.cpp
+  ${WEB_DIR}/measure_run.cpp)
 # Every current phone browser has WebAssembly's 128-bit vectors: the drawing's blending loops
 # take four pixels at a time (engine/render/blend.h).
 target_compile_options(updraft_engine PRIVATE -msimd128)

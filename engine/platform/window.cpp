@@ -3,6 +3,11 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <wasm_simd128.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +18,84 @@
 #include "engine/ui/input.h"
 
 namespace eng {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page's 2D canvas takes rows of RGBA bytes (app/web/pre.js puts them straight from the
+// game's memory); the canvas holds B, G, R, A.
+// 0 when the page's canvas is another size by now (resized since).
+EM_JS(int, page_put_rows, (const void* rgba, int w, int h, int y, int rows),
+      { return Module.updraftPutRows(rgba, w, h, y, rows) ? 1 : 0; });
+
+// The last frame shown, in the page's byte order.
+std::vector<uint32_t> page_frame;
+
+// Swizzles one row into the page's order; true when it differs from what the row held.
+bool page_row(const uint32_t* src, uint32_t* dst, int w) {
+  v128_t diff = wasm_i32x4_splat(0);
+  int x = 0;
+  for (; x + 4 <= w; x += 4) {
+    const v128_t v = wasm_i8x16_shuffle(wasm_v128_load(src + x), wasm_i32x4_splat(0), 2, 1, 0, 3, 6,
+                                        5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    diff = wasm_v128_or(diff, wasm_v128_xor(v, wasm_v128_load(dst + x)));
+    wasm_v128_store(dst + x, v);
+  }
+  bool changed = wasm_v128_any_true(diff);
+  for (; x < w; ++x) {
+    const uint32_t p = src[x];
+    const uint32_t q = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    changed |= q != dst[x];
+    dst[x] = q;
+  }
+  return changed;
+}
+
+// The page's 2D canvas: changed rows only, in bands, as the window's surface takes them.
+// Returns the rows sent; `current`: the page shows the last frame put.
+long long show_on_page(const SDL_Surface& canvas, bool& current) {
+  const size_t px = static_cast<size_t>(canvas.w) * canvas.h;
+  if (page_frame.size() != px) {
+    page_frame.assign(px, 0);
+    current = false;
+  }
+  long long rows = 0;
+  int bands[16][2];  // first row, rows; too many: the last grows to take the rest
+  int n = 0, first = -1;
+  auto close_band = [&](int end) {
+    if (first < 0) return;
+    if (n == 16) {
+      bands[n - 1][1] = end - bands[n - 1][0];
+    } else {
+      bands[n][0] = first;
+      bands[n++][1] = end - first;
+    }
+    first = -1;
+  };
+  for (int y = 0; y < canvas.h; ++y) {
+    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(canvas.pixels) +
+                                                        static_cast<size_t>(y) * canvas.pitch);
+    const bool changed =
+        page_row(src, page_frame.data() + static_cast<size_t>(y) * canvas.w, canvas.w);
+    if (current && !changed) {
+      close_band(y);
+      continue;
+    }
+    ++rows;
+    if (first < 0) first = y;
+  }
+  close_band(canvas.h);
+  bool put = true;
+  for (int i = 0; i < n; ++i)
+    put =
+        page_put_rows(page_frame.data(), canvas.w, canvas.h, bands[i][0], bands[i][1]) != 0 && put;
+  // Rows the page did not take are sent whole with the next frame.
+  current = put;
+  return rows;
+}
+
+}  // namespace
+#endif
 
 Window& window() {
   static Window w;
@@ -130,6 +213,15 @@ void Window::canvas_released() {
 }
 
 void Window::show(const SDL_Surface& canvas) {
+#ifdef __EMSCRIPTEN__
+  if (how_ == WindowShow::Surface) {
+    if (const long long rows = show_on_page(canvas, surface_current_); rows > 0) {
+      rows_shown_ += rows;
+      ++frames_shown_;
+    }
+    return;
+  }
+#endif
   if (how_ == WindowShow::Surface) {
     show_on_surface(canvas);
     return;

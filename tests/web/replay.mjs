@@ -120,10 +120,21 @@ async function main() {
     }
     await touch('touchEnd', at.x, at.y);
     await tap(page, 'WatchRun').catch(() => {});
-    await until(page, 'the loss card', (st) => !!objectNamed(st, 'WatchRun'), 90000);
-    await page.waitForTimeout(600);
-    await tap(page, 'WatchRun');
-    await until(page, 'the run watched', (st) => !!objectNamed(st, 'ReplayShare'), 20000);
+    await until(page, 'the loss card or the run watched', (st) => !!objectNamed(st, 'WatchRun') || !!objectNamed(st, 'ReplayShare'), 90000);
+    // A tap reaches the game at its next frame: the card may still show just after the one
+    // above was taken. Its button is tapped until the run is watched.
+    for (const end = Date.now() + 30000; ; ) {
+      const st = await state(page);
+      if (objectNamed(st, 'ReplayShare')) break;
+      if (Date.now() > end) throw new Error('timed out waiting for the run watched');
+      const w = objectNamed(st, 'WatchRun');
+      if (w && w.sw > 0) {
+        await page.waitForTimeout(600);
+        if (objectNamed(await state(page), 'ReplayShare')) break;
+        await tap(page, 'WatchRun');
+      }
+      await page.waitForTimeout(300);
+    }
     await page.waitForTimeout(300);
     await tap(page, 'ReplayShare');
     await page.waitForTimeout(300);

@@ -134,6 +134,49 @@ async function main() {
     await context.close();
   });
 
+  await step('the page shows the game\'s frames as drawn, pixel for pixel, on the menu and in a run', async () => {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(origin + '?seed=5');
+    const first = await waitForFirstFrame(page);
+    // The page's canvas against the game's own frame at a grid of points, in one task (no frame
+    // runs between the reads). Only the 2D canvas can be read back; a WebGL one shows the same
+    // texture on a machine with a GPU.
+    const compare = () =>
+      page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let points = 0, differ = 0, colours = new Set();
+        for (let gy = 0; gy < 96; gy++)
+          for (let gx = 0; gx < 48; gx++) {
+            const x = Math.floor(((gx + 0.5) * c.width) / 48), y = Math.floor(((gy + 0.5) * c.height) / 96);
+            const i = (y * c.width + x) * 4;
+            const shown = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
+            const drawn = Module._updraft_frame_pixel(x, y) >>> 0;
+            points++;
+            colours.add(drawn);
+            if (shown !== drawn) differ++;
+          }
+        return { points, differ, colours: colours.size };
+      });
+    if (first.present !== 'surface') {
+      check(true, `frames go to a WebGL texture here (${first.present}): not read back`);
+    } else {
+      await until(page, 'the consent question', (st) => st.scene.name === 'Consent' && !!objectNamed(st, 'ConsentAnswer'), 20000);
+      await tapObject(page, 'ConsentAnswer');
+      await until(page, 'the menu', (st) => st.scene.name === 'Menu' && !!objectNamed(st, 'Arcade'), 20000);
+      await page.waitForTimeout(1500);
+      const menu = await compare();
+      check(menu.differ === 0 && menu.colours > 20, `the menu: ${menu.differ} of ${menu.points} points differ (${menu.colours} colours)`);
+      await tapObject(page, 'Arcade');
+      await until(page, 'the endless run', (st) => st.scene.name === 'Endless' && !!objectTagged(st, 'Player'), 20000);
+      await page.waitForTimeout(2000);
+      const run = await compare();
+      check(run.differ === 0 && run.colours > 20, `a run: ${run.differ} of ${run.points} points differ (${run.colours} colours)`);
+    }
+    await context.close();
+  });
+
   await browser.close();
   server.close();
   if (failures.length) {
