@@ -762,6 +762,80 @@ void Painter::blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color 
   }
 }
 
+// Device point of mask pixel corner (i, j) = o + i·u + j·v. Each target pixel's centre is
+// mapped back into the mask and sampled bilinearly (eight-bit fractions: a whole-pixel
+// offset samples the texels themselves, as the still path blends them), then blended
+// through the same row loop as a still text.
+void Painter::blend_mask_turned(const uint8_t* mask, int w, int h, Vec2 o, Vec2 u, Vec2 v, Color c,
+                                const ClipBox& clip) {
+  const float det = u.x * v.y - u.y * v.x;
+  if (std::fabs(det) < 1e-12f || w <= 0 || h <= 0) return;
+  const float alpha = clampf(c.a * opacity_, 0.0f, 1.0f);
+  if (alpha <= 0) return;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Vec2 corners[4] = {o, o + u * fw, o + v * fh, o + u * fw + v * fh};
+  float lo_x = corners[0].x, hi_x = lo_x, lo_y = corners[0].y, hi_y = lo_y;
+  for (const Vec2& q : corners) {
+    lo_x = std::min(lo_x, q.x);
+    hi_x = std::max(hi_x, q.x);
+    lo_y = std::min(lo_y, q.y);
+    hi_y = std::max(hi_y, q.y);
+  }
+  const int x0 = std::max({static_cast<int>(std::floor(lo_x)), clip.x0, 0});
+  const int x1 = std::min({static_cast<int>(std::ceil(hi_x)), clip.x1, target_->w});
+  const int y0 = std::max({static_cast<int>(std::floor(lo_y)), clip.y0, 0});
+  const int y1 = std::min({static_cast<int>(std::ceil(hi_y)), clip.y1, target_->h});
+  if (x1 <= x0 || y1 <= y0) return;
+  settle(y0, y1);
+  uint32_t weight[256];
+  for (int m = 0; m < 256; ++m) {
+    uint32_t a = static_cast<uint32_t>(static_cast<float>(m) * alpha + 0.5f);
+    weight[m] = a + (a >> 7);
+  }
+  const uint32_t r = to_byte(c.r), g = to_byte(c.g), bl = to_byte(c.b);
+  // Mask coordinates per pixel along a row; each row's start is mapped afresh, so rounding
+  // never piles up down the text. Texel centres lie at half pixels (hence the − 0.5).
+  const float di_dx = v.y / det, dj_dx = -u.y / det;
+  auto tap = [&](int i, int j) -> uint32_t {
+    return (i < 0 || j < 0 || i >= w || j >= h) ? 0u : mask[static_cast<size_t>(j) * w + i];
+  };
+  const int n = x1 - x0;
+  turned_row_.resize(static_cast<size_t>(n) + 4);
+  uint8_t* cov = turned_row_.data();
+  for (int yy = y0; yy < y1; ++yy) {
+    const float px = static_cast<float>(x0) + 0.5f - o.x, py = static_cast<float>(yy) + 0.5f - o.y;
+    float si = (px * v.y - py * v.x) / det - 0.5f, sj = (u.x * py - u.y * px) / det - 0.5f;
+    bool any = false;
+    for (int k = 0; k < n; ++k, si += di_dx, sj += dj_dx) {
+      if (si <= -1 || sj <= -1 || si >= fw || sj >= fh) {
+        cov[k] = 0;
+        continue;
+      }
+      const float fi = std::floor(si), fj = std::floor(sj);
+      const int i = static_cast<int>(fi), j = static_cast<int>(fj);
+      const uint32_t ax = static_cast<uint32_t>((si - fi) * 256 + 0.5f),
+                     ay = static_cast<uint32_t>((sj - fj) * 256 + 0.5f);
+      uint32_t top, bot;
+      if (i >= 0 && j >= 0 && i + 1 < w && j + 1 < h) {
+        const uint8_t* m = mask + static_cast<size_t>(j) * w + i;
+        top = m[0] * (256 - ax) + m[1] * ax;
+        bot = m[w] * (256 - ax) + m[w + 1] * ax;
+      } else {
+        top = tap(i, j) * (256 - ax) + tap(i + 1, j) * ax;
+        bot = tap(i, j + 1) * (256 - ax) + tap(i + 1, j + 1) * ax;
+      }
+      const uint32_t m = (top * (256 - ay) + bot * ay + 32768) >> 16;
+      cov[k] = static_cast<uint8_t>(m);
+      any |= m != 0;
+    }
+    if (!any) continue;
+    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                static_cast<size_t>(yy) * target_->pitch) +
+                    x0;
+    detail::blend_row_masked(row, cov, weight, n, r, g, bl);
+  }
+}
+
 void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle& style) {
   if (!text_ || !text_->ready() || text.empty() || !renderer_) return;
   float s = transform_scale();
@@ -815,6 +889,29 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
     SDL_FRect dst{dx, dy, static_cast<float>(img->width), static_cast<float>(img->height)};
     SDL_RenderCopyF(renderer_, img->texture, nullptr, &dst);
     sdl_pending_ = true;
+    ++stat_batches_;
+    return;
+  }
+  if (target_ && !img->mask.empty()) {
+    // Turned (a praise swinging in): sampled from the mask here, not sent as SDL's software
+    // triangles, which cost about 200 instructions a pixel.
+    const Vec2 o = xf_.apply({x, y + h});  // the mask's top-left corner
+    const Vec2 u{xf_.a / s, xf_.b / s}, v{-xf_.c / s, -xf_.d / s};
+    sig_.add_u64(reinterpret_cast<uintptr_t>(img->texture));
+    sig_.add(o);
+    sig_.add(u);
+    sig_.add(v);
+    sig_.add(style.color);
+    sig_.add(opacity_);
+    sign_clip();
+    set_texture(nullptr);
+    send_batch();
+    if (sdl_pending_) {
+      SDL_RenderFlush(renderer_);
+      sdl_pending_ = false;
+    }
+    ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+    blend_mask_turned(img->mask.data(), img->width, img->height, o, u, v, style.color, b);
     ++stat_batches_;
     return;
   }

@@ -275,6 +275,8 @@ class Painter {
   void contour(const Vec2* dev, int n, bool solid);
   void sign_clip();
   void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip);
+  void blend_mask_turned(const uint8_t* mask, int w, int h, Vec2 o, Vec2 u, Vec2 v, Color c,
+                         const ClipBox& clip);
   void apply_clip();
   void push_vertex(Vec2 device, Color c, float u, float v);
   // Paths in device pixels, filled by the coverage rasteriser.
@@ -316,6 +318,7 @@ class Painter {
   std::vector<Vec2> pts_, pts2_, dev_, dev2_;
   std::vector<Vec2> dir_, side_a_, side_b_, disc_;
   std::vector<Color> cols_;
+  std::vector<uint8_t> turned_row_;  // a turned text's coverage, one row
 
   int stat_triangles_ = 0;
   int stat_batches_ = 0;

@@ -836,6 +836,84 @@ SDL_Surface* copy_of(SDL_Surface* s) {
   return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
 }
 
+TEST_F(RenderPainter, ATurnedTextIsSampledFromItsMaskWhereSdlWouldDrawIt) {
+  // A turned text is blended from its mask by the painter itself. Turned by a hair at a whole
+  // pixel it gives the still text's bytes; turned for real it lands where SDL's own textured
+  // triangles put it, with about the same ink, and stays inside its clip.
+  struct Target {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ~Target() {
+      SDL_DestroyRenderer(r);
+      SDL_FreeSurface(s);
+    }
+    uint32_t at(int x, int y) const {
+      return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
+    }
+  };
+  const Color ink{1, 0.75f, 0.9f, 0.8f};
+  auto draw = [&](Target& t, bool own_pixels, float degrees, const Rect* clip) {
+    SDL_SetRenderDrawColor(t.r, 30, 60, 90, 255);
+    SDL_RenderClear(t.r);
+    TextSystem texts;  // its textures belong to this target's renderer
+    ASSERT_TRUE(texts.init());
+    texts.set_renderer(t.r);
+    Painter p;
+    p.begin(t.r, 200, 300, &texts, own_pixels ? t.s : nullptr);
+    if (clip) p.push_clip(*clip);
+    p.push_transform();
+    p.translate({100, 150});
+    p.rotate(degrees);
+    p.draw_text("Жук 7", {-80, -20, 160, 40}, TextStyle{34, ink, HAlign::Left, VAlign::Top});
+    p.pop_transform();
+    if (clip) p.pop_clip();
+    p.end();
+    SDL_RenderFlush(t.r);
+  };
+  struct Ink {
+    long sum = 0;
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  };
+  auto ink_of = [](const Target& t) {
+    Ink k;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const int red = static_cast<int>((t.at(x, y) >> 16) & 0xFF) - 30;
+        if (red <= 0) continue;
+        k.sum += red;
+        if (red > 40) {
+          k.x0 = std::min(k.x0, x), k.x1 = std::max(k.x1, x);
+          k.y0 = std::min(k.y0, y), k.y1 = std::max(k.y1, y);
+        }
+      }
+    return k;
+  };
+  Target still, hair;
+  draw(still, true, 0, nullptr);
+  draw(hair, true, 1e-4f, nullptr);
+  EXPECT_EQ(worst_difference(still.s, hair.s), 0);
+  EXPECT_GT(ink_of(still).sum, 0);
+
+  for (float degrees : {-8.0f, 4.0f, 33.0f}) {
+    SCOPED_TRACE(degrees);
+    Target ours, sdl;
+    draw(ours, true, degrees, nullptr);
+    draw(sdl, false, degrees, nullptr);
+    const Ink a = ink_of(ours), b = ink_of(sdl);
+    EXPECT_NEAR(static_cast<double>(a.sum), static_cast<double>(b.sum), 0.05 * b.sum);
+    for (auto [u, v] : {std::pair{a.x0, b.x0}, {a.x1, b.x1}, {a.y0, b.y0}, {a.y1, b.y1}})
+      EXPECT_NEAR(u, v, 2);
+  }
+
+  const Rect clip{60, 0, 60, 300};  // x 60..120 in target pixels
+  Target clipped;
+  draw(clipped, true, -8, &clip);
+  const Ink k = ink_of(clipped);
+  EXPECT_GT(k.sum, 0);
+  EXPECT_GE(k.x0, 60);
+  EXPECT_LT(k.x1, 120);
+}
+
 class RenderPrepared : public RenderFrame {
  protected:
   // A still scene of the kinds of parts the game uses, through a perspective camera.
