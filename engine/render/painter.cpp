@@ -802,19 +802,35 @@ void Painter::blend_mask_turned(const uint8_t* mask, int w, int h, Vec2 o, Vec2 
   const int n = x1 - x0;
   turned_row_.resize(static_cast<size_t>(n) + 4);
   uint8_t* cov = turned_row_.data();
+  // The pixels k of a row where f0 + k·df lies strictly inside (lo, hi), widened by one.
+  auto span = [n](float f0, float df, float lo, float hi, int& ka, int& kb) {
+    if (std::fabs(df) < 1e-9f) {
+      if (f0 <= lo || f0 >= hi) kb = ka;
+      return;
+    }
+    float k0 = (lo - f0) / df, k1 = (hi - f0) / df;
+    if (k0 > k1) std::swap(k0, k1);
+    ka = std::max(ka, static_cast<int>(std::max(k0, -1.0f)));
+    kb = std::min(kb, static_cast<int>(std::min(k1, static_cast<float>(n))) + 2);
+  };
   for (int yy = y0; yy < y1; ++yy) {
     const float px = static_cast<float>(x0) + 0.5f - o.x, py = static_cast<float>(yy) + 0.5f - o.y;
-    float si = (px * v.y - py * v.x) / det - 0.5f, sj = (u.x * py - u.y * px) / det - 0.5f;
-    bool any = false;
-    for (int k = 0; k < n; ++k, si += di_dx, sj += dj_dx) {
-      if (si <= -1 || sj <= -1 || si >= fw || sj >= fh) {
-        cov[k] = 0;
-        continue;
-      }
-      const float fi = std::floor(si), fj = std::floor(sj);
-      const int i = static_cast<int>(fi), j = static_cast<int>(fj);
-      const uint32_t ax = static_cast<uint32_t>((si - fi) * 256 + 0.5f),
-                     ay = static_cast<uint32_t>((sj - fj) * 256 + 0.5f);
+    const float si0 = (px * v.y - py * v.x) / det - 0.5f, sj0 = (u.x * py - u.y * px) / det - 0.5f;
+    int ka = 0, kb = n;
+    span(si0, di_dx, -1, fw, ka, kb);
+    span(sj0, dj_dx, -1, fh, ka, kb);
+    kb = std::min(kb, n);
+    ka = std::max(ka, 0);
+    int first = n, last = -1;
+    for (int k = ka; k < kb; ++k) {
+      const float si = si0 + static_cast<float>(k) * di_dx,
+                  sj = sj0 + static_cast<float>(k) * dj_dx;
+      cov[k] = 0;
+      if (si <= -1 || sj <= -1 || si >= fw || sj >= fh) continue;
+      // Both above −1, so truncating one up is the floor (std::floor is a call here).
+      const int i = static_cast<int>(si + 1) - 1, j = static_cast<int>(sj + 1) - 1;
+      const uint32_t ax = static_cast<uint32_t>((si - static_cast<float>(i)) * 256 + 0.5f),
+                     ay = static_cast<uint32_t>((sj - static_cast<float>(j)) * 256 + 0.5f);
       uint32_t top, bot;
       if (i >= 0 && j >= 0 && i + 1 < w && j + 1 < h) {
         const uint8_t* m = mask + static_cast<size_t>(j) * w + i;
@@ -825,14 +841,16 @@ void Painter::blend_mask_turned(const uint8_t* mask, int w, int h, Vec2 o, Vec2 
         bot = tap(i, j + 1) * (256 - ax) + tap(i + 1, j + 1) * ax;
       }
       const uint32_t m = (top * (256 - ay) + bot * ay + 32768) >> 16;
+      if (!m) continue;
       cov[k] = static_cast<uint8_t>(m);
-      any |= m != 0;
+      first = std::min(first, k);
+      last = k;
     }
-    if (!any) continue;
+    if (last < first) continue;
     uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
                                                 static_cast<size_t>(yy) * target_->pitch) +
                     x0;
-    detail::blend_row_masked(row, cov, weight, n, r, g, bl);
+    detail::blend_row_masked(row + first, cov + first, weight, last - first + 1, r, g, bl);
   }
 }
 

@@ -853,8 +853,7 @@ TEST_F(RenderPainter, ATurnedTextIsSampledFromItsMaskWhereSdlWouldDrawIt) {
   };
   const Color ink{1, 0.75f, 0.9f, 0.8f};
   auto draw = [&](Target& t, bool own_pixels, float degrees, const Rect* clip) {
-    SDL_SetRenderDrawColor(t.r, 30, 60, 90, 255);
-    SDL_RenderClear(t.r);
+    SDL_FillRect(t.s, nullptr, 0xFF1E3C5Au);
     TextSystem texts;  // its textures belong to this target's renderer
     ASSERT_TRUE(texts.init());
     texts.set_renderer(t.r);
@@ -910,8 +909,11 @@ TEST_F(RenderPainter, ATurnedTextIsSampledFromItsMaskWhereSdlWouldDrawIt) {
   draw(clipped, true, -8, &clip);
   const Ink k = ink_of(clipped);
   EXPECT_GT(k.sum, 0);
-  EXPECT_GE(k.x0, 60);
-  EXPECT_LT(k.x1, 120);
+  int outside = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 200; ++x)
+      outside += (x < 60 || x >= 120) && clipped.at(x, y) != 0xFF1E3C5Au;
+  EXPECT_EQ(outside, 0);
 }
 
 class RenderPrepared : public RenderFrame {
