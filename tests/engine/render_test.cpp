@@ -916,6 +916,77 @@ TEST_F(RenderPainter, ATurnedTextIsSampledFromItsMaskWhereSdlWouldDrawIt) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RenderPainter, AnOutlinedTextTurnedIsComposedOnceStillItIsTenBlends) {
+  // Still, an outlined text is its shadow, eight ring copies and its fill, each blended as a
+  // plain text: the same bytes. Turned, the look is composed once and sampled: close to the
+  // ten turned masks it replaces (a few units at edges where the ring's fractional copies
+  // land on whole pixels).
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* ra = SDL_CreateSoftwareRenderer(a);
+  SDL_Renderer* rb = SDL_CreateSoftwareRenderer(b);
+  const Color fill{1, 0.77f, 0.9f, 1}, ring{0.28f, 0.03f, 0.22f, 1};
+  TextOutline ol;
+  ol.color = ring;
+  ol.width = 3;
+  ol.shadow = Color{0.2f, 0.02f, 0.2f, 0.45f};
+  ol.shadow_offset = {2, -3};
+  const Rect box{-80, -25, 160, 50};
+  auto frame = [&](SDL_Surface* s, SDL_Renderer* r, float degrees, float opacity, bool composed) {
+    SDL_FillRect(s, nullptr, 0xFF3060A0u);
+    Painter p;
+    p.begin(r, 200, 300, &presentation().text(), s);
+    p.push_opacity(opacity);
+    p.push_transform();
+    p.translate({100, 150});
+    p.rotate(degrees);
+    const TextStyle st{30, fill};
+    if (composed) {
+      p.draw_text_outlined("Отлично!", box, st, ol);
+    } else {
+      TextStyle layer = st;
+      layer.color = ol.shadow;
+      p.draw_text("Отлично!", {box.x + 2, box.y - 3, box.w, box.h}, layer);
+      layer.color = ring;
+      const float w = 3, d = 3 * 0.7071f;
+      for (Vec2 o : {Vec2{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}})
+        p.draw_text("Отлично!", {box.x + o.x, box.y + o.y, box.w, box.h}, layer);
+      p.draw_text("Отлично!", box, st);
+    }
+    p.pop_transform();
+    p.pop_opacity();
+    p.end();
+  };
+  for (float opacity : {1.0f, 0.6f}) {
+    frame(a, ra, 0, opacity, true);
+    frame(b, rb, 0, opacity, false);
+    EXPECT_EQ(worst_difference(a, b), 0) << "still, opacity " << opacity;
+    for (float degrees : {-8.0f, 4.0f, 25.0f}) {
+      SCOPED_TRACE(degrees);
+      frame(a, ra, degrees, opacity, true);
+      frame(b, rb, degrees, opacity, false);
+      long total = 0, far = 0;
+      for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 200; ++x) {
+          const uint32_t u = static_cast<uint32_t*>(a->pixels)[y * a->pitch / 4 + x];
+          const uint32_t v = static_cast<uint32_t*>(b->pixels)[y * b->pitch / 4 + x];
+          int dmax = 0;
+          for (int sh : {0, 8, 16})
+            dmax = std::max(dmax, std::abs(static_cast<int>((u >> sh) & 0xFF) -
+                                           static_cast<int>((v >> sh) & 0xFF)));
+          total += dmax;
+          far += dmax > 48;
+        }
+      EXPECT_LT(total / (200.0 * 300.0), 2.5) << "mean difference per pixel";
+      EXPECT_LT(far, 60) << "pixels far off";
+    }
+  }
+  SDL_DestroyRenderer(ra);
+  SDL_DestroyRenderer(rb);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
 class RenderPrepared : public RenderFrame {
  protected:
   // A still scene of the kinds of parts the game uses, through a perspective camera.
