@@ -161,6 +161,8 @@ void draw_at(benchmark::State& state, int w, int h, double target_ms) {
     total += p.last_draw_ms();
     ++n;
   }
+  // UPDRAFT_DRAW_SHOT=FILE keeps the last frame drawn as PNG, to look at what was measured.
+  if (const char* shot = std::getenv("UPDRAFT_DRAW_SHOT")) p.save_screenshot(shot);
   report(state, r);
   eng::Painter& painter = p.painter();
   state.counters["from_images"] = painter.prepared_drawn();

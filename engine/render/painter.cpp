@@ -762,6 +762,272 @@ void Painter::blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color 
   }
 }
 
+namespace {
+
+// Walks the target pixels a w × h picture covers when its pixel corner (i, j) lands on
+// o + i·u + j·v: for each row, `row(y, x0, ka, kb, si0, sj0, di, dj)` gets the stretch
+// [ka, kb) of pixels from x0 the picture can reach and the picture coordinates (of texel
+// centres) at the row's first pixel, with their steps along the row. Each row's start is
+// mapped afresh, so rounding never piles up down the picture.
+template <class Row>
+void turned_rows(int w, int h, Vec2 o, Vec2 u, Vec2 v, int cx0, int cy0, int cx1, int cy1,
+                 Row row) {
+  const float det = u.x * v.y - u.y * v.x;
+  if (std::fabs(det) < 1e-12f || w <= 0 || h <= 0) return;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Vec2 corners[4] = {o, o + u * fw, o + v * fh, o + u * fw + v * fh};
+  float lo_x = corners[0].x, hi_x = lo_x, lo_y = corners[0].y, hi_y = lo_y;
+  for (const Vec2& q : corners) {
+    lo_x = std::min(lo_x, q.x);
+    hi_x = std::max(hi_x, q.x);
+    lo_y = std::min(lo_y, q.y);
+    hi_y = std::max(hi_y, q.y);
+  }
+  const int x0 = std::max(static_cast<int>(std::floor(lo_x)), cx0);
+  const int x1 = std::min(static_cast<int>(std::ceil(hi_x)), cx1);
+  const int y0 = std::max(static_cast<int>(std::floor(lo_y)), cy0);
+  const int y1 = std::min(static_cast<int>(std::ceil(hi_y)), cy1);
+  if (x1 <= x0 || y1 <= y0) return;
+  const int n = x1 - x0;
+  const float di = v.y / det, dj = -u.y / det;
+  // The pixels k of a row where f0 + k·df lies strictly inside (lo, hi), widened by one.
+  auto span = [n](float f0, float df, float lo, float hi, int& ka, int& kb) {
+    if (std::fabs(df) < 1e-9f) {
+      if (f0 <= lo || f0 >= hi) kb = ka;
+      return;
+    }
+    float k0 = (lo - f0) / df, k1 = (hi - f0) / df;
+    if (k0 > k1) std::swap(k0, k1);
+    ka = std::max(ka, static_cast<int>(clampf(k0, -1.0f, static_cast<float>(n))));
+    kb = std::min(kb, static_cast<int>(clampf(k1, -1.0f, static_cast<float>(n))) + 2);
+  };
+  for (int y = y0; y < y1; ++y) {
+    const float px = static_cast<float>(x0) + 0.5f - o.x, py = static_cast<float>(y) + 0.5f - o.y;
+    // Texel centres lie at half pixels (hence the − 0.5).
+    const float si0 = (px * v.y - py * v.x) / det - 0.5f, sj0 = (u.x * py - u.y * px) / det - 0.5f;
+    int ka = 0, kb = n;
+    span(si0, di, -1, fw, ka, kb);
+    span(sj0, dj, -1, fh, ka, kb);
+    ka = std::max(ka, 0);
+    kb = std::min(kb, n);
+    if (ka < kb) row(y, x0, ka, kb, si0, sj0, di, dj);
+  }
+}
+
+}  // namespace
+
+// Each target pixel's centre is mapped back into the mask and sampled bilinearly
+// (eight-bit fractions: a whole-pixel offset samples the texels themselves, as the still
+// path blends them), then blended through the same row loop as a still text.
+void Painter::blend_mask_turned(const uint8_t* mask, int w, int h, Vec2 o, Vec2 u, Vec2 v, Color c,
+                                const ClipBox& clip) {
+  const float alpha = clampf(c.a * opacity_, 0.0f, 1.0f);
+  if (alpha <= 0) return;
+  uint32_t weight[256];
+  for (int m = 0; m < 256; ++m) {
+    uint32_t a = static_cast<uint32_t>(static_cast<float>(m) * alpha + 0.5f);
+    weight[m] = a + (a >> 7);
+  }
+  const uint32_t r = to_byte(c.r), g = to_byte(c.g), bl = to_byte(c.b);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  auto tap = [&](int i, int j) -> uint32_t {
+    return (i < 0 || j < 0 || i >= w || j >= h) ? 0u : mask[static_cast<size_t>(j) * w + i];
+  };
+  turned_row_.resize(static_cast<size_t>(target_->w) + 4);
+  uint8_t* cov = turned_row_.data();
+  turned_rows(
+      w, h, o, u, v, std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, target_->w),
+      std::min(clip.y1, target_->h),
+      [&](int y, int x0, int ka, int kb, float si0, float sj0, float di, float dj) {
+        int first = kb, last = -1;
+        for (int k = ka; k < kb; ++k) {
+          const float si = si0 + static_cast<float>(k) * di, sj = sj0 + static_cast<float>(k) * dj;
+          cov[k] = 0;
+          if (si <= -1 || sj <= -1 || si >= fw || sj >= fh) continue;
+          // Both above −1, so truncating one up is the floor (std::floor is a call).
+          const int i = static_cast<int>(si + 1) - 1, j = static_cast<int>(sj + 1) - 1;
+          const uint32_t ax = static_cast<uint32_t>((si - static_cast<float>(i)) * 256 + 0.5f),
+                         ay = static_cast<uint32_t>((sj - static_cast<float>(j)) * 256 + 0.5f);
+          uint32_t top, bot;
+          if (i >= 0 && j >= 0 && i + 1 < w && j + 1 < h) {
+            const uint8_t* m = mask + static_cast<size_t>(j) * w + i;
+            top = m[0] * (256 - ax) + m[1] * ax;
+            bot = m[w] * (256 - ax) + m[w + 1] * ax;
+          } else {
+            top = tap(i, j) * (256 - ax) + tap(i + 1, j) * ax;
+            bot = tap(i, j + 1) * (256 - ax) + tap(i + 1, j + 1) * ax;
+          }
+          const uint32_t m = (top * (256 - ay) + bot * ay + 32768) >> 16;
+          if (!m) continue;
+          cov[k] = static_cast<uint8_t>(m);
+          first = std::min(first, k);
+          last = k;
+        }
+        if (last < first) return;
+        settle(y, y + 1);
+        uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                   static_cast<size_t>(y) * target_->pitch) +
+                       x0;
+        detail::blend_row_masked(px + first, cov + first, weight, last - first + 1, r, g, bl);
+      });
+}
+
+void Painter::blend_image_turned(const uint32_t* img, int w, int h, Vec2 o, Vec2 u, Vec2 v,
+                                 const ClipBox& clip) {
+  const uint32_t op = static_cast<uint32_t>(clampf(opacity_, 0.0f, 1.0f) * 256 + 0.5f);
+  if (!op) return;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  auto tap = [&](int i, int j) -> uint32_t {
+    return (i < 0 || j < 0 || i >= w || j >= h) ? 0u : img[static_cast<size_t>(j) * w + i];
+  };
+  // One channel of four premultiplied taps, bilinearly, out of 2^16.
+  auto mix = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d, int sh, uint32_t ax, uint32_t ay) {
+    const uint32_t top = ((a >> sh) & 0xFF) * (256 - ax) + ((b >> sh) & 0xFF) * ax;
+    const uint32_t bot = ((c >> sh) & 0xFF) * (256 - ax) + ((d >> sh) & 0xFF) * ax;
+    return top * (256 - ay) + bot * ay;
+  };
+  turned_rows(
+      w, h, o, u, v, std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, target_->w),
+      std::min(clip.y1, target_->h),
+      [&](int y, int x0, int ka, int kb, float si0, float sj0, float di, float dj) {
+        settle(y, y + 1);
+        uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                   static_cast<size_t>(y) * target_->pitch) +
+                       x0;
+        for (int k = ka; k < kb; ++k) {
+          const float si = si0 + static_cast<float>(k) * di, sj = sj0 + static_cast<float>(k) * dj;
+          if (si <= -1 || sj <= -1 || si >= fw || sj >= fh) continue;
+          const int i = static_cast<int>(si + 1) - 1, j = static_cast<int>(sj + 1) - 1;
+          const uint32_t ax = static_cast<uint32_t>((si - static_cast<float>(i)) * 256 + 0.5f),
+                         ay = static_cast<uint32_t>((sj - static_cast<float>(j)) * 256 + 0.5f);
+          uint32_t a, b, c, d;
+          if (i >= 0 && j >= 0 && i + 1 < w && j + 1 < h) {
+            const uint32_t* m = img + static_cast<size_t>(j) * w + i;
+            a = m[0], b = m[1], c = m[w], d = m[w + 1];
+          } else {
+            a = tap(i, j), b = tap(i + 1, j), c = tap(i, j + 1), d = tap(i + 1, j + 1);
+          }
+          if (!(a | b | c | d)) continue;
+          uint32_t s = 0;
+          for (int sh = 0; sh < 32; sh += 8) {
+            uint32_t ch = (mix(a, b, c, d, sh, ax, ay) + 32768) >> 16;
+            if (op < 256) ch = (ch * op + 128) >> 8;
+            s |= std::min(ch, 255u) << sh;
+          }
+          if (s >> 24) px[k] = detail::over_one(s, px[k]);
+        }
+      });
+}
+
+void Painter::draw_text_outlined(std::string_view text, const Rect& box, const TextStyle& style,
+                                 const TextOutline& ol) {
+  const bool ring = ol.color.a > 0 && ol.width > 0;
+  const float w = ol.width, d = ol.width * 0.7071f;
+  const Vec2 around[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+  const bool turned = !(std::fabs(xf_.b) < 1e-6f && std::fabs(xf_.c) < 1e-6f);
+  const float s = transform_scale();
+  const TextSystem::Image* img = nullptr;
+  if (turned && target_ && text_ && text_->ready() && !text.empty() && renderer_ && s > 1e-6f) {
+    const int px = std::max(1, static_cast<int>(std::lround(style.size * s)));
+    const int wrap = style.wrap ? std::max(1, static_cast<int>(box.w * s)) : 0;
+    img = text_->get(text, px, wrap, style.halign);
+    if (img && (!img->texture || img->mask.empty())) img = nullptr;
+  }
+  if (!img) {
+    // Still (or nowhere to compose): each copy as draw_text blends it, the same bytes.
+    TextStyle st = style;
+    if (ol.shadow.a > 0) {
+      st.color = ol.shadow;
+      draw_text(text, {box.x + ol.shadow_offset.x, box.y + ol.shadow_offset.y, box.w, box.h}, st);
+    }
+    if (ring) {
+      st.color = ol.color;
+      for (const Vec2& o : around) draw_text(text, {box.x + o.x, box.y + o.y, box.w, box.h}, st);
+    }
+    if (style.color.a > 0.001f) draw_text(text, box, style);
+    return;
+  }
+  // Turned: the layers at whole pixels of the text's own mask, composed once.
+  struct Layer {
+    Color c;
+    int dx, dy;  // mask pixels, rows down
+  };
+  Layer layers[10];
+  int n = 0;
+  auto offset = [&](Vec2 o, Color c) {
+    layers[n++] = {c, static_cast<int>(std::lround(o.x * s)),
+                   static_cast<int>(std::lround(-o.y * s))};
+  };
+  if (ol.shadow.a > 0) offset(ol.shadow_offset, ol.shadow);
+  if (ring)
+    for (const Vec2& o : around) offset(o, ol.color);
+  if (style.color.a > 0.001f) offset({0, 0}, style.color);
+  int pad = 0;
+  for (int i = 0; i < n; ++i) pad = std::max({pad, std::abs(layers[i].dx), std::abs(layers[i].dy)});
+  const int iw = img->width + 2 * pad, ih = img->height + 2 * pad;
+  outlined_probe_.assign(text);
+  outlined_probe_.push_back('\0');
+  const int px = std::max(1, static_cast<int>(std::lround(style.size * s)));
+  for (int v : {px, img->width, img->height, static_cast<int>(style.halign)})
+    outlined_probe_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  for (int i = 0; i < n; ++i) {
+    const uint32_t c = (uint32_t{to_byte(layers[i].c.a)} << 24) |
+                       (uint32_t{to_byte(layers[i].c.r)} << 16) |
+                       (uint32_t{to_byte(layers[i].c.g)} << 8) | to_byte(layers[i].c.b);
+    outlined_probe_.append(reinterpret_cast<const char*>(&c), sizeof c);
+    outlined_probe_.append(reinterpret_cast<const char*>(&layers[i].dx), 2 * sizeof(int));
+  }
+  if (outlined_probe_ != outlined_key_ || outlined_px_.size() != static_cast<size_t>(iw) * ih) {
+    outlined_key_.swap(outlined_probe_);
+    outlined_px_.assign(static_cast<size_t>(iw) * ih, 0);
+    for (int l = 0; l < n; ++l) {
+      const Color c = layers[l].c;
+      const float ca = clampf(c.a, 0.0f, 1.0f);
+      const uint32_t r = to_byte(c.r), g = to_byte(c.g), b = to_byte(c.b);
+      for (int y = 0; y < img->height; ++y) {
+        const uint8_t* m = img->mask.data() + static_cast<size_t>(y) * img->width;
+        uint32_t* row = outlined_px_.data() + static_cast<size_t>(y + pad + layers[l].dy) * iw +
+                        pad + layers[l].dx;
+        for (int x = 0; x < img->width; ++x) {
+          if (!m[x]) continue;
+          const uint32_t a = static_cast<uint32_t>(static_cast<float>(m[x]) * ca + 0.5f);
+          if (!a) continue;
+          const uint32_t src = (a << 24) | (((r * a + 127) / 255) << 16) |
+                               (((g * a + 127) / 255) << 8) | ((b * a + 127) / 255);
+          row[x] = detail::over_one(src, row[x]);
+        }
+      }
+    }
+  }
+  // Placed as draw_text places the fill's mask, less the pad.
+  const float tw = img->width / s, th = img->height / s;
+  const float x = style.halign == HAlign::Left    ? box.x
+                  : style.halign == HAlign::Right ? box.right() - tw
+                                                  : box.x + (box.w - tw) * 0.5f;
+  const float y = style.valign == VAlign::Bottom ? box.y
+                  : style.valign == VAlign::Top  ? box.top() - th
+                                                 : box.y + (box.h - th) * 0.5f;
+  const Vec2 u{xf_.a / s, xf_.b / s}, v{-xf_.c / s, -xf_.d / s};
+  const Vec2 o = xf_.apply({x, y + th}) - u * static_cast<float>(pad) - v * static_cast<float>(pad);
+  if (recording_) record_broken_ = true;
+  sig_.add_u64(0x7E48);
+  for (char ch : outlined_key_) sig_.add(static_cast<int>(static_cast<unsigned char>(ch)));
+  sig_.add(o);
+  sig_.add(u);
+  sig_.add(v);
+  sig_.add(opacity_);
+  sign_clip();
+  set_texture(nullptr);
+  send_batch();
+  if (sdl_pending_) {
+    SDL_RenderFlush(renderer_);
+    sdl_pending_ = false;
+  }
+  ClipBox cb = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+  blend_image_turned(outlined_px_.data(), iw, ih, o, u, v, cb);
+  ++stat_batches_;
+}
+
 void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle& style) {
   if (!text_ || !text_->ready() || text.empty() || !renderer_) return;
   float s = transform_scale();
@@ -815,6 +1081,29 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
     SDL_FRect dst{dx, dy, static_cast<float>(img->width), static_cast<float>(img->height)};
     SDL_RenderCopyF(renderer_, img->texture, nullptr, &dst);
     sdl_pending_ = true;
+    ++stat_batches_;
+    return;
+  }
+  if (target_ && !img->mask.empty()) {
+    // Turned (a praise swinging in): sampled from the mask here, not sent as SDL's software
+    // triangles, which cost about 200 instructions a pixel.
+    const Vec2 o = xf_.apply({x, y + h});  // the mask's top-left corner
+    const Vec2 u{xf_.a / s, xf_.b / s}, v{-xf_.c / s, -xf_.d / s};
+    sig_.add_u64(reinterpret_cast<uintptr_t>(img->texture));
+    sig_.add(o);
+    sig_.add(u);
+    sig_.add(v);
+    sig_.add(style.color);
+    sig_.add(opacity_);
+    sign_clip();
+    set_texture(nullptr);
+    send_batch();
+    if (sdl_pending_) {
+      SDL_RenderFlush(renderer_);
+      sdl_pending_ = false;
+    }
+    ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+    blend_mask_turned(img->mask.data(), img->width, img->height, o, u, v, style.color, b);
     ++stat_batches_;
     return;
   }

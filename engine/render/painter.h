@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -94,6 +95,14 @@ struct TextStyle {
   VAlign valign = VAlign::Middle;
   /// Break lines at spaces to fit the box width ("\n" always breaks).
   bool wrap = false;
+};
+
+/// What surrounds an interface text: a shadow under it and a ring of its outline colour.
+struct TextOutline {
+  Color color{0, 0, 0, 0};   ///< the ring; none when transparent or `width` is 0
+  float width = 0;           ///< painter units
+  Color shadow{0, 0, 0, 0};  ///< none when transparent
+  Vec2 shadow_offset;
 };
 
 class Painter;
@@ -204,6 +213,11 @@ class Painter {
   // -- text, pictures and textures --------------------------------------------------------
   /// Draws UTF-8 text ("\n" breaks lines) aligned inside `box`. Text may overflow the box.
   void draw_text(std::string_view text, const Rect& box, const TextStyle& style);
+  /// The text over its shadow and its ring (eight copies around it). Still, each copy is
+  /// blended as draw_text would; turned, the whole look is composed once as one picture
+  /// (kept while it stays the same) and that is sampled, not ten turned masks.
+  void draw_text_outlined(std::string_view text, const Rect& box, const TextStyle& style,
+                          const TextOutline& outline);
   /// Size in painter units the text would take (before the current transform).
   Vec2 measure_text(std::string_view text, float size, float wrap_width = 0) const;
   /// Calls the picture with this painter and the box.
@@ -275,6 +289,10 @@ class Painter {
   void contour(const Vec2* dev, int n, bool solid);
   void sign_clip();
   void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip);
+  void blend_image_turned(const uint32_t* px, int w, int h, Vec2 o, Vec2 u, Vec2 v,
+                          const ClipBox& clip);
+  void blend_mask_turned(const uint8_t* mask, int w, int h, Vec2 o, Vec2 u, Vec2 v, Color c,
+                         const ClipBox& clip);
   void apply_clip();
   void push_vertex(Vec2 device, Color c, float u, float v);
   // Paths in device pixels, filled by the coverage rasteriser.
@@ -316,6 +334,11 @@ class Painter {
   std::vector<Vec2> pts_, pts2_, dev_, dev2_;
   std::vector<Vec2> dir_, side_a_, side_b_, disc_;
   std::vector<Color> cols_;
+  std::vector<uint8_t> turned_row_;  // a turned text's coverage, one row
+  // The last turned outlined text, composed (premultiplied), and what it was made from.
+  std::string outlined_key_, outlined_probe_;
+  std::vector<uint32_t> outlined_px_;
+  int outlined_w_ = 0, outlined_h_ = 0, outlined_pad_ = 0;
 
   int stat_triangles_ = 0;
   int stat_batches_ = 0;

@@ -48,22 +48,24 @@ void Text::draw_graphic(Painter& p, const Rect& box, float alpha) {
   }
   drawn_size_ = size;
   drawn_font_ = st.size;
+  TextOutline ol;
   if (shadow_color.a > 0) {
-    st.color = shadow_color;
-    st.color.a *= alpha;
-    p.draw_text(text, {box.x + shadow_offset.x, box.y + shadow_offset.y, box.w, box.h}, st);
+    ol.shadow = shadow_color;
+    ol.shadow.a *= alpha;
+    ol.shadow_offset = shadow_offset;
   }
   if (outline_color.a > 0 && outline_width > 0) {
-    st.color = outline_color;
-    st.color.a *= alpha;
-    const float w = outline_width, d = outline_width * 0.7071f;
-    const Vec2 ring[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-    for (const Vec2& o : ring) p.draw_text(text, {box.x + o.x, box.y + o.y, box.w, box.h}, st);
+    ol.color = outline_color;
+    ol.color.a *= alpha;
+    ol.width = outline_width;
   }
   st.color = color;
   st.color.a *= alpha;
-  if (st.color.a <= 0.001f) return;
-  p.draw_text(text, box, st);
+  if (ol.shadow.a <= 0 && ol.width <= 0) {
+    if (st.color.a > 0.001f) p.draw_text(text, box, st);
+    return;
+  }
+  p.draw_text_outlined(text, box, st, ol);
 }
 
 }  // namespace eng::ui

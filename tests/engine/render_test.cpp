@@ -836,6 +836,157 @@ SDL_Surface* copy_of(SDL_Surface* s) {
   return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
 }
 
+TEST_F(RenderPainter, ATurnedTextIsSampledFromItsMaskWhereSdlWouldDrawIt) {
+  // A turned text is blended from its mask by the painter itself. Turned by a hair at a whole
+  // pixel it gives the still text's bytes; turned for real it lands where SDL's own textured
+  // triangles put it, with about the same ink, and stays inside its clip.
+  struct Target {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ~Target() {
+      SDL_DestroyRenderer(r);
+      SDL_FreeSurface(s);
+    }
+    uint32_t at(int x, int y) const {
+      return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
+    }
+  };
+  const Color ink{1, 0.75f, 0.9f, 0.8f};
+  auto draw = [&](Target& t, bool own_pixels, float degrees, const Rect* clip) {
+    SDL_FillRect(t.s, nullptr, 0xFF1E3C5Au);
+    TextSystem texts;  // its textures belong to this target's renderer
+    ASSERT_TRUE(texts.init());
+    texts.set_renderer(t.r);
+    Painter p;
+    p.begin(t.r, 200, 300, &texts, own_pixels ? t.s : nullptr);
+    if (clip) p.push_clip(*clip);
+    p.push_transform();
+    p.translate({100, 150});
+    p.rotate(degrees);
+    p.draw_text("Жук 7", {-80, -20, 160, 40}, TextStyle{34, ink, HAlign::Left, VAlign::Top});
+    p.pop_transform();
+    if (clip) p.pop_clip();
+    p.end();
+    SDL_RenderFlush(t.r);
+  };
+  struct Ink {
+    long sum = 0;
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  };
+  auto ink_of = [](const Target& t) {
+    Ink k;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const int red = static_cast<int>((t.at(x, y) >> 16) & 0xFF) - 30;
+        if (red <= 0) continue;
+        k.sum += red;
+        if (red > 40) {
+          k.x0 = std::min(k.x0, x), k.x1 = std::max(k.x1, x);
+          k.y0 = std::min(k.y0, y), k.y1 = std::max(k.y1, y);
+        }
+      }
+    return k;
+  };
+  Target still, hair;
+  draw(still, true, 0, nullptr);
+  draw(hair, true, 1e-4f, nullptr);
+  EXPECT_EQ(worst_difference(still.s, hair.s), 0);
+  EXPECT_GT(ink_of(still).sum, 0);
+
+  for (float degrees : {-8.0f, 4.0f, 33.0f}) {
+    SCOPED_TRACE(degrees);
+    Target ours, sdl;
+    draw(ours, true, degrees, nullptr);
+    draw(sdl, false, degrees, nullptr);
+    const Ink a = ink_of(ours), b = ink_of(sdl);
+    EXPECT_NEAR(static_cast<double>(a.sum), static_cast<double>(b.sum), 0.05 * b.sum);
+    for (auto [u, v] : {std::pair{a.x0, b.x0}, {a.x1, b.x1}, {a.y0, b.y0}, {a.y1, b.y1}})
+      EXPECT_NEAR(u, v, 2);
+  }
+
+  const Rect clip{60, 0, 60, 300};  // x 60..120 in target pixels
+  Target clipped;
+  draw(clipped, true, -8, &clip);
+  const Ink k = ink_of(clipped);
+  EXPECT_GT(k.sum, 0);
+  int outside = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 200; ++x)
+      outside += (x < 60 || x >= 120) && clipped.at(x, y) != 0xFF1E3C5Au;
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderPainter, AnOutlinedTextTurnedIsComposedOnceStillItIsTenBlends) {
+  // Still, an outlined text is its shadow, eight ring copies and its fill, each blended as a
+  // plain text: the same bytes. Turned, the look is composed once and sampled: close to the
+  // ten turned masks it replaces (a few units at edges where the ring's fractional copies
+  // land on whole pixels).
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* ra = SDL_CreateSoftwareRenderer(a);
+  SDL_Renderer* rb = SDL_CreateSoftwareRenderer(b);
+  const Color fill{1, 0.77f, 0.9f, 1}, ring{0.28f, 0.03f, 0.22f, 1};
+  TextOutline ol;
+  ol.color = ring;
+  ol.width = 3;
+  ol.shadow = Color{0.2f, 0.02f, 0.2f, 0.45f};
+  ol.shadow_offset = {2, -3};
+  const Rect box{-80, -25, 160, 50};
+  auto frame = [&](SDL_Surface* s, SDL_Renderer* r, float degrees, float opacity, bool composed) {
+    SDL_FillRect(s, nullptr, 0xFF3060A0u);
+    Painter p;
+    p.begin(r, 200, 300, &presentation().text(), s);
+    p.push_opacity(opacity);
+    p.push_transform();
+    p.translate({100, 150});
+    p.rotate(degrees);
+    const TextStyle st{30, fill};
+    if (composed) {
+      p.draw_text_outlined("Отлично!", box, st, ol);
+    } else {
+      TextStyle layer = st;
+      layer.color = ol.shadow;
+      p.draw_text("Отлично!", {box.x + 2, box.y - 3, box.w, box.h}, layer);
+      layer.color = ring;
+      const float w = 3, d = 3 * 0.7071f;
+      for (Vec2 o : {Vec2{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}})
+        p.draw_text("Отлично!", {box.x + o.x, box.y + o.y, box.w, box.h}, layer);
+      p.draw_text("Отлично!", box, st);
+    }
+    p.pop_transform();
+    p.pop_opacity();
+    p.end();
+  };
+  for (float opacity : {1.0f, 0.6f}) {
+    frame(a, ra, 0, opacity, true);
+    frame(b, rb, 0, opacity, false);
+    EXPECT_EQ(worst_difference(a, b), 0) << "still, opacity " << opacity;
+    for (float degrees : {-8.0f, 4.0f, 25.0f}) {
+      SCOPED_TRACE(degrees);
+      frame(a, ra, degrees, opacity, true);
+      frame(b, rb, degrees, opacity, false);
+      long total = 0, far = 0;
+      for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 200; ++x) {
+          const uint32_t u = static_cast<uint32_t*>(a->pixels)[y * a->pitch / 4 + x];
+          const uint32_t v = static_cast<uint32_t*>(b->pixels)[y * b->pitch / 4 + x];
+          int dmax = 0;
+          for (int sh : {0, 8, 16})
+            dmax = std::max(dmax, std::abs(static_cast<int>((u >> sh) & 0xFF) -
+                                           static_cast<int>((v >> sh) & 0xFF)));
+          total += dmax;
+          far += dmax > 48;
+        }
+      EXPECT_LT(total / (200.0 * 300.0), 2.5) << "mean difference per pixel";
+      EXPECT_LT(far, 60) << "pixels far off";
+    }
+  }
+  SDL_DestroyRenderer(ra);
+  SDL_DestroyRenderer(rb);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
 class RenderPrepared : public RenderFrame {
  protected:
   // A still scene of the kinds of parts the game uses, through a perspective camera.
