@@ -338,7 +338,6 @@ class Painter {
   // The last turned outlined text, composed (premultiplied), and what it was made from.
   std::string outlined_key_, outlined_probe_;
   std::vector<uint32_t> outlined_px_;
-  int outlined_w_ = 0, outlined_h_ = 0, outlined_pad_ = 0;
 
   int stat_triangles_ = 0;
   int stat_batches_ = 0;
