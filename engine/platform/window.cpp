@@ -378,30 +378,7 @@ bool Window::pump_events() {
         set_paused(false);
         break;
       case SDL_WINDOWEVENT:
-        switch (ev.window.event) {
-#ifndef __EMSCRIPTEN__
-          // A page plays on without focus; it pauses when hidden (set_paused from the page).
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            set_paused(true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            set_paused(false);
-            break;
-#endif
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESIZED:
-            screen_lost();
-            presentation().fit_display();
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SHOWN:
-            screen_lost();
-            break;
-          default:
-            break;
-        }
+        on_window_event(ev.window);
         break;
       case SDL_KEYDOWN:
         if (!ev.key.repeat &&
@@ -409,56 +386,88 @@ bool Window::pump_events() {
           input().push_back();
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
-            !mouse_down_) {
-          mouse_down_ = true;
-          input().push_press(0, window_to_screen(static_cast<float>(ev.button.x),
-                                                 static_cast<float>(ev.button.y)));
-        }
-        break;
       case SDL_MOUSEMOTION:
-        if (ev.motion.which != SDL_TOUCH_MOUSEID && mouse_down_)
-          input().push_drag(0, window_to_screen(static_cast<float>(ev.motion.x),
-                                                static_cast<float>(ev.motion.y)));
-        break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
-            mouse_down_) {
-          mouse_down_ = false;
-          input().push_release(0, window_to_screen(static_cast<float>(ev.button.x),
-                                                   static_cast<float>(ev.button.y)));
-        }
+        on_mouse(ev);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // Touch coordinates are fractions of the window.
-        Vec2 p = screen().fit
-                     ? fitted(ev.tfinger.x, ev.tfinger.y)
-                     : Vec2{ev.tfinger.x * screen().width, (1.0f - ev.tfinger.y) * screen().height};
-        long long fid = static_cast<long long>(ev.tfinger.fingerId);
-        if (ev.type == SDL_FINGERDOWN) {
-          input().push_press(finger_slot(fid, true), p);
-        } else if (ev.type == SDL_FINGERMOTION) {
-          int id = finger_slot(fid, false);
-          if (id >= 0) input().push_drag(id, p);
-        } else {
-          int id = finger_slot(fid, false);
-          if (id >= 0) {
-            input().push_release(id, p);
-            touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                          [&](const Touch& t) { return t.finger == fid; }),
-                           touches_.end());
-          }
-        }
+      case SDL_FINGERUP:
+        on_finger(ev.type, ev.tfinger);
         break;
-      }
       default:
         break;
     }
   }
   presentation().fit_display();
   return open;
+}
+
+void Window::on_window_event(const SDL_WindowEvent& e) {
+  switch (e.event) {
+#ifndef __EMSCRIPTEN__
+    // A page plays on without focus; it pauses when hidden (set_paused from the page).
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      set_paused(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      set_paused(false);
+      break;
+#endif
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      screen_lost();
+      presentation().fit_display();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+      screen_lost();
+      break;
+    default:
+      break;
+  }
+}
+
+// The mouse is finger 0; a touch's own mouse copy is left to the finger events.
+void Window::on_mouse(const SDL_Event& ev) {
+  if (ev.type == SDL_MOUSEMOTION) {
+    if (ev.motion.which != SDL_TOUCH_MOUSEID && mouse_down_)
+      input().push_drag(
+          0, window_to_screen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+    return;
+  }
+  if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
+  const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+  if (down == mouse_down_) return;
+  mouse_down_ = down;
+  const Vec2 p = window_to_screen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+  if (down)
+    input().push_press(0, p);
+  else
+    input().push_release(0, p);
+}
+
+void Window::on_finger(uint32_t type, const SDL_TouchFingerEvent& f) {
+  // Touch coordinates are fractions of the window.
+  const Vec2 p =
+      screen().fit ? fitted(f.x, f.y) : Vec2{f.x * screen().width, (1.0f - f.y) * screen().height};
+  const long long fid = static_cast<long long>(f.fingerId);
+  if (type == SDL_FINGERDOWN) {
+    input().push_press(finger_slot(fid, true), p);
+    return;
+  }
+  const int id = finger_slot(fid, false);
+  if (id < 0) return;
+  if (type == SDL_FINGERMOTION) {
+    input().push_drag(id, p);
+    return;
+  }
+  input().push_release(id, p);
+  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                [&](const Touch& t) { return t.finger == fid; }),
+                 touches_.end());
 }
 
 }  // namespace eng

@@ -26,6 +26,9 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_WindowEvent;
+struct SDL_TouchFingerEvent;
+union SDL_Event;
 
 namespace eng {
 
@@ -89,6 +92,9 @@ class Window : public Display {
   Vec2 window_to_screen(float x, float y) const;
   Vec2 fitted(float fx, float fy) const;
   int finger_slot(long long finger_id, bool create);
+  void on_window_event(const SDL_WindowEvent& e);
+  void on_mouse(const SDL_Event& ev);
+  void on_finger(uint32_t type, const SDL_TouchFingerEvent& f);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
