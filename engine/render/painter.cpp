@@ -1042,72 +1042,80 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
   sig_.add(px);
   sig_.add(wrap);
   sig_.add(static_cast<int>(style.halign));
-  float w = img->width / s, h = img->height / s;
-  float x = style.halign == HAlign::Left    ? box.x
-            : style.halign == HAlign::Right ? box.right() - w
-                                            : box.x + (box.w - w) * 0.5f;
-  float y = style.valign == VAlign::Bottom ? box.y
-            : style.valign == VAlign::Top  ? box.top() - h
-                                           : box.y + (box.h - h) * 0.5f;
-  bool axis_aligned = std::fabs(xf_.b) < 1e-6f && std::fabs(xf_.c) < 1e-6f;
-  if (axis_aligned) {
-    // Snap to whole pixels so glyphs stay crisp.
-    Vec2 d = xf_.apply({x, y + h});  // device top-left corner
-    float dx = std::round(std::min(d.x, d.x + xf_.a * w)),
-          dy = std::round(std::min(d.y, d.y - xf_.d * h));
-    set_texture(nullptr);
-    send_batch();
-    Color c = style.color;
-    sig_.add(dx);
-    sig_.add(dy);
-    sig_.add(c);
-    sig_.add(opacity_);
-    sign_clip();
-    if (target_ && !img->mask.empty()) {
-      if (sdl_pending_) {
-        SDL_RenderFlush(renderer_);
-        sdl_pending_ = false;
-      }
-      ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
-      blend_mask(img->mask.data(), img->width, img->height, static_cast<int>(dx),
-                 static_cast<int>(dy), c, b);
-      ++stat_batches_;
-      return;
-    }
-    // A plain copy is a fast blit in software.
-    settle_all();
-    SDL_SetTextureColorMod(img->texture, to_byte(c.r), to_byte(c.g), to_byte(c.b));
-    SDL_SetTextureAlphaMod(img->texture, to_byte(c.a * opacity_));
-    SDL_FRect dst{dx, dy, static_cast<float>(img->width), static_cast<float>(img->height)};
-    SDL_RenderCopyF(renderer_, img->texture, nullptr, &dst);
-    sdl_pending_ = true;
-    ++stat_batches_;
-    return;
-  }
-  if (target_ && !img->mask.empty()) {
-    // Turned (a praise swinging in): sampled from the mask here, not sent as SDL's software
-    // triangles, which cost about 200 instructions a pixel.
-    const Vec2 o = xf_.apply({x, y + h});  // the mask's top-left corner
-    const Vec2 u{xf_.a / s, xf_.b / s}, v{-xf_.c / s, -xf_.d / s};
-    sig_.add_u64(reinterpret_cast<uintptr_t>(img->texture));
-    sig_.add(o);
-    sig_.add(u);
-    sig_.add(v);
-    sig_.add(style.color);
-    sig_.add(opacity_);
-    sign_clip();
-    set_texture(nullptr);
-    send_batch();
+  const TextPixels t{img->texture, img->width, img->height,
+                     img->mask.empty() ? nullptr : img->mask.data()};
+  const Rect placed = place_text(box, style, img->width / s, img->height / s);
+  if (std::fabs(xf_.b) < 1e-6f && std::fabs(xf_.c) < 1e-6f)
+    draw_text_on_grid(t, placed, style.color);
+  else if (target_ && t.mask)
+    draw_text_turned(t, placed, style.color, s);
+  else
+    draw_texture(img->texture, placed, style.color);
+}
+
+Rect Painter::place_text(const Rect& box, const TextStyle& style, float w, float h) {
+  const float x = style.halign == HAlign::Left    ? box.x
+                  : style.halign == HAlign::Right ? box.right() - w
+                                                  : box.x + (box.w - w) * 0.5f;
+  const float y = style.valign == VAlign::Bottom ? box.y
+                  : style.valign == VAlign::Top  ? box.top() - h
+                                                 : box.y + (box.h - h) * 0.5f;
+  return Rect{x, y, w, h};
+}
+
+void Painter::draw_text_on_grid(const TextPixels& t, const Rect& at, Color c) {
+  // Snap to whole pixels so glyphs stay crisp.
+  Vec2 d = xf_.apply({at.x, at.y + at.h});  // device top-left corner
+  float dx = std::round(std::min(d.x, d.x + xf_.a * at.w)),
+        dy = std::round(std::min(d.y, d.y - xf_.d * at.h));
+  set_texture(nullptr);
+  send_batch();
+  sig_.add(dx);
+  sig_.add(dy);
+  sig_.add(c);
+  sig_.add(opacity_);
+  sign_clip();
+  if (target_ && t.mask) {
     if (sdl_pending_) {
       SDL_RenderFlush(renderer_);
       sdl_pending_ = false;
     }
     ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
-    blend_mask_turned(img->mask.data(), img->width, img->height, o, u, v, style.color, b);
+    blend_mask(t.mask, t.width, t.height, static_cast<int>(dx), static_cast<int>(dy), c, b);
     ++stat_batches_;
     return;
   }
-  draw_texture(img->texture, Rect{x, y, w, h}, style.color);
+  // A plain copy is a fast blit in software.
+  settle_all();
+  SDL_SetTextureColorMod(t.texture, to_byte(c.r), to_byte(c.g), to_byte(c.b));
+  SDL_SetTextureAlphaMod(t.texture, to_byte(c.a * opacity_));
+  SDL_FRect dst{dx, dy, static_cast<float>(t.width), static_cast<float>(t.height)};
+  SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+  sdl_pending_ = true;
+  ++stat_batches_;
+}
+
+// Turned (a praise swinging in): sampled from the mask here, not sent as SDL's software
+// triangles, which cost about 200 instructions a pixel.
+void Painter::draw_text_turned(const TextPixels& t, const Rect& at, Color c, float s) {
+  const Vec2 o = xf_.apply({at.x, at.y + at.h});  // the mask's top-left corner
+  const Vec2 u{xf_.a / s, xf_.b / s}, v{-xf_.c / s, -xf_.d / s};
+  sig_.add_u64(reinterpret_cast<uintptr_t>(t.texture));
+  sig_.add(o);
+  sig_.add(u);
+  sig_.add(v);
+  sig_.add(c);
+  sig_.add(opacity_);
+  sign_clip();
+  set_texture(nullptr);
+  send_batch();
+  if (sdl_pending_) {
+    SDL_RenderFlush(renderer_);
+    sdl_pending_ = false;
+  }
+  ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+  blend_mask_turned(t.mask, t.width, t.height, o, u, v, c, b);
+  ++stat_batches_;
 }
 
 Vec2 Painter::measure_text(std::string_view text, float size, float wrap_width) const {

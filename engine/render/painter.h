@@ -288,6 +288,15 @@ class Painter {
   void show_image(detail::PreparedImage& img, uint64_t key, Vec2 anchor_device, bool cached);
   void contour(const Vec2* dev, int n, bool solid);
   void sign_clip();
+  // A laid-out text's pixels, as the painter draws them.
+  struct TextPixels {
+    SDL_Texture* texture;
+    int width, height;
+    const uint8_t* mask;  // width × height coverage, or null
+  };
+  static Rect place_text(const Rect& box, const TextStyle& style, float w, float h);
+  void draw_text_on_grid(const TextPixels& t, const Rect& at, Color c);
+  void draw_text_turned(const TextPixels& t, const Rect& at, Color c, float s);
   void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip);
   void blend_image_turned(const uint32_t* px, int w, int h, Vec2 o, Vec2 u, Vec2 v,
                           const ClipBox& clip);
