@@ -28,11 +28,10 @@
 #include "engine/render/presentation.h"
 #include "engine/ui/input.h"
 #include "game/endless/BallContact.h"
-#include "game/endless/GameContinue.h"
 #include "game/endless/LoseScript.h"
 #include "game/endless/PropellerController.h"
 #include "game/endless/Score.h"
-#include "game/hazards/SpawnInfinityTraps.h"
+#include "game/endless/steady_pilot.h"
 #include "game/scenes/scenes.h"
 #include "game/state/reset_app.h"
 
@@ -41,9 +40,7 @@ namespace {
 constexpr double kDt = 1.0 / 45;
 
 struct Run {
-  PropellerController* hub = nullptr;
-  float last_y = 0;
-  int since_progress = 0;
+  SteadyPilot pilot;
   long frames = 0;
 };
 
@@ -56,33 +53,16 @@ void start(Run& r, int screen_w, int screen_h) {
   e.scenes.load("Endless");
   e.frame(kDt);
   e.frame(kDt);
-  r.hub = e.find_object_of_type<PropellerController>();
-  r.last_y = r.hub->Ball->position().y;
+  r.pilot.take_over();
   eng::input().push_press(
       0, {static_cast<float>(screen_w) * 0.5f, static_cast<float>(screen_h) * 0.2f});
 }
 
 // One frame of the steady player.
 void step(Run& r) {
-  GameContinue::armor = true;
-  eng::Object* ball = r.hub->Ball.get();
-  eng::Object* tool = r.hub->instrum.get();
-  if (ball && tool) tool->set_position(ball->position() + eng::Vec3{0, -2.2f, 0});
-  if (ball && ++r.since_progress >= 45) {
-    const eng::Vec3 p = ball->position();
-    if (p.y - r.last_y < 1) ball->set_position({p.x > 0 ? -6.5f : 6.5f, p.y, 0});
-    r.last_y = p.y;
-    r.since_progress = 0;
-  }
+  r.pilot.steer();
   eng::engine().frame(kDt);
-  // Two more saw routines, as after two continues.
-  if (++r.frames == 2000) {
-    auto* cam = eng::engine().find("Main Camera");
-    auto* sp = cam->get<SpawnInfinityTraps>();
-    auto* keeper = cam->get<LoseScript>();
-    keeper->start_routine(sp->SawSpawn());
-    keeper->start_routine(sp->SawSpawn());
-  }
+  if (++r.frames == 2000) SteadyPilot::add_saw_routines();
 }
 
 void warm_up(Run& r, long frames) {
@@ -94,7 +74,7 @@ void report(benchmark::State& state, const Run& r) {
   eng::engine().for_each_object([&](eng::Object*) { ++objects; });
   state.counters["objects"] = objects;
   state.counters["score"] = Score::score;
-  state.counters["balloon_y"] = r.hub->Ball->position().y;
+  state.counters["balloon_y"] = r.pilot.hub->Ball->position().y;
   state.counters["lost"] = LoseScript::lose ? 1 : 0;
 }
 

@@ -27,10 +27,10 @@
 #include "engine/render/presentation.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
-#include "game/endless/GameContinue.h"
 #include "game/endless/LoseScript.h"
 #include "game/endless/PropellerController.h"
 #include "game/endless/Score.h"
+#include "game/endless/steady_pilot.h"
 #include "game/menu/MoneyScript.h"
 #include "game/scenes/scenes.h"
 #include "game/state/menu_start.h"
@@ -42,25 +42,6 @@ namespace {
 
 constexpr double kDt = 1.0 / 45;
 constexpr long kMinute = 45 * 60;
-
-struct Pilot {
-  PropellerController* hub = nullptr;
-  float last_y = 0;
-  int since_progress = 0;
-};
-
-void fly(Pilot& p) {
-  GameContinue::armor = true;
-  eng::Object* ball = p.hub->Ball.get();
-  eng::Object* tool = p.hub->instrum.get();
-  if (ball && tool) tool->set_position(ball->position() + eng::Vec3{0, -2.2f, 0});
-  if (ball && ++p.since_progress >= 45) {
-    const eng::Vec3 at = ball->position();
-    if (at.y - p.last_y < 1) ball->set_position({at.x > 0 ? -6.5f : 6.5f, at.y, 0});
-    p.last_y = at.y;
-    p.since_progress = 0;
-  }
-}
 
 double resident_mb() {
   long pages = 0, resident = 0;
@@ -93,9 +74,8 @@ void BM_SoakOneHour(benchmark::State& state) {
     eng::Presentation& view = eng::presentation();
     if (!view.init_headless(540, 960)) return state.SkipWithError("no headless drawing");
     e.remove_subsystem(&view);  // drawn only at the three points, as screenshots are
-    Pilot p;
-    p.hub = e.find_object_of_type<PropellerController>();
-    p.last_y = p.hub->Ball->position().y;
+    SteadyPilot p;
+    p.take_over();
     eng::input().push_press(0, {270, 192});
 
     const long marks[] = {kMinute, 30 * kMinute, 60 * kMinute};
@@ -107,7 +87,7 @@ void BM_SoakOneHour(benchmark::State& state) {
       double sum = 0, slowest = 0;
       long timed = 0;
       for (; frame < marks[m]; ++frame) {
-        fly(p);
+        p.steer();
         const auto t0 = std::chrono::steady_clock::now();
         e.frame(kDt);
         const double ms =
@@ -123,7 +103,7 @@ void BM_SoakOneHour(benchmark::State& state) {
       // ones prepare the images the later ones reuse).
       double drawn = 0;
       for (int k = 0; k < 10; ++k, ++frame) {
-        fly(p);
+        p.steer();
         e.frame(kDt);
         view.draw_frame();
         if (k >= 5) drawn += view.last_draw_ms() / 5;
