@@ -152,6 +152,17 @@ void Painter::flush() {
   settle_all();
 }
 
+// What SDL has queued lands before our own blends: texts and shapes keep their order.
+void Painter::flush_sdl() {
+  if (!sdl_pending_) return;
+  SDL_RenderFlush(renderer_);
+  sdl_pending_ = false;
+}
+
+Painter::ClipBox Painter::current_clip() const {
+  return clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+}
+
 void Painter::send_batch() {
   if (!indices_.empty() && renderer_) {
     settle_all();  // the renderer draws over the target's pixels
@@ -224,7 +235,7 @@ void Painter::push_clip(const Rect& r) {
   ClipBox b{static_cast<int>(std::floor(x0 + 0.5f)), static_cast<int>(std::floor(y0 + 0.5f)),
             static_cast<int>(std::floor(x1 + 0.5f)), static_cast<int>(std::floor(y1 + 0.5f))};
   own_clips_.push_back(b);
-  ClipBox outer = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+  ClipBox outer = current_clip();
   b.x0 = std::max(b.x0, outer.x0);
   b.y0 = std::max(b.y0, outer.y0);
   b.x1 = std::min(b.x1, outer.x1);
@@ -471,10 +482,7 @@ void Painter::path_fill(const detail::ColorField& f) {
     raster_->set_clip(b.x0, b.y0, b.x1, b.y1);
   }
   if (target_) {
-    if (sdl_pending_) {
-      SDL_RenderFlush(renderer_);  // keep the order of texts and shapes
-      sdl_pending_ = false;
-    }
+    flush_sdl();
     if (stale_rows_) {
       raster_->marks_taken = 0;
       raster_->fill(target_, f, opacity_, stale_.data(), clear_px_);
@@ -1019,11 +1027,8 @@ void Painter::draw_text_outlined(std::string_view text, const Rect& box, const T
   sign_clip();
   set_texture(nullptr);
   send_batch();
-  if (sdl_pending_) {
-    SDL_RenderFlush(renderer_);
-    sdl_pending_ = false;
-  }
-  ClipBox cb = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+  flush_sdl();
+  ClipBox cb = current_clip();
   blend_image_turned(outlined_px_.data(), iw, ih, o, u, v, cb);
   ++stat_batches_;
 }
@@ -1076,11 +1081,8 @@ void Painter::draw_text_on_grid(const TextPixels& t, const Rect& at, Color c) {
   sig_.add(opacity_);
   sign_clip();
   if (target_ && t.mask) {
-    if (sdl_pending_) {
-      SDL_RenderFlush(renderer_);
-      sdl_pending_ = false;
-    }
-    ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+    flush_sdl();
+    ClipBox b = current_clip();
     blend_mask(t.mask, t.width, t.height, static_cast<int>(dx), static_cast<int>(dy), c, b);
     ++stat_batches_;
     return;
@@ -1109,11 +1111,8 @@ void Painter::draw_text_turned(const TextPixels& t, const Rect& at, Color c, flo
   sign_clip();
   set_texture(nullptr);
   send_batch();
-  if (sdl_pending_) {
-    SDL_RenderFlush(renderer_);
-    sdl_pending_ = false;
-  }
-  ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+  flush_sdl();
+  ClipBox b = current_clip();
   blend_mask_turned(t.mask, t.width, t.height, o, u, v, c, b);
   ++stat_batches_;
 }
@@ -1221,11 +1220,8 @@ void Painter::show_image(detail::PreparedImage& img, uint64_t key, Vec2 a, bool 
   set_texture(nullptr);
   send_batch();
   if (target_) {
-    if (sdl_pending_) {
-      SDL_RenderFlush(renderer_);  // keep the order of texts and shapes
-      sdl_pending_ = false;
-    }
-    ClipBox b = clip_stack_.empty() ? ClipBox{0, 0, width_, height_} : clip_stack_.back();
+    flush_sdl();
+    ClipBox b = current_clip();
     stale_rows_ -= img.composite(static_cast<uint32_t*>(target_->pixels), target_->pitch / 4, 0, 0,
                                  target_->w, target_->h, x, y, b.x0, b.y0, b.x1, b.y1,
                                  stale_rows_ ? stale_.data() : nullptr, clear_px_);

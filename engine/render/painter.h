@@ -295,6 +295,8 @@ class Painter {
     const uint8_t* mask;  // width × height coverage, or null
   };
   static Rect place_text(const Rect& box, const TextStyle& style, float w, float h);
+  void flush_sdl();
+  ClipBox current_clip() const;
   void draw_text_on_grid(const TextPixels& t, const Rect& at, Color c);
   void draw_text_turned(const TextPixels& t, const Rect& at, Color c, float s);
   void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip);
