@@ -12,6 +12,13 @@ namespace {
 constexpr int kColumnBias = 1 << 20;  // keeps columns positive inside the sort key
 constexpr float kEps = 1.0f / 512.0f;
 
+// std::floor's value (a call into the maths library at the default x86-64 flags) for the
+// clipped coordinates the cells are made from, far inside an int's range.
+inline int floor_int(float v) {
+  const int i = static_cast<int>(v);
+  return i - (static_cast<float>(i) > v);
+}
+
 inline uint8_t byte_of(float v) {
   return static_cast<uint8_t>(clampf(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -187,180 +194,236 @@ void Raster::add_contour(const Vec2* p, int n, bool solid) {
   }
 }
 
-void Raster::push_cell(int cx, int row, float cover, float area) {
-  cells_.push_back(
-      {(static_cast<int64_t>(row) << 32) | static_cast<int64_t>(cx + kColumnBias), cover, area});
-}
+// Makes the cells of a path's edges. Everything it works with lives in locals (registers),
+// not in the rasteriser, whose fields every store of a cell might otherwise overwrite.
+struct Raster::Maker {
+  std::vector<Made>* store;
+  Made *first, *out, *end;  // the store's cells, the next free one, its end
+  int* count;               // cells of each row, from row0
+  int row0;
+  unsigned rows;
+  float xlo, xhi, ylo, yhi;      // the clip
+  int last_x = 0, last_row = 0;  // where the last cell went
 
-// One piece of an edge inside a pixel row; fy are heights inside the row (0..1).
-void Raster::row_cells(int row, float xa, float fya, float xb, float fyb, float sign) {
-  float dy = fyb - fya;
-  if (dy <= 0) return;
-  int ca = static_cast<int>(std::floor(xa)), cb = static_cast<int>(std::floor(xb));
-  if (ca == cb) {
-    push_cell(ca, row, sign * dy, sign * dy * ((xa - ca) + (xb - ca)) * 0.5f);
-    return;
+  // Room for `n` more cells (checked once an edge, not once a cell).
+  void reserve(size_t n) {
+    if (static_cast<size_t>(end - out) >= n) return;
+    const size_t used = static_cast<size_t>(out - first);
+    store->resize(std::max({size_t{1024}, store->size() * 2, used + n}));
+    first = store->data();
+    out = first + used;
+    end = first + store->size();
   }
-  float dydx = dy / (xb - xa);
-  int step = xb > xa ? 1 : -1;
-  float x = xa, fy = fya;
-  int c = ca;
-  for (;;) {
-    float boundary = static_cast<float>(step > 0 ? c + 1 : c);
-    bool last = step > 0 ? xb <= boundary : xb >= boundary;
-    float nx = last ? xb : boundary;
-    float nfy = last ? fyb : fya + (boundary - xa) * dydx;
-    float d = nfy - fy;
-    push_cell(c, row, sign * d, sign * d * ((x - c) + (nx - c)) * 0.5f);
-    if (last) break;
-    x = nx;
-    fy = nfy;
-    c += step;
-    if (step < 0 && c < ca - 100000) break;  // guards against runaway on bad input
-  }
-}
 
-void Raster::line_cells(float x0, float y0, float x1, float y1) {
-  float sign = 1;
-  if (y0 > y1) {
-    std::swap(x0, x1);
-    std::swap(y0, y1);
-    sign = -1;
-  }
-  float dxdy = (x1 - x0) / (y1 - y0);
-  int row = static_cast<int>(std::floor(y0));
-  float y = y0, x = x0;
-  while (y < y1) {
-    float yn = std::min(static_cast<float>(row + 1), y1);
-    float xn = x0 + (yn - y0) * dxdy;
-    row_cells(row, x, y - row, xn, yn - row, sign);
-    y = yn;
-    x = xn;
-    ++row;
-  }
-}
-
-void Raster::add_line(Vec2 a, Vec2 b) {
-  if (a.y == b.y) return;
-  // Rows outside the clip matter to nothing.
-  float ylo = static_cast<float>(cy0_), yhi = static_cast<float>(cy1_);
-  float y0 = a.y, y1 = b.y, x0 = a.x, x1 = b.x;
-  if (std::max(y0, y1) <= ylo || std::min(y0, y1) >= yhi) return;
-  auto x_at = [&](float y) { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); };
-  float sy0 = clampf(y0, ylo, yhi), sy1 = clampf(y1, ylo, yhi);
-  float sx0 = x_at(sy0), sx1 = x_at(sy1);
-  // Left of the clip, an edge still covers what lies right of it: pin it to the clip's left
-  // side. Right of the clip it covers nothing visible: pin it to the right side.
-  float xlo = static_cast<float>(cx0_), xhi = static_cast<float>(cx1_);
-  float ts[4] = {0, 0, 0, 1};
-  int nt = 1;
-  if (sx0 != sx1) {
-    float t0 = (xlo - sx0) / (sx1 - sx0), t1 = (xhi - sx0) / (sx1 - sx0);
-    if (t0 > t1) std::swap(t0, t1);
-    if (t0 > 0 && t0 < 1) ts[nt++] = t0;
-    if (t1 > 0 && t1 < 1) ts[nt++] = t1;
-  }
-  ts[nt++] = 1;
-  for (int i = 0; i + 1 < nt; ++i) {
-    float ta = ts[i], tb = ts[i + 1];
-    float ya = sy0 + (sy1 - sy0) * ta, yb = sy0 + (sy1 - sy0) * tb;
-    if (ya == yb) continue;
-    float xa = clampf(sx0 + (sx1 - sx0) * ta, xlo, xhi),
-          xb = clampf(sx0 + (sx1 - sx0) * tb, xlo, xhi);
-    line_cells(xa, ya, xb, yb);
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// Coverage to runs to renderer calls
-
-void Raster::emit_run(int x0, int x1, int y, float cov) {
-  if (!runs_.empty()) {
-    Run& last = runs_.back();
-    if (last.y == y && last.x1 + 1 == x0 && std::fabs(last.cov - cov) < 0.5f / 255.0f) {
-      last.x1 = x1;
+  void push(int cx, int row, float cover, float area) {
+    // Rows past the clip (by a rounding of the clipped edge) show nothing.
+    const unsigned r = static_cast<unsigned>(row - row0);
+    if (r >= rows) return;
+    if (cx == last_x && row == last_row && out != first) {
+      // An edge going on into the cell it left off in (the next edge of a contour, a piece
+      // of the clip): the sums are those the sweep would make, in the same order.
+      out[-1].cover += cover;
+      out[-1].area += area;
       return;
     }
+    *out++ = {row, cx, cover, area};
+    ++count[r];
+    last_x = cx;
+    last_row = row;
   }
-  runs_.push_back({x0, x1, y, cov});
-}
 
-bool Raster::build_runs() {
-  runs_.clear();
+  // One piece of an edge inside a pixel row; fy are heights inside the row (0..1).
+  void row_cells(int row, float xa, float fya, float xb, float fyb, float sign) {
+    float dy = fyb - fya;
+    if (dy <= 0) return;
+    int ca = floor_int(xa), cb = floor_int(xb);
+    if (ca == cb) {
+      push(ca, row, sign * dy, sign * dy * ((xa - ca) + (xb - ca)) * 0.5f);
+      return;
+    }
+    float dydx = dy / (xb - xa);
+    int step = xb > xa ? 1 : -1;
+    float x = xa, fy = fya;
+    int c = ca;
+    for (;;) {
+      float boundary = static_cast<float>(step > 0 ? c + 1 : c);
+      bool last = step > 0 ? xb <= boundary : xb >= boundary;
+      float nx = last ? xb : boundary;
+      float nfy = last ? fyb : fya + (boundary - xa) * dydx;
+      float d = nfy - fy;
+      push(c, row, sign * d, sign * d * ((x - c) + (nx - c)) * 0.5f);
+      if (last) break;
+      x = nx;
+      fy = nfy;
+      c += step;
+      if (step < 0 && c < ca - 100000) break;  // guards against runaway on bad input
+    }
+  }
+
+  void line_cells(float x0, float y0, float x1, float y1) {
+    float sign = 1;
+    if (y0 > y1) {
+      std::swap(x0, x1);
+      std::swap(y0, y1);
+      sign = -1;
+    }
+    // A cell for each row and each column crossed, and a few for roundings.
+    reserve(static_cast<size_t>(y1 - y0) + static_cast<size_t>(std::fabs(x1 - x0)) + 8);
+    float dxdy = (x1 - x0) / (y1 - y0);
+    int row = floor_int(y0);
+    float y = y0, x = x0;
+    while (y < y1) {
+      float yn = std::min(static_cast<float>(row + 1), y1);
+      float xn = x0 + (yn - y0) * dxdy;
+      row_cells(row, x, y - row, xn, yn - row, sign);
+      y = yn;
+      x = xn;
+      ++row;
+    }
+  }
+
+  void add_line(Vec2 a, Vec2 b) {
+    if (a.y == b.y) return;
+    // Rows outside the clip matter to nothing.
+    float y0 = a.y, y1 = b.y, x0 = a.x, x1 = b.x;
+    if (std::max(y0, y1) <= ylo || std::min(y0, y1) >= yhi) return;
+    auto x_at = [&](float y) { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); };
+    float sy0 = clampf(y0, ylo, yhi), sy1 = clampf(y1, ylo, yhi);
+    float sx0 = x_at(sy0), sx1 = x_at(sy1);
+    // Left of the clip, an edge still covers what lies right of it: pin it to the clip's
+    // left side. Right of the clip it covers nothing visible: pin it to the right side.
+    float ts[4] = {0, 0, 0, 1};
+    int nt = 1;
+    if (sx0 != sx1) {
+      float t0 = (xlo - sx0) / (sx1 - sx0), t1 = (xhi - sx0) / (sx1 - sx0);
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > 0 && t0 < 1) ts[nt++] = t0;
+      if (t1 > 0 && t1 < 1) ts[nt++] = t1;
+    }
+    ts[nt++] = 1;
+    for (int i = 0; i + 1 < nt; ++i) {
+      float ta = ts[i], tb = ts[i + 1];
+      float ya = sy0 + (sy1 - sy0) * ta, yb = sy0 + (sy1 - sy0) * tb;
+      if (ya == yb) continue;
+      float xa = clampf(sx0 + (sx1 - sx0) * ta, xlo, xhi),
+            xb = clampf(sx0 + (sx1 - sx0) * tb, xlo, xhi);
+      line_cells(xa, ya, xb, yb);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Coverage: cells bucketed by row, swept into runs of equal cover that go straight to the
+// pixels (or, for a renderer, into a list first)
+
+bool Raster::build_cells() {
   if (starts_.empty() || cx1_ <= cx0_ || cy1_ <= cy0_) {
     begin();
     return false;
   }
-  cells_.clear();
+  // The rows the path can touch: each of them counts its cells as they are made.
+  float ymin = pts_[0].y, ymax = ymin;
+  for (const Vec2& p : pts_) {
+    ymin = std::min(ymin, p.y);
+    ymax = std::max(ymax, p.y);
+  }
+  row0_ = std::max(cy0_, floor_int(ymin));
+  rows_ = std::min(cy1_, floor_int(ymax) + 1) - row0_;
+  if (rows_ <= 0) {
+    begin();
+    return false;
+  }
+  row_start_.assign(static_cast<size_t>(rows_) + 1, 0);
+  Maker m{&made_,
+          made_.data(),
+          made_.data(),
+          made_.data() + made_.size(),
+          row_start_.data(),
+          row0_,
+          static_cast<unsigned>(rows_),
+          static_cast<float>(cx0_),
+          static_cast<float>(cx1_),
+          static_cast<float>(cy0_),
+          static_cast<float>(cy1_)};
   for (size_t c = 0; c < starts_.size(); ++c) {
     const Vec2* p = pts_.data() + starts_[c];
-    int n = counts_[c];
-    for (int i = 0; i < n; ++i) add_line(p[i], p[(i + 1) % n]);
+    const int n = counts_[c];
+    for (int i = 0; i + 1 < n; ++i) m.add_line(p[i], p[i + 1]);
+    m.add_line(p[n - 1], p[0]);
   }
   begin();
-  if (cells_.empty()) return false;
-  // Order cells by row (counting sort), then by column within each row (rows hold few).
-  {
-    int64_t rmin = cells_[0].key >> 32, rmax = rmin;
-    for (const Cell& c : cells_) {
-      int64_t r = c.key >> 32;
-      rmin = std::min(rmin, r);
-      rmax = std::max(rmax, r);
-    }
-    row_start_.assign(static_cast<size_t>(rmax - rmin + 2), 0);
-    for (const Cell& c : cells_) ++row_start_[static_cast<size_t>((c.key >> 32) - rmin) + 1];
-    for (size_t r = 1; r < row_start_.size(); ++r) row_start_[r] += row_start_[r - 1];
-    sorted_.resize(cells_.size());
-    row_fill_.assign(row_start_.begin(), row_start_.end() - 1);
-    for (const Cell& c : cells_)
-      sorted_[static_cast<size_t>(row_fill_[static_cast<size_t>((c.key >> 32) - rmin)]++)] = c;
-    for (size_t r = 0; r + 1 < row_start_.size(); ++r) {
-      Cell* b = sorted_.data() + row_start_[r];
-      Cell* e = sorted_.data() + row_start_[r + 1];
-      for (Cell* i = b + 1; i < e; ++i) {  // insertion sort: rows are short and nearly ordered
-        Cell v = *i;
-        Cell* j = i;
-        while (j > b && (j - 1)->key > v.key) {
-          *j = *(j - 1);
-          --j;
-        }
-        *j = v;
-      }
-    }
-    cells_.swap(sorted_);
-  }
+  made_n_ = static_cast<size_t>(m.out - m.first);
+  if (!made_n_) return false;
+  // Counts to ends of rows, then each cell into its row from the back: rows keep the order
+  // the cells were made in, which the sums of a cell's pieces depend on.
+  for (int r = 1; r < rows_; ++r) row_start_[static_cast<size_t>(r)] += row_start_[r - 1];
+  row_start_[static_cast<size_t>(rows_)] = static_cast<int>(made_n_);
+  if (cells_.size() < made_n_) cells_.resize(made_n_);
+  Cell* const out = cells_.data();
+  int* const end = row_start_.data();
+  const int row0 = row0_;
+  for (const Made* c = made_.data() + made_n_; c-- != made_.data();)
+    out[--end[c->row - row0]] = {c->x, c->cover, c->area};
+  return true;
+}
 
-  // Sweep rows: coverage inside a cell is what came from the left plus its own share; past
-  // it, the running cover holds until the next cell.
-  size_t i = 0;
-  while (i < cells_.size()) {
-    int64_t row_key = cells_[i].key >> 32;
-    int row = static_cast<int>(row_key);
-    float acc = 0;
-    while (i < cells_.size() && (cells_[i].key >> 32) == row_key) {
-      int x = static_cast<int>(cells_[i].key & 0xFFFFFFFF) - kColumnBias;
-      float cover = 0, area = 0;
-      while (i < cells_.size() && cells_[i].key == ((row_key << 32) | (x + kColumnBias))) {
-        cover += cells_[i].cover;
-        area += cells_[i].area;
-        ++i;
-      }
-      if (x >= cx1_) {
-        // Pinned to the right side: nothing visible further on this row.
-        while (i < cells_.size() && (cells_[i].key >> 32) == row_key) ++i;
-        break;
-      }
-      float c = std::min(std::fabs(acc + cover - area), 1.0f);
-      if (c > kEps && x >= cx0_) emit_run(x, x, row, c);
-      acc += cover;
-      int next = cx1_;
-      if (i < cells_.size() && (cells_[i].key >> 32) == row_key)
-        next = std::min(cx1_, static_cast<int>(cells_[i].key & 0xFFFFFFFF) - kColumnBias);
-      float a = std::min(std::fabs(acc), 1.0f);
-      if (next > x + 1 && a > kEps) emit_run(std::max(x + 1, cx0_), next - 1, row, a);
+// Sweeps rows [y0, y1) of the cells: coverage inside a cell is what came from the left plus
+// its own share; past it, the running cover holds until the next cell. Neighbouring runs of
+// nearly equal cover are joined before `draw(x0, x1, cover)` sees them; `row(y)` comes
+// before a row's first run.
+template <class Row, class Draw>
+void Raster::sweep(int y0, int y1, Row&& row, Draw&& draw) {
+  const int r0 = std::max(y0 - row0_, 0), r1 = std::min(y1 - row0_, rows_);
+  for (int r = r0; r < r1; ++r) {
+    Cell* c = cells_.data() + row_start_[static_cast<size_t>(r)];
+    Cell* const e = cells_.data() + row_start_[static_cast<size_t>(r) + 1];
+    if (c == e) continue;
+    for (Cell* i = c + 1; i < e; ++i) {  // insertion sort: rows are short and nearly ordered
+      if ((i - 1)->x <= i->x) continue;
+      Cell v = *i;
+      Cell* j = i;
+      do {
+        *j = *(j - 1);
+        --j;
+      } while (j > c && (j - 1)->x > v.x);
+      *j = v;
     }
+    row(row0_ + r);
+    bool held = false;  // a run waiting for its neighbour
+    int hx0 = 0, hx1 = 0;
+    float hcov = 0;
+    auto emit = [&](int x0, int x1, float cov) {
+      if (held) {
+        if (hx1 + 1 == x0 && std::fabs(hcov - cov) < 0.5f / 255.0f) {
+          hx1 = x1;
+          return;
+        }
+        draw(hx0, hx1, hcov);
+      }
+      held = true;
+      hx0 = x0;
+      hx1 = x1;
+      hcov = cov;
+    };
+    float acc = 0;
+    while (c < e) {
+      const int x = c->x;
+      float cover = 0, area = 0;
+      do {
+        cover += c->cover;
+        area += c->area;
+        ++c;
+      } while (c < e && c->x == x);
+      if (x >= cx1_) break;  // pinned to the right side: nothing visible further on
+      float cv = std::min(std::fabs(acc + cover - area), 1.0f);
+      if (cv > kEps && x >= cx0_) emit(x, x, cv);
+      acc += cover;
+      const int next = c < e ? std::min(cx1_, c->x) : cx1_;
+      float a = std::min(std::fabs(acc), 1.0f);
+      if (next > x + 1 && a > kEps) emit(std::max(x + 1, cx0_), next - 1, a);
+    }
+    if (held) draw(hx0, hx1, hcov);
   }
-  return !runs_.empty();
 }
 
 int Raster::fill(SDL_Surface* surf, const ColorField& f, float alpha, uint8_t* stale,
@@ -375,7 +438,7 @@ int Raster::fill(SDL_Surface* surf, const ColorField& f, float alpha, uint8_t* s
 
 int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t* stale,
                  uint32_t clear) {
-  if (!build_runs() || !t.px) return 0;
+  if (!build_cells() || !t.px) return 0;
   const bool uniform = f.mode == ColorField::Uniform;
   const uint32_t ucol = pack(f.c);
   const float ua = static_cast<float>(ucol & 0xFF);  // as blend_span takes it
@@ -386,9 +449,9 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
   // vertical blend are one colour each and never do).
   bool ramp_made = false;
   // One run's pixels; true when every one of them was simply set.
-  auto draw = [&](const Run& run, int x0, int x1, uint32_t* px) -> bool {
-    const float cov = run.cov * alpha;
-    const float yc = run.y + 0.5f;
+  auto draw = [&](int y, float run_cov, int x0, int x1, uint32_t* px) -> bool {
+    const float cov = run_cov * alpha;
+    const float yc = y + 0.5f;
     if (uniform) return blend_span(px, x1 - x0 + 1, ucol, cov);
     // Gradients. A row whose colour hardly changes is one colour.
     int len = x1 - x0 + 1;
@@ -417,9 +480,9 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
         for (int i = 0; i < 256; ++i) ramp_[i] = pack(lerp(f.a, f.b, i / 255.0f));
         ramp_made = true;
       }
-      float t = f.t0 + f.tx * (x0 + 0.5f) + f.ty * yc;
-      for (int x = x0; x <= x1; ++x, t += f.tx)
-        put(x, ramp_[static_cast<int>(clampf(t, 0.0f, 1.0f) * 255.0f + 0.5f)]);
+      float tp = f.t0 + f.tx * (x0 + 0.5f) + f.ty * yc;
+      for (int x = x0; x <= x1; ++x, tp += f.tx)
+        put(x, ramp_[static_cast<int>(clampf(tp, 0.0f, 1.0f) * 255.0f + 0.5f)]);
     } else {
       const float inv = len > 1 ? 1.0f / (len - 1) : 0.0f;
       int32_t ch[4], st[4];
@@ -439,44 +502,70 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
     return solid;
   };
   int touched = 0;
-  for (const Run& run : runs_) {
-    if (run.y < t.y0 || run.y >= t.y0 + t.h) continue;
-    int x0 = std::max(run.x0, t.x0), x1 = std::min(run.x1, t.x0 + t.w - 1);
-    if (x1 < x0) continue;
-    touched += x1 - x0 + 1;
-    uint32_t* row = t.px + static_cast<size_t>(run.y - t.y0) * t.pitch;
-    uint32_t* px = row + (x0 - t.x0);
-    uint8_t* mark = stale ? stale + (run.y - t.y0) : nullptr;
-    if (!mark || !*mark) {
-      if (!uniform) {
-        draw(run, x0, x1, px);
-        continue;
-      }
-      // One colour: most runs are a soft edge's single pixel, blended here and now.
-      const uint32_t a = static_cast<uint32_t>(ua * (run.cov * alpha) + 0.5f);
-      if (a == 0) continue;
-      if (x1 == x0)
-        *px = a >= 255 ? usolid : blend_one(*px, ur, ug, ub, a);
-      else if (a >= 255)
-        fill_row(px, x1 - x0 + 1, usolid);
-      else
-        blend_row(px, x1 - x0 + 1, ur, ug, ub, a);
-      continue;
-    }
-    // The row's first pixels drawn: a run over the whole row that sets every pixel leaves
-    // nothing of the clear; otherwise the row is cleared first (drawn again if need be).
-    *mark = 0;
-    ++marks_taken;
-    const bool whole = x0 == t.x0 && x1 == t.x0 + t.w - 1;
-    if (whole && draw(run, x0, x1, px)) continue;
-    fill_row(row, t.w, clear);
-    draw(run, x0, x1, px);
+  const int tx1 = t.x0 + t.w - 1;
+  uint32_t* row = nullptr;  // the target's row being drawn
+  if (uniform && !stale) {
+    // One colour: most runs are a soft edge's single pixel, blended here and now.
+    sweep(
+        t.y0, t.y0 + t.h, [&](int y) { row = t.px + static_cast<size_t>(y - t.y0) * t.pitch; },
+        [&](int x0, int x1, float cov) {
+          x0 = std::max(x0, t.x0);
+          x1 = std::min(x1, tx1);
+          if (x1 < x0) return;
+          touched += x1 - x0 + 1;
+          uint32_t* px = row + (x0 - t.x0);
+          const uint32_t a = static_cast<uint32_t>(ua * (cov * alpha) + 0.5f);
+          if (a == 0) return;
+          if (x1 == x0)
+            *px = a >= 255 ? usolid : blend_one(*px, ur, ug, ub, a);
+          else if (a >= 255)
+            fill_row(px, x1 - x0 + 1, usolid);
+          else
+            blend_row(px, x1 - x0 + 1, ur, ug, ub, a);
+        });
+    return touched;
   }
+  int y = 0;
+  uint8_t* mark = nullptr;
+  sweep(
+      t.y0, t.y0 + t.h,
+      [&](int ry) {
+        y = ry;
+        row = t.px + static_cast<size_t>(y - t.y0) * t.pitch;
+        mark = stale ? stale + (y - t.y0) : nullptr;
+      },
+      [&](int x0, int x1, float cov) {
+        x0 = std::max(x0, t.x0);
+        x1 = std::min(x1, tx1);
+        if (x1 < x0) return;
+        touched += x1 - x0 + 1;
+        uint32_t* px = row + (x0 - t.x0);
+        if (!mark || !*mark) {
+          draw(y, cov, x0, x1, px);
+          return;
+        }
+        // The row's first pixels drawn: a run over the whole row that sets every pixel
+        // leaves nothing of the clear; otherwise the row is cleared first (drawn again if
+        // need be).
+        *mark = 0;
+        ++marks_taken;
+        const bool whole = x0 == t.x0 && x1 == tx1;
+        if (whole && draw(y, cov, x0, x1, px)) return;
+        fill_row(row, t.w, clear);
+        draw(y, cov, x0, x1, px);
+      });
   return touched;
 }
 
 int Raster::fill(SDL_Renderer* r, const ColorField& f, float alpha) {
-  if (!build_runs()) return 0;
+  if (!build_cells()) return 0;
+  runs_.clear();
+  int y = 0;
+  sweep(
+      cy0_, cy1_, [&](int ry) { y = ry; },
+      [&](int x0, int x1, float cov) {
+        runs_.push_back({x0, x1, y, cov});
+      });
 
   // Colours. Runs of one pixel or partial cover are the soft edges: their colours are
   // rounded a little so that they share few renderer calls.

@@ -70,8 +70,12 @@ class Raster {
   int marks_taken = 0;    ///< `stale` marks taken off, since the counter was last reset
 
  private:
-  struct Cell {
-    int64_t key;  // row << 32 | column (biased)
+  struct Made {  // a cell as an edge makes it
+    int row, x;
+    float cover, area;
+  };
+  struct Cell {  // the same, bucketed into its row
+    int x;
     float cover, area;
   };
   struct Run {
@@ -82,18 +86,19 @@ class Raster {
     uint32_t color;  // 0xRRGGBBAA
     int x0, x1, y;
   };
-  void add_line(Vec2 a, Vec2 b);
-  void line_cells(float x0, float y0, float x1, float y1);
-  void row_cells(int row, float xa, float fya, float xb, float fyb, float sign);
-  void push_cell(int cx, int row, float cover, float area);
-  void emit_run(int x0, int x1, int y, float cov);
-  bool build_runs();
+  struct Maker;
+  bool build_cells();
+  template <class Row, class Draw>
+  void sweep(int y0, int y1, Row&& row, Draw&& draw);
 
   std::vector<Vec2> pts_;
   std::vector<int> starts_;  // first point of each contour in pts_
   std::vector<int> counts_;  // its number of points
-  std::vector<Cell> cells_, sorted_;
-  std::vector<int> row_start_, row_fill_;
+  std::vector<Made> made_;   // cells in the order the edges made them
+  size_t made_n_ = 0;
+  std::vector<Cell> cells_;     // by row
+  std::vector<int> row_start_;  // first cell of each row in cells_, one past the last at the end
+  int row0_ = 0, rows_ = 0;     // rows the path can touch
   std::vector<Run> runs_;
   std::vector<Span> spans_;
   std::vector<SDL_FRect> rects_;
