@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/render/blend.h"
 
@@ -202,8 +203,8 @@ struct Raster::Maker {
   int* count;               // cells of each row, from row0
   int row0;
   unsigned rows;
-  float xlo, xhi, ylo, yhi;      // the clip
-  int last_x = 0, last_row = 0;  // where the last cell went
+  float xlo, xhi, ylo, yhi;  // the clip
+  bool joins = false;        // the next cell may go on in the last one
 
   // Room for `n` more cells (checked once an edge, not once a cell).
   void reserve(size_t n) {
@@ -216,27 +217,26 @@ struct Raster::Maker {
   }
 
   void push(int cx, int row, float cover, float area) {
-    // Rows past the clip (by a rounding of the clipped edge) show nothing.
-    const unsigned r = static_cast<unsigned>(row - row0);
-    if (r >= rows) return;
-    if (cx == last_x && row == last_row && out != first) {
-      // An edge going on into the cell it left off in (the next edge of a contour, a piece
-      // of the clip): the sums are those the sweep would make, in the same order.
-      out[-1].cover += cover;
-      out[-1].area += area;
-      return;
+    if (joins) {
+      // An edge going on into the cell the last one left off in (the next edge of a
+      // contour, a piece of the clip): the sums are those the sweep would make, in the same
+      // order. The later cells of an edge all differ from the one before them.
+      joins = false;
+      if (out != first && out[-1].x == cx && out[-1].row == row) {
+        out[-1].cover += cover;
+        out[-1].area += area;
+        return;
+      }
     }
     *out++ = {row, cx, cover, area};
-    ++count[r];
-    last_x = cx;
-    last_row = row;
+    ++count[row - row0];
   }
 
-  // One piece of an edge inside a pixel row; fy are heights inside the row (0..1).
-  void row_cells(int row, float xa, float fya, float xb, float fyb, float sign) {
+  // One piece of an edge inside a pixel row, from column ca to cb; fy are heights inside
+  // the row (0..1).
+  void row_cells(int row, float xa, int ca, float fya, float xb, int cb, float fyb, float sign) {
     float dy = fyb - fya;
     if (dy <= 0) return;
-    int ca = floor_int(xa), cb = floor_int(xb);
     if (ca == cb) {
       push(ca, row, sign * dy, sign * dy * ((xa - ca) + (xb - ca)) * 0.5f);
       return;
@@ -269,16 +269,28 @@ struct Raster::Maker {
     }
     // A cell for each row and each column crossed, and a few for roundings.
     reserve(static_cast<size_t>(y1 - y0) + static_cast<size_t>(std::fabs(x1 - x0)) + 8);
+    joins = true;
     float dxdy = (x1 - x0) / (y1 - y0);
     int row = floor_int(y0);
     float y = y0, x = x0;
-    while (y < y1) {
+    // Rows past the clip (by a rounding of the clipped edge) show nothing: the row the
+    // edge enters, and where it leaves (it covers every row up to its end).
+    if (row < row0) {
+      if (y1 <= static_cast<float>(row0)) return;
+      row = row0;
+      y = static_cast<float>(row);
+      x = x0 + (y - y0) * dxdy;
+    }
+    const int stop = std::min(row0 + static_cast<int>(rows), -floor_int(-y1));
+    int cx = floor_int(x);
+    for (; row < stop; ++row) {
       float yn = std::min(static_cast<float>(row + 1), y1);
       float xn = x0 + (yn - y0) * dxdy;
-      row_cells(row, x, y - row, xn, yn - row, sign);
+      int cn = floor_int(xn);
+      row_cells(row, x, cx, y - row, xn, cn, yn - row, sign);
       y = yn;
       x = xn;
-      ++row;
+      cx = cn;
     }
   }
 
@@ -506,23 +518,31 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
   uint32_t* row = nullptr;  // the target's row being drawn
   if (uniform && !stale) {
     // One colour: most runs are a soft edge's single pixel, blended here and now.
-    sweep(
-        t.y0, t.y0 + t.h, [&](int y) { row = t.px + static_cast<size_t>(y - t.y0) * t.pitch; },
-        [&](int x0, int x1, float cov) {
-          x0 = std::max(x0, t.x0);
-          x1 = std::min(x1, tx1);
-          if (x1 < x0) return;
-          touched += x1 - x0 + 1;
-          uint32_t* px = row + (x0 - t.x0);
-          const uint32_t a = static_cast<uint32_t>(ua * (cov * alpha) + 0.5f);
-          if (a == 0) return;
-          if (x1 == x0)
-            *px = a >= 255 ? usolid : blend_one(*px, ur, ug, ub, a);
-          else if (a >= 255)
-            fill_row(px, x1 - x0 + 1, usolid);
-          else
-            blend_row(px, x1 - x0 + 1, ur, ug, ub, a);
-        });
+    auto solid = [&](auto inside) {  // inside: the clip lies in the target
+      sweep(
+          t.y0, t.y0 + t.h, [&](int y) { row = t.px + static_cast<size_t>(y - t.y0) * t.pitch; },
+          [&](int x0, int x1, float cov) {
+            if constexpr (!decltype(inside)::value) {
+              x0 = std::max(x0, t.x0);
+              x1 = std::min(x1, tx1);
+              if (x1 < x0) return;
+            }
+            touched += x1 - x0 + 1;
+            uint32_t* px = row + (x0 - t.x0);
+            const uint32_t a = static_cast<uint32_t>(ua * (cov * alpha) + 0.5f);
+            if (a == 0) return;
+            if (x1 == x0)
+              *px = a >= 255 ? usolid : blend_one(*px, ur, ug, ub, a);
+            else if (a >= 255)
+              fill_row(px, x1 - x0 + 1, usolid);
+            else
+              blend_row(px, x1 - x0 + 1, ur, ug, ub, a);
+          });
+    };
+    if (cx0_ >= t.x0 && cx1_ <= t.x0 + t.w)
+      solid(std::true_type{});
+    else
+      solid(std::false_type{});
     return touched;
   }
   int y = 0;
