@@ -198,13 +198,12 @@ void Raster::add_contour(const Vec2* p, int n, bool solid) {
 // Makes the cells of a path's edges. Everything it works with lives in locals (registers),
 // not in the rasteriser, whose fields every store of a cell might otherwise overwrite.
 struct Raster::Maker {
-  std::vector<Made>* store;
-  Made *first, *out, *end;  // the store's cells, the next free one, its end
+  std::vector<Cell>* store;
+  Cell *first, *out, *end;  // the store's cells, the next free one, its end
   int* count;               // cells of each row, from row0
   int row0;
   unsigned rows;
   float xlo, xhi, ylo, yhi;  // the clip
-  bool joins = false;        // the next cell may go on in the last one
 
   // Room for `n` more cells (checked once an edge, not once a cell).
   void reserve(size_t n) {
@@ -216,50 +215,6 @@ struct Raster::Maker {
     end = first + store->size();
   }
 
-  void push(int cx, int row, float cover, float area) {
-    if (joins) {
-      // An edge going on into the cell the last one left off in (the next edge of a
-      // contour, a piece of the clip): the sums are those the sweep would make, in the same
-      // order. The later cells of an edge all differ from the one before them.
-      joins = false;
-      if (out != first && out[-1].x == cx && out[-1].row == row) {
-        out[-1].cover += cover;
-        out[-1].area += area;
-        return;
-      }
-    }
-    *out++ = {row, cx, cover, area};
-    ++count[row - row0];
-  }
-
-  // One piece of an edge inside a pixel row, from column ca to cb; fy are heights inside
-  // the row (0..1).
-  void row_cells(int row, float xa, int ca, float fya, float xb, int cb, float fyb, float sign) {
-    float dy = fyb - fya;
-    if (dy <= 0) return;
-    if (ca == cb) {
-      push(ca, row, sign * dy, sign * dy * ((xa - ca) + (xb - ca)) * 0.5f);
-      return;
-    }
-    float dydx = dy / (xb - xa);
-    int step = xb > xa ? 1 : -1;
-    float x = xa, fy = fya;
-    int c = ca;
-    for (;;) {
-      float boundary = static_cast<float>(step > 0 ? c + 1 : c);
-      bool last = step > 0 ? xb <= boundary : xb >= boundary;
-      float nx = last ? xb : boundary;
-      float nfy = last ? fyb : fya + (boundary - xa) * dydx;
-      float d = nfy - fy;
-      push(c, row, sign * d, sign * d * ((x - c) + (nx - c)) * 0.5f);
-      if (last) break;
-      x = nx;
-      fy = nfy;
-      c += step;
-      if (step < 0 && c < ca - 100000) break;  // guards against runaway on bad input
-    }
-  }
-
   void line_cells(float x0, float y0, float x1, float y1) {
     float sign = 1;
     if (y0 > y1) {
@@ -269,29 +224,76 @@ struct Raster::Maker {
     }
     // A cell for each row and each column crossed, and a few for roundings.
     reserve(static_cast<size_t>(y1 - y0) + static_cast<size_t>(std::fabs(x1 - x0)) + 8);
-    joins = true;
+    // Kept in locals while the cells are stored: those stores cannot overwrite them.
+    Cell* o = out;
+    int* const cnt = count;
+    const int r0 = row0;
+    bool joins = o != first;  // the first cell may go on in the last one
+    auto push = [&](int cx, int row, float cover, float area) {
+      if (joins) {
+        // An edge going on into the cell the last one left off in (the next edge of a
+        // contour, a piece of the clip): the sums are those the sweep would make, in the
+        // same order. The later cells of an edge all differ from the one before them.
+        joins = false;
+        if (o[-1].x == cx && o[-1].row == row) {
+          o[-1].cover += cover;
+          o[-1].area += area;
+          return;
+        }
+      }
+      *o++ = {row, cx, cover, area};
+      ++cnt[row - r0];
+    };
+    // One piece of the edge inside a pixel row, from column ca to cb; fy are heights inside
+    // the row (0..1).
+    auto row_cells = [&](int row, float xa, int ca, float fya, float xb, int cb, float fyb) {
+      float dy = fyb - fya;
+      if (dy <= 0) return;
+      if (ca == cb) {
+        push(ca, row, sign * dy, sign * dy * ((xa - ca) + (xb - ca)) * 0.5f);
+        return;
+      }
+      float dydx = dy / (xb - xa);
+      int step = xb > xa ? 1 : -1;
+      float x = xa, fy = fya;
+      int c = ca;
+      for (;;) {
+        float boundary = static_cast<float>(step > 0 ? c + 1 : c);
+        bool last = step > 0 ? xb <= boundary : xb >= boundary;
+        float nx = last ? xb : boundary;
+        float nfy = last ? fyb : fya + (boundary - xa) * dydx;
+        float d = nfy - fy;
+        push(c, row, sign * d, sign * d * ((x - c) + (nx - c)) * 0.5f);
+        if (last) break;
+        x = nx;
+        fy = nfy;
+        c += step;
+        if (step < 0 && c < ca - 100000) break;  // guards against runaway on bad input
+      }
+    };
     float dxdy = (x1 - x0) / (y1 - y0);
     int row = floor_int(y0);
     float y = y0, x = x0;
     // Rows past the clip (by a rounding of the clipped edge) show nothing: the row the
     // edge enters, and where it leaves (it covers every row up to its end).
-    if (row < row0) {
-      if (y1 <= static_cast<float>(row0)) return;
-      row = row0;
+    if (row < r0) {
+      if (y1 <= static_cast<float>(r0)) return;
+      row = r0;
       y = static_cast<float>(row);
       x = x0 + (y - y0) * dxdy;
     }
-    const int stop = std::min(row0 + static_cast<int>(rows), -floor_int(-y1));
+    const int stop = std::min(r0 + static_cast<int>(rows), -floor_int(-y1));
     int cx = floor_int(x);
     for (; row < stop; ++row) {
       float yn = std::min(static_cast<float>(row + 1), y1);
       float xn = x0 + (yn - y0) * dxdy;
       int cn = floor_int(xn);
-      row_cells(row, x, cx, y - row, xn, cn, yn - row, sign);
+      row_cells(row, x, cx, y - row, xn, cn, yn - row);
       y = yn;
       x = xn;
       cx = cn;
     }
+    out = o;
   }
 
   void add_line(Vec2 a, Vec2 b) {
@@ -374,8 +376,8 @@ bool Raster::build_cells() {
   Cell* const out = cells_.data();
   int* const end = row_start_.data();
   const int row0 = row0_;
-  for (const Made* c = made_.data() + made_n_; c-- != made_.data();)
-    out[--end[c->row - row0]] = {c->x, c->cover, c->area};
+  for (const Cell* c = made_.data() + made_n_; c-- != made_.data();)
+    out[--end[c->row - row0]] = *c;
   return true;
 }
 

@@ -70,12 +70,8 @@ class Raster {
   int marks_taken = 0;    ///< `stale` marks taken off, since the counter was last reset
 
  private:
-  struct Made {  // a cell as an edge makes it
+  struct Cell {  // 16 bytes: moved in one step when bucketed and sorted
     int row, x;
-    float cover, area;
-  };
-  struct Cell {  // the same, bucketed into its row
-    int x;
     float cover, area;
   };
   struct Run {
@@ -94,7 +90,7 @@ class Raster {
   std::vector<Vec2> pts_;
   std::vector<int> starts_;  // first point of each contour in pts_
   std::vector<int> counts_;  // its number of points
-  std::vector<Made> made_;   // cells in the order the edges made them
+  std::vector<Cell> made_;   // cells in the order the edges made them
   size_t made_n_ = 0;
   std::vector<Cell> cells_;     // by row
   std::vector<int> row_start_;  // first cell of each row in cells_, one past the last at the end
