@@ -70,6 +70,11 @@ inline void fill_row(uint32_t* px, int n, uint32_t c) {
     std::memcpy(px + i + 12, &v, 16);
   }
   for (; i + 4 <= n; i += 4) std::memcpy(px + i, &v, 16);
+  if (i >= 4) {
+    // The last few pixels in one store that overlaps the ones set just before.
+    if (i < n) std::memcpy(px + n - 4, &v, 16);
+    return;
+  }
 #endif
   for (; i < n; ++i) px[i] = c;
 }

@@ -520,17 +520,18 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
   uint32_t* row = nullptr;  // the target's row being drawn
   if (uniform && !stale) {
     // One colour: most runs are a soft edge's single pixel, blended here and now.
+    const int tx0 = t.x0;  // not read again after each pixel stored
     auto solid = [&](auto inside) {  // inside: the clip lies in the target
       sweep(
           t.y0, t.y0 + t.h, [&](int y) { row = t.px + static_cast<size_t>(y - t.y0) * t.pitch; },
           [&](int x0, int x1, float cov) {
             if constexpr (!decltype(inside)::value) {
-              x0 = std::max(x0, t.x0);
+              x0 = std::max(x0, tx0);
               x1 = std::min(x1, tx1);
               if (x1 < x0) return;
             }
             touched += x1 - x0 + 1;
-            uint32_t* px = row + (x0 - t.x0);
+            uint32_t* px = row + (x0 - tx0);
             const uint32_t a = static_cast<uint32_t>(ua * (cov * alpha) + 0.5f);
             if (a == 0) return;
             if (x1 == x0)
