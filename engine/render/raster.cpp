@@ -376,8 +376,7 @@ bool Raster::build_cells() {
   Cell* const out = cells_.data();
   int* const end = row_start_.data();
   const int row0 = row0_;
-  for (const Cell* c = made_.data() + made_n_; c-- != made_.data();)
-    out[--end[c->row - row0]] = *c;
+  for (const Cell* c = made_.data() + made_n_; c-- != made_.data();) out[--end[c->row - row0]] = *c;
   return true;
 }
 
@@ -520,7 +519,7 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
   uint32_t* row = nullptr;  // the target's row being drawn
   if (uniform && !stale) {
     // One colour: most runs are a soft edge's single pixel, blended here and now.
-    const int tx0 = t.x0;  // not read again after each pixel stored
+    const int tx0 = t.x0;            // not read again after each pixel stored
     auto solid = [&](auto inside) {  // inside: the clip lies in the target
       sweep(
           t.y0, t.y0 + t.h, [&](int y) { row = t.px + static_cast<size_t>(y - t.y0) * t.pitch; },
