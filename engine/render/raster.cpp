@@ -10,7 +10,6 @@ namespace eng::detail {
 
 namespace {
 
-constexpr int kColumnBias = 1 << 20;  // keeps columns positive inside the sort key
 constexpr float kEps = 1.0f / 512.0f;
 
 // std::floor's value (a call into the maths library at the default x86-64 flags) for the
