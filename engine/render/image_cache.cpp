@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/blend.h"
 
@@ -11,63 +12,150 @@ namespace eng::detail {
 // ---------------------------------------------------------------------------------------
 // Prepared images
 
+namespace {
+
+constexpr int kSame = 4;  // this many equal pixels make a one-colour run, opaque ones a copy
+
+// Transparent pixels are 0. The scans look at four pixels a step where they can: the
+// margins of a canvas and the gaps inside a drawing are most of what is scanned.
+bool any4(const uint32_t* p) {
+  uint64_t a, b;
+  std::memcpy(&a, p, 8);
+  std::memcpy(&b, p + 2, 8);
+  return (a | b) != 0;
+}
+
+// The first pixel from x on, before end, that is not transparent (end when none).
+int skip_clear(const uint32_t* row, int x, int end) {
+  while (x + 4 <= end && !any4(row + x)) x += 4;
+  while (x < end && !row[x]) ++x;
+  return x;
+}
+
+// One past the last pixel before end, from x0 on, that is not transparent (x0 when none).
+int trim_clear(const uint32_t* row, int x0, int end) {
+  while (end - 4 >= x0 && !any4(row + end - 4)) end -= 4;
+  while (end > x0 && !row[end - 1]) --end;
+  return end;
+}
+
+// One past the pixels from x on, before end, equal to row[x].
+int same_end(const uint32_t* row, int x, int end) {
+  const uint32_t c = row[x];
+  int e = x + 1;
+  // Edges change from pixel to pixel: the first few are looked at one by one.
+  while (e < end && e < x + kSame && row[e] == c) ++e;
+  if (e < x + kSame) return e;
+  const uint64_t cc = (uint64_t{c} << 32) | c;
+  for (; e + 4 <= end; e += 4) {
+    uint64_t a, b;
+    std::memcpy(&a, row + e, 8);
+    std::memcpy(&b, row + e + 2, 8);
+    if ((a ^ cc) | (b ^ cc)) break;
+  }
+  while (e < end && row[e] == c) ++e;
+  return e;
+}
+
+// One past the opaque pixels from x on, before end.
+int opaque_end(const uint32_t* row, int x, int end) {
+  while (x < end && row[x] >= 0xFF000000u) ++x;
+  return x;
+}
+
+}  // namespace
+
 void PreparedImage::build(const uint32_t* px, int cw, int ch, int pitch, float rx, float ry) {
   runs.clear();
+  rows.clear();
   colors.clear();
   free_texture();
-  int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
+  // One pass over the canvas, runs placed in canvas columns, then cropped to what was drawn.
+  int x0 = cw, y0 = -1, x1 = 0, y1 = -1;
+  rows.resize(static_cast<size_t>(ch) + 1);
   for (int y = 0; y < ch; ++y) {
+    rows[y] = static_cast<int>(runs.size());
     const uint32_t* row = px + static_cast<size_t>(y) * pitch;
-    // From both ends inwards: the middle of a drawing is never looked at here.
-    int first = 0;
-    while (first < cw && !row[first]) ++first;
-    if (first == cw) continue;
-    int last = cw - 1;
-    while (!row[last]) --last;
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, last);
-    y0 = std::min(y0, y);
+    int x = skip_clear(row, 0, cw);
+    if (x == cw) continue;
+    const int end = trim_clear(row, x, cw);
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, end);
+    if (y0 < 0) y0 = y;
     y1 = y;
+    while (x < end) {
+      int e = same_end(row, x, end);
+      if (e - x >= kSame) {
+        runs.push_back({x, e - x, row[x], 0, row[x] >= 0xFF000000u ? kFill : kPlain});
+        x = skip_clear(row, e, end);
+        continue;
+      }
+      // Mixed pixels up to the next transparent pixel or one-colour stretch; opaque
+      // stretches among them are copied, the rest blended.
+      const int s = x;
+      while (e < end && row[e]) {
+        const int k = same_end(row, e, end);
+        if (k - e >= kSame) break;
+        e = k;
+      }
+      const int first = static_cast<int>(colors.size());
+      colors.insert(colors.end(), row + s, row + e);
+      for (int a = s; a < e;) {
+        int b = opaque_end(row, a, e);
+        if (b - a >= kSame) {
+          runs.push_back({a, b - a, 0, first + (a - s), kCopy});
+          a = b;
+          continue;
+        }
+        // Up to the next opaque stretch long enough to copy.
+        b = a;
+        while (b < e) {
+          const int o = opaque_end(row, b, e);
+          if (o - b >= kSame) break;
+          b = o + (o == b);
+        }
+        runs.push_back({a, b - a, 0, first + (a - s), kOver});
+        a = b;
+      }
+      x = skip_clear(row, e, end);
+    }
   }
-  if (x1 < 0) {
+  rows[ch] = static_cast<int>(runs.size());
+  if (y1 < 0) {
     w = h = 0;
+    runs.clear();
+    rows.clear();
+    colors.clear();
     return;
   }
-  w = x1 - x0 + 1;
+  w = x1 - x0;
   h = y1 - y0 + 1;
   rel_x = rx + static_cast<float>(x0);
   rel_y = ry + static_cast<float>(y0);
-  constexpr int kPlain = 4;  // this many equal pixels make a one-colour run
-  for (int y = y0; y <= y1; ++y) {
-    const uint32_t* row = px + static_cast<size_t>(y) * pitch;
-    int x = x0;
-    while (x <= x1) {
-      if (!row[x]) {
-        ++x;
-        continue;
-      }
-      int e = x + 1;
-      while (e <= x1 && row[e] == row[x]) ++e;
-      if (e - x >= kPlain) {
-        runs.push_back({x - x0, y - y0, e - x, row[x], -1});
-        x = e;
-        continue;
-      }
-      // Mixed pixels up to the next transparent pixel or plain stretch.
-      int s = x;
-      while (e <= x1 && row[e]) {
-        int k = e + 1;
-        while (k <= x1 && row[k] == row[e]) ++k;
-        if (k - e >= kPlain) break;
-        e = k;
-      }
-      runs.push_back({s - x0, y - y0, e - s, 0, static_cast<int>(colors.size())});
-      colors.insert(colors.end(), row + s, row + e);
-      x = e;
-    }
-  }
+  rows.erase(rows.begin() + y1 + 2, rows.end());
+  rows.erase(rows.begin(), rows.begin() + y0);
+  for (Run& r : runs) r.x -= x0;
   runs.shrink_to_fit();
+  rows.shrink_to_fit();
   colors.shrink_to_fit();
+}
+
+bool PreparedImage::covers_row(int row, int x, int cx0, int cx1) const {
+  int reach = cx0;
+  for (int i = rows[row]; i < rows[row + 1]; ++i) {
+    const Run& q = runs[i];
+    const int a = std::max(x + q.x, cx0), b = std::min(x + q.x + q.n, cx1);
+    if (b <= a) continue;
+    if (a > reach) return false;
+    if (q.kind == kPlain) return false;
+    if (q.kind == kOver) {
+      const uint32_t* c = colors.data() + q.pixels + (a - (x + q.x));
+      for (int k = 0; k < b - a; ++k)
+        if (c[k] < 0xFF000000u) return false;
+    }
+    reach = std::max(reach, b);
+  }
+  return reach >= cx1;
 }
 
 int PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, int dh, int x, int y,
@@ -79,45 +167,49 @@ int PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, i
   cy1 = std::min(cy1, oy + dh);
   if (cx1 <= cx0 || cy1 <= cy0) return 0;
   if (x >= cx1 || y >= cy1 || x + w <= cx0 || y + h <= cy0) return 0;
+  // Only the rows inside the clip are looked at; runs are clipped only when the image
+  // reaches past the clip's sides.
+  const int r0 = std::max(cy0, y) - y, r1 = std::min(cy1, y + h) - y;
+  const bool inside = x >= cx0 && x + w <= cx1;
+  const bool whole_width = cx0 == ox && cx1 == ox + dw;
+  const Run* all = runs.data();
+  const uint32_t* cols = colors.data();
   int taken = 0;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const Run& r = runs[i];
-    int ty = y + r.y;
-    if (ty < cy0 || ty >= cy1) continue;
+  for (int ry = r0; ry < r1; ++ry) {
+    const Run* r = all + rows[ry];
+    const Run* end = all + rows[ry + 1];
+    if (r == end) continue;
+    const int ty = y + ry;
+    uint32_t* line = dst + static_cast<size_t>(ty - oy) * pitch;
     if (stale && stale[ty - oy]) {
       // The row's first pixels drawn: cleared first unless this image sets all of them.
       stale[ty - oy] = 0;
       ++taken;
-      bool whole = cx0 == ox && cx1 == ox + dw;
-      int reach = ox;
-      for (size_t j = i; whole && j < runs.size() && runs[j].y == r.y; ++j) {
-        const Run& q = runs[j];
-        const int a = std::max(x + q.x, cx0), b = std::min(x + q.x + q.n, cx1);
-        if (b <= a) continue;
-        if (a > reach) break;
-        if (q.pixels < 0) {
-          whole = q.color >> 24 == 255;
-        } else {
-          const uint32_t* c = colors.data() + q.pixels + (a - (x + q.x));
-          for (int k = 0; k < b - a && whole; ++k) whole = c[k] >> 24 == 255;
-        }
-        reach = std::max(reach, b);
-      }
-      if (!whole || reach < cx1) fill_row(dst + static_cast<size_t>(ty - oy) * pitch, dw, clear);
+      if (!whole_width || !covers_row(ry, x, cx0, cx1)) fill_row(line, dw, clear);
     }
-    int a = x + r.x, b = a + r.n;
-    int skip = std::max(0, cx0 - a);
-    a += skip;
-    b = std::min(b, cx1);
-    if (b <= a) continue;
-    uint32_t* d = dst + static_cast<size_t>(ty - oy) * pitch + (a - ox);
-    if (r.pixels < 0) {
-      if (r.color >> 24 == 255)
-        fill_row(d, b - a, r.color);
-      else
-        over_row_plain(d, b - a, r.color);
-    } else {
-      over_row(d, colors.data() + r.pixels + skip, b - a);
+    for (; r != end; ++r) {
+      int a = x + r->x, n = r->n, skip = 0;
+      if (!inside) {
+        skip = std::max(0, cx0 - a);
+        n = std::min(a + n, cx1) - (a + skip);
+        a += skip;
+        if (n <= 0) continue;
+      }
+      uint32_t* d = line + (a - ox);
+      switch (r->kind) {
+        case kFill:
+          fill_row(d, n, r->color);
+          break;
+        case kPlain:
+          over_row_plain(d, n, r->color);
+          break;
+        case kCopy:
+          std::memcpy(d, cols + r->pixels + skip, static_cast<size_t>(n) * 4);
+          break;
+        case kOver:
+          over_row(d, cols + r->pixels + skip, n);
+          break;
+      }
     }
   }
   return taken;
@@ -133,9 +225,13 @@ void PreparedImage::unpremultiplied(std::vector<uint32_t>& out) const {
     };
     return (a << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
   };
-  for (const Run& r : runs) {
-    uint32_t* d = out.data() + static_cast<size_t>(r.y) * w + r.x;
-    for (int i = 0; i < r.n; ++i) d[i] = straight(r.pixels < 0 ? r.color : colors[r.pixels + i]);
+  for (int y = 0; y < h; ++y) {
+    for (int i = rows[y]; i < rows[y + 1]; ++i) {
+      const Run& r = runs[i];
+      uint32_t* d = out.data() + static_cast<size_t>(y) * w + r.x;
+      const bool one = r.kind == kFill || r.kind == kPlain;
+      for (int k = 0; k < r.n; ++k) d[k] = straight(one ? r.color : colors[r.pixels + k]);
+    }
   }
 }
 

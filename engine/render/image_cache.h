@@ -2,7 +2,8 @@
 //
 // A prepared image is what a drawing left on a transparent canvas: premultiplied ARGB,
 // kept as runs per row (a run of one colour is one word, so big plain areas cost little
-// memory and are drawn as fills). It is placed at whole target pixels: drawn where it was
+// memory and are drawn as fills; opaque stretches of many colours, a shaded fill, are
+// copied, not blended). It is placed at whole target pixels: drawn where it was
 // made it gives the same pixels as drawing the shapes (to rounding); moved, it moves by
 // the nearest whole pixel. Images are found by a key that says what was drawn and at
 // which scale and rotation (never where), so one image serves every copy of a shape.
@@ -65,15 +66,24 @@ class Hasher {
 };
 
 struct PreparedImage {
+  /// How a run's pixels are put down.
+  enum Kind : int8_t {
+    kFill,   ///< one opaque colour: set
+    kPlain,  ///< one translucent colour: blended
+    kCopy,   ///< opaque pixels of `colors`: copied
+    kOver,   ///< pixels of `colors`, some translucent: blended
+  };
   struct Run {
-    int x, y;        ///< first pixel, relative to the image's top-left corner
+    int x;           ///< first pixel, relative to the image's left edge
     int n;           ///< pixels
     uint32_t color;  ///< premultiplied ARGB of a one-colour run
-    int pixels;      ///< −1 for a one-colour run, else the first of its n colours in `colors`
+    int pixels;      ///< the first of its n colours in `colors` (kCopy, kOver)
+    Kind kind;
   };
   float rel_x = 0, rel_y = 0;  ///< top-left corner minus the anchor, target pixels
   int w = 0, h = 0;
-  std::vector<Run> runs;
+  std::vector<Run> runs;  ///< row by row, left to right
+  std::vector<int> rows;  ///< h + 1 entries: the first run of each row, then the end
   std::vector<uint32_t> colors;
   SDL_Texture* texture = nullptr;  ///< for renderer targets, made when first needed
   SDL_Renderer* texture_owner = nullptr;
@@ -81,7 +91,8 @@ struct PreparedImage {
 
   /// Memory of the runs and colours (a texture adds w × h × 4 more).
   size_t bytes() const {
-    return sizeof(*this) + runs.capacity() * sizeof(Run) + colors.capacity() * 4;
+    return sizeof(*this) + runs.capacity() * sizeof(Run) + rows.capacity() * sizeof(int) +
+           colors.capacity() * 4;
   }
   size_t texture_bytes() const { return texture ? static_cast<size_t>(w) * h * 4 : 0; }
   /// From a premultiplied ARGB canvas of w × h pixels (row pitch in pixels), cropped to what
@@ -94,6 +105,9 @@ struct PreparedImage {
   /// Returns the marks taken off.
   int composite(uint32_t* dst, int pitch, int ox, int oy, int dw, int dh, int x, int y, int cx0,
                 int cy0, int cx1, int cy1, uint8_t* stale = nullptr, uint32_t clear = 0) const;
+  /// Whether row `row` of the image, its left edge at target x, sets every pixel of
+  /// [cx0, cx1) with an opaque one.
+  bool covers_row(int row, int x, int cx0, int cx1) const;
   /// Straight-alpha ARGB pixels (for a texture).
   void unpremultiplied(std::vector<uint32_t>& out) const;
   void free_texture();

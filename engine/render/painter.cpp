@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "engine/render/blend.h"
 #include "engine/render/mapped_bounds.h"
@@ -110,6 +111,7 @@ void Painter::begin(SDL_Renderer* r, int width, int height, TextSystem* text, SD
   sig_.add(width);
   sig_.add(height);
   prepare_depth_ = 0;
+  if (recording_) wipe_record(drawn_box());  // a recording left unfinished
   recording_ = false;
   // Room for a few screens' worth of images: plain areas take little of it.
   cache_.budget = std::max<size_t>(16u << 20, static_cast<size_t>(width) * height * 4 * 3);
@@ -298,6 +300,14 @@ int Painter::circle_segments(float radius_px) {
 }
 
 void Painter::contour(const Vec2* dev, int n, bool solid) {
+  if (recording_) {
+    for (int i = 0; i < n; ++i) {  // comparisons pass over a NaN
+      if (dev[i].x < drawn_x0_) drawn_x0_ = dev[i].x;
+      if (dev[i].x > drawn_x1_) drawn_x1_ = dev[i].x;
+      if (dev[i].y < drawn_y0_) drawn_y0_ = dev[i].y;
+      if (dev[i].y > drawn_y1_) drawn_y1_ = dev[i].y;
+    }
+  }
   sig_.add(n);
   sig_.add(solid);
   for (int i = 0; i < n; ++i) {
@@ -1175,7 +1185,9 @@ bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool
   ry0_ = iy0;
   rw_ = ix1 - ix0;
   rh_ = iy1 - iy0;
-  record_px_.assign(static_cast<size_t>(area), 0);
+  if (record_px_.size() < static_cast<size_t>(area)) record_px_.resize(area, 0);
+  drawn_x0_ = drawn_y0_ = std::numeric_limits<float>::infinity();
+  drawn_x1_ = drawn_y1_ = -std::numeric_limits<float>::infinity();
   record_key_ = k;
   record_anchor_ = a;
   recording_ = true;
@@ -1189,8 +1201,11 @@ void Painter::end_prepared() {
   if (--prepare_depth_ > 0 || !recording_) return;
   recording_ = false;
   detail::PreparedImage img;
-  img.build(record_px_.data(), rw_, rh_, rw_, static_cast<float>(rx0_) - record_anchor_.x,
-            static_cast<float>(ry0_) - record_anchor_.y);
+  const PixelBox b = drawn_box();
+  img.build(record_px_.data() + static_cast<size_t>(b.y0) * rw_ + b.x0, b.x1 - b.x0, b.y1 - b.y0,
+            rw_, static_cast<float>(rx0_ + b.x0) - record_anchor_.x,
+            static_cast<float>(ry0_ + b.y0) - record_anchor_.y);
+  wipe_record(b);
   if (img.w == 0) {
     // Nothing visible (an invisible touch area): kept as such, so it is not drawn again
     // into a canvas of its size every frame only to be found empty.
@@ -1205,6 +1220,24 @@ void Painter::end_prepared() {
   ++stat_prepared_made_;
   if (detail::PreparedImage* kept = cache_.insert(record_key_, std::move(img), frame_)) {
     show_image(*kept, record_key_, record_anchor_, true);
+  }
+}
+
+Painter::PixelBox Painter::drawn_box() const {
+  // A contour's soft edge touches the pixels its points lie in, and no further.
+  auto at = [](float v, int origin, int size) {
+    return static_cast<int>(clampf(v - static_cast<float>(origin), 0, static_cast<float>(size)));
+  };
+  PixelBox b{at(std::floor(drawn_x0_) - 1, rx0_, rw_), at(std::floor(drawn_y0_) - 1, ry0_, rh_),
+             at(std::ceil(drawn_x1_) + 1, rx0_, rw_), at(std::ceil(drawn_y1_) + 1, ry0_, rh_)};
+  if (b.x1 <= b.x0 || b.y1 <= b.y0) b = {0, 0, 0, 0};
+  return b;
+}
+
+void Painter::wipe_record(const PixelBox& b) {
+  for (int y = b.y0; y < b.y1; ++y) {
+    uint32_t* row = record_px_.data() + static_cast<size_t>(y) * rw_;
+    std::memset(row + b.x0, 0, static_cast<size_t>(b.x1 - b.x0) * 4);
   }
 }
 

@@ -363,7 +363,15 @@ class Painter {
   uint64_t record_key_ = 0;
   Vec2 record_anchor_;
   int rx0_ = 0, ry0_ = 0, rw_ = 0, rh_ = 0;
+  // The canvas stays clear between recordings: only what a recording drew is scanned and
+  // wiped afterwards, the box of the contours it filled (every fill passes contour()).
   std::vector<uint32_t> record_px_;
+  float drawn_x0_ = 0, drawn_y0_ = 0, drawn_x1_ = 0, drawn_y1_ = 0;
+  struct PixelBox {
+    int x0, y0, x1, y1;  // canvas pixels
+  };
+  PixelBox drawn_box() const;
+  void wipe_record(const PixelBox& b);
   std::vector<uint32_t> upload_;  // straight-alpha pixels for a texture
   // Looks drawn directly lately, by the frame they were last seen in.
   static constexpr uint64_t kSeenFrames = 90;
