@@ -942,7 +942,8 @@ void Painter::draw_text_outlined(std::string_view text, const Rect& box, const T
     if (img && (!img->texture || img->mask.empty())) img = nullptr;
   }
   if (!img) {
-    // Still (or nowhere to compose): each copy as draw_text blends it, the same bytes.
+    if (!turned && draw_outlined_on_grid(text, box, style, ol)) return;
+    // Nowhere to compose: each copy as draw_text draws it.
     TextStyle st = style;
     if (ol.shadow.a > 0) {
       st.color = ol.shadow;
@@ -1033,6 +1034,88 @@ void Painter::draw_text_outlined(std::string_view text, const Rect& box, const T
   ++stat_batches_;
 }
 
+// Still: the shadow, the ring's eight copies and the fill, each where draw_text would put
+// it, composed once into a look (detail::TextLook: the same bytes as blending the ten) that
+// each frame then writes in one pass. False when there is no mask to compose.
+bool Painter::draw_outlined_on_grid(std::string_view text, const Rect& box, const TextStyle& style,
+                                    const TextOutline& ol) {
+  if (!target_ || !text_ || !text_->ready() || text.empty() || !renderer_) return false;
+  const float s = transform_scale();
+  if (s <= 1e-6f) return false;
+  const int px = std::max(1, static_cast<int>(std::lround(style.size * s)));
+  const int wrap = style.wrap ? std::max(1, static_cast<int>(box.w * s)) : 0;
+  const TextSystem::Image* img = text_->get(text, px, wrap, style.halign);
+  if (!img || !img->texture || img->mask.empty()) return false;
+  if (recording_) record_broken_ = true;
+  const float w = ol.width, d = ol.width * 0.7071f;
+  const Vec2 around[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+  detail::TextLayer layers[10];
+  int n = 0;
+  Vec2 corner[10];
+  Color colour[10];
+  auto layer = [&](Vec2 o, Color c) {
+    const float alpha = clampf(c.a * opacity_, 0.0f, 1.0f);
+    if (alpha <= 0) return;  // as blend_mask leaves it
+    const Rect at = place_text({box.x + o.x, box.y + o.y, box.w, box.h}, style, img->width / s,
+                               img->height / s);
+    corner[n] = grid_corner(at);
+    colour[n] = c;
+    layers[n++] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), alpha, 0, 0};
+  };
+  if (ol.shadow.a > 0) layer(ol.shadow_offset, ol.shadow);
+  if (ol.color.a > 0 && ol.width > 0)
+    for (const Vec2& o : around) layer(o, ol.color);
+  if (style.color.a > 0.001f) layer({0, 0}, style.color);
+  set_texture(nullptr);
+  send_batch();
+  if (!n) return true;
+  float x0 = corner[0].x, y0 = corner[0].y;
+  for (int i = 1; i < n; ++i) x0 = std::min(x0, corner[i].x), y0 = std::min(y0, corner[i].y);
+  // The look's key: the mask and, per layer, its colour, weight and place within the look.
+  look_key_.assign(text);
+  look_key_.push_back('\0');
+  for (int v : {px, wrap, static_cast<int>(style.halign), img->width, img->height})
+    look_key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  for (int i = 0; i < n; ++i) {
+    detail::TextLayer& L = layers[i];
+    L.dx = static_cast<int>(corner[i].x - x0);
+    L.dy = static_cast<int>(corner[i].y - y0);
+    look_key_.append(reinterpret_cast<const char*>(&L.r), 3);
+    look_key_.append(reinterpret_cast<const char*>(&L.alpha), sizeof L.alpha);
+    look_key_.append(reinterpret_cast<const char*>(&L.dx), 2 * sizeof(int));
+  }
+  detail::TextLooks::Slot& slot = looks_.use(look_key_, frame_);
+  sig_.add_u64(0x7E49);
+  sig_.add_u64(slot.sig);
+  sig_.add(x0);
+  sig_.add(y0);
+  sign_clip();
+  flush_sdl();
+  const ClipBox cb = current_clip();
+  ++stat_batches_;
+  if (!slot.made && slot.first == frame_) {
+    // Seen for the first time: it may change again next frame, so blend the layers as such.
+    const uint8_t* mask = img->mask.data();
+    for (int i = 0; i < n; ++i)
+      blend_mask(mask, img->width, img->height, static_cast<int>(corner[i].x),
+                 static_cast<int>(corner[i].y), colour[i], cb);
+    return true;
+  }
+  if (!slot.made) {
+    slot.look.compose(img->mask.data(), img->width, img->height, layers, n);
+    looks_.made(slot);
+  }
+  const int lx = static_cast<int>(x0), ly = static_cast<int>(y0);
+  const int cx0 = std::max({cb.x0, 0, lx}),
+            cx1 = std::min({cb.x1, target_->w, lx + slot.look.width()});
+  const int cy0 = std::max({cb.y0, 0, ly}),
+            cy1 = std::min({cb.y1, target_->h, ly + slot.look.height()});
+  if (cx1 <= cx0 || cy1 <= cy0) return true;
+  settle(cy0, cy1);
+  slot.look.draw(target_->pixels, static_cast<size_t>(target_->pitch), lx, ly, cx0, cy0, cx1, cy1);
+  return true;
+}
+
 void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle& style) {
   if (!text_ || !text_->ready() || text.empty() || !renderer_) return;
   float s = transform_scale();
@@ -1068,11 +1151,17 @@ Rect Painter::place_text(const Rect& box, const TextStyle& style, float w, float
   return Rect{x, y, w, h};
 }
 
+// A text placed at `at` on the pixel grid: its device top-left corner, snapped to whole
+// pixels so glyphs stay crisp.
+Vec2 Painter::grid_corner(const Rect& at) const {
+  const Vec2 d = xf_.apply({at.x, at.y + at.h});
+  return {std::round(std::min(d.x, d.x + xf_.a * at.w)),
+          std::round(std::min(d.y, d.y - xf_.d * at.h))};
+}
+
 void Painter::draw_text_on_grid(const TextPixels& t, const Rect& at, Color c) {
-  // Snap to whole pixels so glyphs stay crisp.
-  Vec2 d = xf_.apply({at.x, at.y + at.h});  // device top-left corner
-  float dx = std::round(std::min(d.x, d.x + xf_.a * at.w)),
-        dy = std::round(std::min(d.y, d.y - xf_.d * at.h));
+  const Vec2 corner = grid_corner(at);
+  const float dx = corner.x, dy = corner.y;
   set_texture(nullptr);
   send_batch();
   sig_.add(dx);

@@ -1,0 +1,196 @@
+#include "engine/render/text_look.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/blend.h"
+#include "engine/render/image_cache.h"
+
+namespace eng::detail {
+
+namespace {
+
+// Calls f(row, column, weight) for each mask pixel a layer's weights reach, row by row.
+template <class F>
+void each_covered(const uint8_t* mask, int mw, int mh, const uint32_t* weight, F f) {
+  for (int j = 0; j < mh; ++j) {
+    const uint8_t* m = mask + static_cast<size_t>(j) * mw;
+    for (int i = 0; i < mw;) {
+      if (i + 8 <= mw) {
+        uint64_t m8;
+        std::memcpy(&m8, m + i, 8);
+        if (!m8) {  // the gaps between letters and around them
+          i += 8;
+          continue;
+        }
+      }
+      if (const uint32_t w = weight[m[i]]) f(j, i, w);
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+void TextLook::compose(const uint8_t* mask, int mw, int mh, const TextLayer* layers, int n) {
+  n = std::clamp(n, 0, kMaxLayers);
+  w_ = h_ = 0;
+  for (int l = 0; l < n; ++l) {
+    w_ = std::max(w_, layers[l].dx + mw);
+    h_ = std::max(h_, layers[l].dy + mh);
+  }
+  const size_t area = static_cast<size_t>(w_) * h_;
+  // Each layer's blend weight (out of 256) per coverage value, as a plain text blends.
+  uint32_t weight[kMaxLayers][256];
+  for (int l = 0; l < n; ++l) {
+    colour_[l][0] = layers[l].r;
+    colour_[l][1] = layers[l].g;
+    colour_[l][2] = layers[l].b;
+    for (int m = 0; m < 256; ++m) {
+      const uint32_t a = static_cast<uint32_t>(static_cast<float>(m) * layers[l].alpha + 0.5f);
+      weight[l][m] = m ? a + (a >> 7) : 0;
+    }
+  }
+  // First the blends each pixel gets and the last layer that covers it fully.
+  std::vector<uint8_t> count(area, 0);
+  std::vector<int8_t> opaque(area, -1);
+  for (int l = 0; l < n; ++l) {
+    const TextLayer& L = layers[l];
+    each_covered(mask, mw, mh, weight[l], [&](int j, int i, uint32_t w) {
+      const size_t p = static_cast<size_t>(j + L.dy) * w_ + (i + L.dx);
+      ++count[p];
+      if (w >= 256) opaque[p] = static_cast<int8_t>(l);
+    });
+  }
+  // Then what each pixel is (untouched, settled, or the blends after the last full cover),
+  // in runs of one kind along each row; `at` is where each pixel's colour or blends go.
+  runs_.clear();
+  values_.clear();
+  counts_.clear();
+  row_runs_.assign(static_cast<size_t>(h_) + 1, 0);
+  std::vector<uint32_t> at(area, 0);
+  uint32_t total = 0;
+  for (int y = 0; y < h_; ++y) {
+    row_runs_[y] = static_cast<uint32_t>(runs_.size());
+    for (int x = 0; x < w_;) {
+      const size_t p0 = static_cast<size_t>(y) * w_;
+      if (!count[p0 + x]) {
+        ++x;
+        continue;
+      }
+      const bool settled = opaque[p0 + x] >= 0;
+      Run r{x, 0, settled, static_cast<uint32_t>(settled ? values_.size() : counts_.size()), total};
+      for (; x < w_ && count[p0 + x] && (opaque[p0 + x] >= 0) == settled; ++x) {
+        const size_t p = p0 + x;
+        if (settled) {
+          at[p] = static_cast<uint32_t>(values_.size());
+          values_.push_back(0);
+        } else {
+          at[p] = total;
+          total += count[p];
+          counts_.push_back(count[p]);
+        }
+      }
+      r.n = x - r.x;
+      runs_.push_back(r);
+    }
+  }
+  row_runs_[h_] = static_cast<uint32_t>(runs_.size());
+  steps_.assign(total, 0);
+  for (int l = 0; l < n; ++l) {
+    const TextLayer& L = layers[l];
+    const uint32_t r = L.r, g = L.g, bl = L.b;
+    each_covered(mask, mw, mh, weight[l], [&](int j, int i, uint32_t w) {
+      const size_t p = static_cast<size_t>(j + L.dy) * w_ + (i + L.dx);
+      const int last = opaque[p];
+      if (last < 0)
+        steps_[at[p]++] = static_cast<uint16_t>((l << 9) | w);
+      else if (l == last)
+        values_[at[p]] = 0xFF000000u | (r << 16) | (g << 8) | bl;
+      else if (l > last)
+        values_[at[p]] = blend_weighted_one(values_[at[p]], r, g, bl, w);
+    });
+  }
+}
+
+void TextLook::draw(void* pixels, size_t pitch, int x, int y, int cx0, int cy0, int cx1,
+                    int cy1) const {
+  const int y0 = std::max(y, cy0), y1 = std::min(y + h_, cy1);
+  const int a = cx0 - x, b = cx1 - x;  // the clip, in the look's columns
+  for (int yy = y0; yy < y1; ++yy) {
+    const int j = yy - y;
+    uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                               static_cast<size_t>(yy) * pitch) +
+                   x;
+    for (uint32_t ri = row_runs_[j]; ri < row_runs_[j + 1]; ++ri) {
+      const Run& r = runs_[ri];
+      const int i0 = std::max(r.x, a), i1 = std::min(r.x + r.n, b);
+      if (i0 >= i1) continue;
+      if (r.settled) {  // inside the strokes: the colours as they are
+        std::memcpy(px + i0, values_.data() + r.at + (i0 - r.x),
+                    static_cast<size_t>(i1 - i0) * sizeof(uint32_t));
+        continue;
+      }
+      const uint8_t* k = counts_.data() + r.at - r.x;
+      const uint16_t* s = steps_.data() + r.step;
+      for (int i = r.x; i < i0; ++i) s += k[i];  // blends of pixels clipped off at the left
+      for (int i = i0; i < i1; ++i) {
+        uint32_t d = px[i];
+        for (const uint16_t* e = s + k[i]; s < e; ++s) {
+          const uint8_t* c = colour_[*s >> 9];
+          d = blend_weighted_one(d, c[0], c[1], c[2], *s & 511u);
+        }
+        px[i] = d;
+      }
+    }
+  }
+}
+
+size_t TextLook::bytes() const {
+  return values_.capacity() * 4 + counts_.capacity() + steps_.capacity() * 2 +
+         runs_.capacity() * sizeof(Run) + row_runs_.capacity() * 4 + sizeof *this;
+}
+
+TextLooks::Slot& TextLooks::use(const std::string& key, uint64_t frame) {
+  auto it = slots_.find(key);
+  if (it == slots_.end()) {
+    if (frame != trimmed_ || slots_.size() >= kMaxSlots) trim(frame);
+    it = slots_.emplace(key, Slot{}).first;
+    it->second.first = frame;
+    Hasher h;
+    for (char ch : key) h.add(static_cast<int>(static_cast<unsigned char>(ch)));
+    it->second.sig = h.value();
+  }
+  it->second.last = frame;
+  return it->second;
+}
+
+void TextLooks::made(Slot& s) {
+  if (s.made) return;
+  s.made = true;
+  bytes_ += s.look.bytes();
+  if (bytes_ > budget) trim(s.last);
+}
+
+// Idle slots go; then, while over the budget or the count, the longest unused (never one
+// used this frame: it is being drawn).
+void TextLooks::trim(uint64_t frame) {
+  trimmed_ = frame;
+  auto drop = [&](std::unordered_map<std::string, Slot>::iterator it) {
+    if (it->second.made) bytes_ -= it->second.look.bytes();
+    return slots_.erase(it);
+  };
+  for (auto it = slots_.begin(); it != slots_.end();)
+    it = frame - it->second.last > kIdleFrames ? drop(it) : std::next(it);
+  while (bytes_ > budget || slots_.size() >= kMaxSlots) {
+    auto oldest = slots_.end();
+    for (auto it = slots_.begin(); it != slots_.end(); ++it)
+      if (it->second.last < frame &&
+          (oldest == slots_.end() || it->second.last < oldest->second.last))
+        oldest = it;
+    if (oldest == slots_.end()) break;
+    drop(oldest);
+  }
+}
+
+}  // namespace eng::detail
