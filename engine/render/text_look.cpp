@@ -8,29 +8,7 @@
 
 namespace eng::detail {
 
-namespace {
-
-// Calls f(row, column, weight) for each mask pixel a layer's weights reach, row by row.
-template <class F>
-void each_covered(const uint8_t* mask, int mw, int mh, const uint32_t* weight, F f) {
-  for (int j = 0; j < mh; ++j) {
-    const uint8_t* m = mask + static_cast<size_t>(j) * mw;
-    for (int i = 0; i < mw;) {
-      if (i + 8 <= mw) {
-        uint64_t m8;
-        std::memcpy(&m8, m + i, 8);
-        if (!m8) {  // the gaps between letters and around them
-          i += 8;
-          continue;
-        }
-      }
-      if (const uint32_t w = weight[m[i]]) f(j, i, w);
-      ++i;
-    }
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void TextLook::compose(const uint8_t* mask, int mw, int mh, const TextLayer* layers, int n) {
   n = std::clamp(n, 0, kMaxLayers);
@@ -39,7 +17,6 @@ void TextLook::compose(const uint8_t* mask, int mw, int mh, const TextLayer* lay
     w_ = std::max(w_, layers[l].dx + mw);
     h_ = std::max(h_, layers[l].dy + mh);
   }
-  const size_t area = static_cast<size_t>(w_) * h_;
   // Each layer's blend weight (out of 256) per coverage value, as a plain text blends.
   uint32_t weight[kMaxLayers][256];
   for (int l = 0; l < n; ++l) {
@@ -51,66 +28,102 @@ void TextLook::compose(const uint8_t* mask, int mw, int mh, const TextLayer* lay
       weight[l][m] = m ? a + (a >> 7) : 0;
     }
   }
-  // First the blends each pixel gets and the last layer that covers it fully.
-  std::vector<uint8_t> count(area, 0);
-  std::vector<int8_t> opaque(area, -1);
-  for (int l = 0; l < n; ++l) {
-    const TextLayer& L = layers[l];
-    each_covered(mask, mw, mh, weight[l], [&](int j, int i, uint32_t w) {
-      const size_t p = static_cast<size_t>(j + L.dy) * w_ + (i + L.dx);
-      ++count[p];
-      if (w >= 256) opaque[p] = static_cast<int8_t>(l);
-    });
-  }
-  // Then what each pixel is (untouched, settled, or the blends after the last full cover),
-  // in runs of one kind along each row; `at` is where each pixel's colour or blends go.
+  // Row by row: the blends each pixel gets and the last layer that covers it fully; then
+  // what each pixel is (untouched, settled, or the blends after the last full cover) in
+  // runs of one kind, `at` being where its colour or its blends go; then those.
   runs_.clear();
   values_.clear();
   counts_.clear();
+  steps_.clear();
   row_runs_.assign(static_cast<size_t>(h_) + 1, 0);
-  std::vector<uint32_t> at(area, 0);
-  uint32_t total = 0;
+  std::vector<uint8_t> count(w_, 0);
+  std::vector<int8_t> opaque(w_, -1);
+  std::vector<uint32_t> at(w_, 0);
+  // The mask's stretches of nonzero coverage, row by row: every layer walks the same ones.
+  std::vector<int> spans;
+  std::vector<uint32_t> row_spans(static_cast<size_t>(mh) + 1, 0);
+  for (int j = 0; j < mh; ++j) {
+    row_spans[j] = static_cast<uint32_t>(spans.size());
+    const uint8_t* m = mask + static_cast<size_t>(j) * mw;
+    for (int i = 0; i < mw;) {
+      if (i + 8 <= mw) {
+        uint64_t m8;
+        std::memcpy(&m8, m + i, 8);
+        if (!m8) {  // the gaps between letters and around them
+          i += 8;
+          continue;
+        }
+      }
+      if (!m[i]) {
+        ++i;
+        continue;
+      }
+      spans.push_back(i);
+      while (i < mw && m[i]) ++i;
+      spans.push_back(i);
+    }
+  }
+  row_spans[mh] = static_cast<uint32_t>(spans.size());
+  // Calls f(layer, column, weight) for each pixel of look row y that a layer reaches.
+  auto each_layer_row = [&](int y, auto f) {
+    for (int l = 0; l < n; ++l) {
+      const int j = y - layers[l].dy;
+      if (j < 0 || j >= mh) continue;
+      const int dx = layers[l].dx;
+      const uint8_t* m = mask + static_cast<size_t>(j) * mw;
+      const uint32_t* wl = weight[l];
+      for (uint32_t k = row_spans[j]; k < row_spans[j + 1]; k += 2)
+        for (int i = spans[k]; i < spans[k + 1]; ++i)
+          if (const uint32_t w = wl[m[i]]) f(l, dx + i, w);
+    }
+  };
   for (int y = 0; y < h_; ++y) {
     row_runs_[y] = static_cast<uint32_t>(runs_.size());
-    for (int x = 0; x < w_;) {
-      const size_t p0 = static_cast<size_t>(y) * w_;
-      if (!count[p0 + x]) {
+    int lo = w_, hi = 0;
+    for (int l = 0; l < n; ++l)
+      if (y >= layers[l].dy && y < layers[l].dy + mh)
+        lo = std::min(lo, layers[l].dx), hi = std::max(hi, layers[l].dx + mw);
+    if (lo >= hi) continue;
+    std::fill(count.begin() + lo, count.begin() + hi, uint8_t{0});
+    std::fill(opaque.begin() + lo, opaque.begin() + hi, int8_t{-1});
+    each_layer_row(y, [&](int l, int x, uint32_t w) {
+      ++count[x];
+      if (w >= 256) opaque[x] = static_cast<int8_t>(l);
+    });
+    uint32_t total = static_cast<uint32_t>(steps_.size());
+    for (int x = lo; x < hi;) {
+      if (!count[x]) {
         ++x;
         continue;
       }
-      const bool settled = opaque[p0 + x] >= 0;
+      const bool settled = opaque[x] >= 0;
       Run r{x, 0, settled, static_cast<uint32_t>(settled ? values_.size() : counts_.size()), total};
-      for (; x < w_ && count[p0 + x] && (opaque[p0 + x] >= 0) == settled; ++x) {
-        const size_t p = p0 + x;
+      for (; x < hi && count[x] && (opaque[x] >= 0) == settled; ++x) {
         if (settled) {
-          at[p] = static_cast<uint32_t>(values_.size());
+          at[x] = static_cast<uint32_t>(values_.size());
           values_.push_back(0);
         } else {
-          at[p] = total;
-          total += count[p];
-          counts_.push_back(count[p]);
+          at[x] = total;
+          total += count[x];
+          counts_.push_back(count[x]);
         }
       }
       r.n = x - r.x;
       runs_.push_back(r);
     }
-  }
-  row_runs_[h_] = static_cast<uint32_t>(runs_.size());
-  steps_.assign(total, 0);
-  for (int l = 0; l < n; ++l) {
-    const TextLayer& L = layers[l];
-    const uint32_t r = L.r, g = L.g, bl = L.b;
-    each_covered(mask, mw, mh, weight[l], [&](int j, int i, uint32_t w) {
-      const size_t p = static_cast<size_t>(j + L.dy) * w_ + (i + L.dx);
-      const int last = opaque[p];
+    steps_.resize(total);
+    each_layer_row(y, [&](int l, int x, uint32_t w) {
+      const int last = opaque[x];
+      const uint8_t* c = colour_[l];
       if (last < 0)
-        steps_[at[p]++] = static_cast<uint16_t>((l << 9) | w);
+        steps_[at[x]++] = static_cast<uint16_t>((l << 9) | w);
       else if (l == last)
-        values_[at[p]] = 0xFF000000u | (r << 16) | (g << 8) | bl;
+        values_[at[x]] = 0xFF000000u | (uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2];
       else if (l > last)
-        values_[at[p]] = blend_weighted_one(values_[at[p]], r, g, bl, w);
+        values_[at[x]] = blend_weighted_one(values_[at[x]], c[0], c[1], c[2], w);
     });
   }
+  row_runs_[h_] = static_cast<uint32_t>(runs_.size());
 }
 
 void TextLook::draw(void* pixels, size_t pitch, int x, int y, int cx0, int cy0, int cx1,
