@@ -747,7 +747,8 @@ void Painter::draw_texture(SDL_Texture* tex, const Rect& dst, Color tint) {
 }
 
 void Painter::blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c,
-                         const ClipBox& clip) {
+                         const ClipBox& clip, const detail::MaskRun* runs,
+                         const uint32_t* run_rows) {
   const int x0 = std::max({x, clip.x0, 0}), x1 = std::min({x + w, clip.x1, target_->w});
   const int y0 = std::max({y, clip.y0, 0}), y1 = std::min({y + h, clip.y1, target_->h});
   if (x1 <= x0 || y1 <= y0) return;
@@ -760,6 +761,27 @@ void Painter::blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color 
   for (int m = 0; m < 256; ++m) {
     uint32_t a = static_cast<uint32_t>(static_cast<float>(m) * alpha + 0.5f);
     weight[m] = a + (a >> 7);
+  }
+  if (runs && run_rows) {
+    // Only the stretches of coverage; a full one is the colour itself when it covers (the
+    // same bytes as blending it).
+    const bool covers = weight[255] >= 256;
+    const uint32_t solid = 0xFF000000u | (r << 16) | (g << 8) | bl;
+    for (int yy = y0; yy < y1; ++yy) {
+      const int j = yy - y;
+      const uint8_t* src = mask + static_cast<size_t>(j) * w;
+      uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                 static_cast<size_t>(yy) * target_->pitch);
+      for (uint32_t k = run_rows[j]; k < run_rows[j + 1]; ++k) {
+        const int a = std::max(runs[k].x, x0 - x), b = std::min(runs[k].x + runs[k].n, x1 - x);
+        if (a >= b) continue;
+        if (runs[k].full && covers)
+          detail::fill_row(px + x + a, b - a, solid);
+        else
+          detail::blend_row_masked(px + x + a, src + a, weight, b - a, r, g, bl);
+      }
+    }
+    return;
   }
   for (int yy = y0; yy < y1; ++yy) {
     const uint8_t* src = mask + static_cast<size_t>(yy - y) * w + (x0 - x);
@@ -1098,7 +1120,8 @@ bool Painter::draw_outlined_on_grid(std::string_view text, const Rect& box, cons
     const uint8_t* mask = img->mask.data();
     for (int i = 0; i < n; ++i)
       blend_mask(mask, img->width, img->height, static_cast<int>(corner[i].x),
-                 static_cast<int>(corner[i].y), colour[i], cb);
+                 static_cast<int>(corner[i].y), colour[i], cb, img->runs.data(),
+                 img->run_rows.data());
     return true;
   }
   if (!slot.made) {
@@ -1130,8 +1153,10 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
   sig_.add(px);
   sig_.add(wrap);
   sig_.add(static_cast<int>(style.halign));
-  const TextPixels t{img->texture, img->width, img->height,
-                     img->mask.empty() ? nullptr : img->mask.data()};
+  const bool has_mask = !img->mask.empty();
+  const TextPixels t{img->texture, img->width, img->height, has_mask ? img->mask.data() : nullptr,
+                     has_mask ? img->runs.data() : nullptr,
+                     has_mask ? img->run_rows.data() : nullptr};
   const Rect placed = place_text(box, style, img->width / s, img->height / s);
   if (std::fabs(xf_.b) < 1e-6f && std::fabs(xf_.c) < 1e-6f)
     draw_text_on_grid(t, placed, style.color);
@@ -1172,7 +1197,8 @@ void Painter::draw_text_on_grid(const TextPixels& t, const Rect& at, Color c) {
   if (target_ && t.mask) {
     flush_sdl();
     ClipBox b = current_clip();
-    blend_mask(t.mask, t.width, t.height, static_cast<int>(dx), static_cast<int>(dy), c, b);
+    blend_mask(t.mask, t.width, t.height, static_cast<int>(dx), static_cast<int>(dy), c, b,
+               t.runs, t.run_rows);
     ++stat_batches_;
     return;
   }

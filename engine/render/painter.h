@@ -296,7 +296,9 @@ class Painter {
   struct TextPixels {
     SDL_Texture* texture;
     int width, height;
-    const uint8_t* mask;  // width × height coverage, or null
+    const uint8_t* mask;          // width × height coverage, or null
+    const detail::MaskRun* runs;  // its stretches by row (see TextSystem::Image), or null
+    const uint32_t* run_rows;
   };
   static Rect place_text(const Rect& box, const TextStyle& style, float w, float h);
   void flush_sdl();
@@ -306,7 +308,8 @@ class Painter {
   bool draw_outlined_on_grid(std::string_view text, const Rect& box, const TextStyle& style,
                              const TextOutline& ol);
   void draw_text_turned(const TextPixels& t, const Rect& at, Color c, float s);
-  void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip);
+  void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip,
+                  const detail::MaskRun* runs = nullptr, const uint32_t* run_rows = nullptr);
   void blend_image_turned(const uint32_t* px, int w, int h, Vec2 o, Vec2 u, Vec2 v,
                           const ClipBox& clip);
   void blend_mask_turned(const uint8_t* mask, int w, int h, Vec2 o, Vec2 u, Vec2 v, Color c,

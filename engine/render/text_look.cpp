@@ -10,6 +10,48 @@ namespace eng::detail {
 
 namespace {}  // namespace
 
+void mask_runs(const uint8_t* mask, int w, int h, std::vector<MaskRun>& runs,
+               std::vector<uint32_t>& rows) {
+  // Gaps shorter than this stay inside a partly covered stretch, and full stretches shorter
+  // than it are left to the blend: a stretch costs more than a few pixels' blend.
+  constexpr int kMin = 8;
+  runs.clear();
+  rows.assign(static_cast<size_t>(h) + 1, 0);
+  for (int j = 0; j < h; ++j) {
+    rows[j] = static_cast<uint32_t>(runs.size());
+    const uint8_t* m = mask + static_cast<size_t>(j) * w;
+    int i = 0;
+    for (;;) {
+      while (i < w && !m[i]) ++i;
+      if (i >= w) break;
+      int end = i + 1;  // the covered stretch: [i, end), gaps under kMin inside
+      for (int zeros = 0, k = end; k < w && zeros < kMin; ++k) {
+        zeros = m[k] ? 0 : zeros + 1;
+        if (m[k]) end = k + 1;
+      }
+      // Within it, full stretches of kMin or more on their own.
+      int from = i;
+      for (int k = i; k < end;) {
+        if (m[k] != 255) {
+          ++k;
+          continue;
+        }
+        int e = k;
+        while (e < end && m[e] == 255) ++e;
+        if (e - k >= kMin) {
+          if (k > from) runs.push_back({from, k - from, false});
+          runs.push_back({k, e - k, true});
+          from = e;
+        }
+        k = e;
+      }
+      if (end > from) runs.push_back({from, end - from, false});
+      i = end;
+    }
+  }
+  rows[h] = static_cast<uint32_t>(runs.size());
+}
+
 void TextLook::compose(const uint8_t* mask, int mw, int mh, const TextLayer* layers, int n) {
   n = std::clamp(n, 0, kMaxLayers);
   w_ = h_ = 0;

@@ -16,6 +16,16 @@
 
 namespace eng::detail {
 
+/// A stretch of one row of a text's coverage mask: every pixel fully covered (255), or
+/// partly (a few uncovered ones may lie inside); what lies between stretches is uncovered.
+struct MaskRun {
+  int x, n;
+  bool full;
+};
+/// The stretches of a w × h mask, row by row: row j's are runs[rows[j]] to runs[rows[j + 1]].
+void mask_runs(const uint8_t* mask, int w, int h, std::vector<MaskRun>& runs,
+               std::vector<uint32_t>& rows);
+
 struct TextLayer {
   uint8_t r = 0, g = 0, b = 0;
   float alpha = 0;     ///< the colour's alpha times the opacity, 0..1

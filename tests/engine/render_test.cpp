@@ -1083,6 +1083,92 @@ TEST_F(RenderPainter, AStillOutlinedTextComposedOnceGivesTheBytesOfItsTenBlends)
   SDL_FreeSurface(b);
 }
 
+TEST_F(RenderPainter, AStillTextBlendsOnlyItsStretchesWithTheBytesOfItsWholeRows) {
+  // A still text blends only its mask's stretches of coverage and sets the fully covered
+  // ones: the same bytes as blending each whole row of its mask, over any background, at
+  // any alpha and opacity, cut by the clip and the target's edges.
+  struct Case {
+    const char* text;
+    float size, alpha, opacity;
+    Vec2 at;    // device top-left corner
+    Rect clip;  // painter units; empty for none
+  };
+  constexpr int kW = 300, kH = 200;
+  const Case cases[] = {
+      {"Play", 40, 1, 1, {17, 23}, {}},
+      {"Магазин", 56, 1, 1, {-13, 150}, {}},  // off the left and bottom edges
+      {"Рекорд: 128", 36, 0.7f, 1, {5, 60}, {}},
+      {"×2 coins", 76, 1, 0.55f, {40, 40}, {}},
+      {"WWW ййй", 64, 1, 1, {8, 30}, {50, 20, 90, 120}},
+      {"i", 12, 1, 1, {150, 100}, {}},
+  };
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* ra = SDL_CreateSoftwareRenderer(a);
+  auto noise = [](SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        uint32_t h = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u;
+        h ^= h >> 15;
+        static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = h | (x % 5 ? 0xFF000000u : 0);
+      }
+  };
+  const Color colour{0.95f, 0.35f, 0.6f, 1};
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Color col = colour;
+    col.a = c.alpha;
+    noise(a);
+    noise(b);
+    Painter p;
+    p.begin(ra, kW, kH, &presentation().text(), a);
+    p.push_opacity(c.opacity);
+    const bool clipped = c.clip.w > 0;
+    if (clipped) p.push_clip(c.clip);
+    p.draw_text(c.text, {c.at.x, 0, 280, kH - c.at.y},
+                TextStyle{c.size, col, HAlign::Left, VAlign::Top});
+    if (clipped) p.pop_clip();
+    p.pop_opacity();
+    p.end();
+    // Each whole row of the mask through the row blend.
+    const TextSystem::Image* img =
+        presentation().text().get(c.text, static_cast<int>(c.size), 0, HAlign::Left);
+    ASSERT_TRUE(img && !img->mask.empty());
+    const float alpha = std::clamp(col.a * c.opacity, 0.0f, 1.0f);
+    uint32_t weight[256];
+    for (int m = 0; m < 256; ++m) {
+      const uint32_t w = static_cast<uint32_t>(static_cast<float>(m) * alpha + 0.5f);
+      weight[m] = w + (w >> 7);
+    }
+    const int cx0 = clipped ? static_cast<int>(c.clip.x) : 0;
+    const int cx1 = clipped ? static_cast<int>(c.clip.right()) : kW;
+    const int cy0 = clipped ? kH - static_cast<int>(c.clip.top()) : 0;
+    const int cy1 = clipped ? kH - static_cast<int>(c.clip.y) : kH;
+    const int x = static_cast<int>(c.at.x), y = static_cast<int>(c.at.y);
+    const int x0 = std::max(x, cx0), x1 = std::min(x + img->width, cx1);
+    for (int yy = std::max(y, cy0); yy < std::min(y + img->height, cy1); ++yy)
+      detail::blend_row_masked(static_cast<uint32_t*>(b->pixels) + yy * b->pitch / 4 + x0,
+                               img->mask.data() + (yy - y) * img->width + (x0 - x), weight, x1 - x0,
+                               byte(col.r), byte(col.g), byte(col.b));
+    int differing = 0;
+    for (int yy = 0; yy < kH; ++yy)
+      differing += std::memcmp(static_cast<uint8_t*>(a->pixels) + yy * a->pitch,
+                               static_cast<uint8_t*>(b->pixels) + yy * b->pitch, kW * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+    int full = 0;
+    for (const detail::MaskRun& r : img->runs) full += r.full;
+    if (c.size >= 36) {
+      EXPECT_GT(full, 0) << "fully covered stretches found";
+    }
+  }
+  SDL_DestroyRenderer(ra);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
 TEST_F(RenderPainter, StillOutlinedLooksAreLetGoAndStayWithinTheirBudget) {
   // A score that changes every third frame and a title that stays, then goes: each look is
   // composed on its second frame, the score's old looks never pile up past the budget, and
