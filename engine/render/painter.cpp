@@ -1154,7 +1154,10 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
   sig_.add(wrap);
   sig_.add(static_cast<int>(style.halign));
   const bool has_mask = !img->mask.empty();
-  const TextPixels t{img->texture, img->width, img->height, has_mask ? img->mask.data() : nullptr,
+  const TextPixels t{img->texture,
+                     img->width,
+                     img->height,
+                     has_mask ? img->mask.data() : nullptr,
                      has_mask ? img->runs.data() : nullptr,
                      has_mask ? img->run_rows.data() : nullptr};
   const Rect placed = place_text(box, style, img->width / s, img->height / s);
@@ -1197,8 +1200,8 @@ void Painter::draw_text_on_grid(const TextPixels& t, const Rect& at, Color c) {
   if (target_ && t.mask) {
     flush_sdl();
     ClipBox b = current_clip();
-    blend_mask(t.mask, t.width, t.height, static_cast<int>(dx), static_cast<int>(dy), c, b,
-               t.runs, t.run_rows);
+    blend_mask(t.mask, t.width, t.height, static_cast<int>(dx), static_cast<int>(dy), c, b, t.runs,
+               t.run_rows);
     ++stat_batches_;
     return;
   }
