@@ -757,7 +757,8 @@ void Painter::draw_texture(SDL_Texture* tex, const Rect& dst, Color tint) {
 }
 
 void Painter::blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c,
-                         const ClipBox& clip) {
+                         const ClipBox& clip, const detail::MaskRun* runs,
+                         const uint32_t* run_rows) {
   const int x0 = std::max({x, clip.x0, 0}), x1 = std::min({x + w, clip.x1, target_->w});
   const int y0 = std::max({y, clip.y0, 0}), y1 = std::min({y + h, clip.y1, target_->h});
   if (x1 <= x0 || y1 <= y0) return;
@@ -770,6 +771,27 @@ void Painter::blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color 
   for (int m = 0; m < 256; ++m) {
     uint32_t a = static_cast<uint32_t>(static_cast<float>(m) * alpha + 0.5f);
     weight[m] = a + (a >> 7);
+  }
+  if (runs && run_rows) {
+    // Only the stretches of coverage; a full one is the colour itself when it covers (the
+    // same bytes as blending it).
+    const bool covers = weight[255] >= 256;
+    const uint32_t solid = 0xFF000000u | (r << 16) | (g << 8) | bl;
+    for (int yy = y0; yy < y1; ++yy) {
+      const int j = yy - y;
+      const uint8_t* src = mask + static_cast<size_t>(j) * w;
+      uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                 static_cast<size_t>(yy) * target_->pitch);
+      for (uint32_t k = run_rows[j]; k < run_rows[j + 1]; ++k) {
+        const int a = std::max(runs[k].x, x0 - x), b = std::min(runs[k].x + runs[k].n, x1 - x);
+        if (a >= b) continue;
+        if (runs[k].full && covers)
+          detail::fill_row(px + x + a, b - a, solid);
+        else
+          detail::blend_row_masked(px + x + a, src + a, weight, b - a, r, g, bl);
+      }
+    }
+    return;
   }
   for (int yy = y0; yy < y1; ++yy) {
     const uint8_t* src = mask + static_cast<size_t>(yy - y) * w + (x0 - x);
@@ -952,7 +974,8 @@ void Painter::draw_text_outlined(std::string_view text, const Rect& box, const T
     if (img && (!img->texture || img->mask.empty())) img = nullptr;
   }
   if (!img) {
-    // Still (or nowhere to compose): each copy as draw_text blends it, the same bytes.
+    if (!turned && draw_outlined_on_grid(text, box, style, ol)) return;
+    // Nowhere to compose: each copy as draw_text draws it.
     TextStyle st = style;
     if (ol.shadow.a > 0) {
       st.color = ol.shadow;
@@ -1043,6 +1066,89 @@ void Painter::draw_text_outlined(std::string_view text, const Rect& box, const T
   ++stat_batches_;
 }
 
+// Still: the shadow, the ring's eight copies and the fill, each where draw_text would put
+// it, composed once into a look (detail::TextLook: the same bytes as blending the ten) that
+// each frame then writes in one pass. False when there is no mask to compose.
+bool Painter::draw_outlined_on_grid(std::string_view text, const Rect& box, const TextStyle& style,
+                                    const TextOutline& ol) {
+  if (!target_ || !text_ || !text_->ready() || text.empty() || !renderer_) return false;
+  const float s = transform_scale();
+  if (s <= 1e-6f) return false;
+  const int px = std::max(1, static_cast<int>(std::lround(style.size * s)));
+  const int wrap = style.wrap ? std::max(1, static_cast<int>(box.w * s)) : 0;
+  const TextSystem::Image* img = text_->get(text, px, wrap, style.halign);
+  if (!img || !img->texture || img->mask.empty()) return false;
+  if (recording_) record_broken_ = true;
+  const float w = ol.width, d = ol.width * 0.7071f;
+  const Vec2 around[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+  detail::TextLayer layers[10];
+  int n = 0;
+  Vec2 corner[10];
+  Color colour[10];
+  auto layer = [&](Vec2 o, Color c) {
+    const float alpha = clampf(c.a * opacity_, 0.0f, 1.0f);
+    if (alpha <= 0) return;  // as blend_mask leaves it
+    const Rect at = place_text({box.x + o.x, box.y + o.y, box.w, box.h}, style, img->width / s,
+                               img->height / s);
+    corner[n] = grid_corner(at);
+    colour[n] = c;
+    layers[n++] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), alpha, 0, 0};
+  };
+  if (ol.shadow.a > 0) layer(ol.shadow_offset, ol.shadow);
+  if (ol.color.a > 0 && ol.width > 0)
+    for (const Vec2& o : around) layer(o, ol.color);
+  if (style.color.a > 0.001f) layer({0, 0}, style.color);
+  set_texture(nullptr);
+  send_batch();
+  if (!n) return true;
+  float x0 = corner[0].x, y0 = corner[0].y;
+  for (int i = 1; i < n; ++i) x0 = std::min(x0, corner[i].x), y0 = std::min(y0, corner[i].y);
+  // The look's key: the mask and, per layer, its colour, weight and place within the look.
+  look_key_.assign(text);
+  look_key_.push_back('\0');
+  for (int v : {px, wrap, static_cast<int>(style.halign), img->width, img->height})
+    look_key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  for (int i = 0; i < n; ++i) {
+    detail::TextLayer& L = layers[i];
+    L.dx = static_cast<int>(corner[i].x - x0);
+    L.dy = static_cast<int>(corner[i].y - y0);
+    look_key_.append(reinterpret_cast<const char*>(&L.r), 3);
+    look_key_.append(reinterpret_cast<const char*>(&L.alpha), sizeof L.alpha);
+    look_key_.append(reinterpret_cast<const char*>(&L.dx), 2 * sizeof(int));
+  }
+  detail::TextLooks::Slot& slot = looks_.use(look_key_, frame_);
+  sig_.add_u64(0x7E49);
+  sig_.add_u64(slot.sig);
+  sig_.add(x0);
+  sig_.add(y0);
+  sign_clip();
+  flush_sdl();
+  const ClipBox cb = current_clip();
+  ++stat_batches_;
+  if (!slot.made && slot.first == frame_) {
+    // Seen for the first time: it may change again next frame, so blend the layers as such.
+    const uint8_t* mask = img->mask.data();
+    for (int i = 0; i < n; ++i)
+      blend_mask(mask, img->width, img->height, static_cast<int>(corner[i].x),
+                 static_cast<int>(corner[i].y), colour[i], cb, img->runs.data(),
+                 img->run_rows.data());
+    return true;
+  }
+  if (!slot.made) {
+    slot.look.compose(img->mask.data(), img->width, img->height, layers, n);
+    looks_.made(slot);
+  }
+  const int lx = static_cast<int>(x0), ly = static_cast<int>(y0);
+  const int cx0 = std::max({cb.x0, 0, lx}),
+            cx1 = std::min({cb.x1, target_->w, lx + slot.look.width()});
+  const int cy0 = std::max({cb.y0, 0, ly}),
+            cy1 = std::min({cb.y1, target_->h, ly + slot.look.height()});
+  if (cx1 <= cx0 || cy1 <= cy0) return true;
+  settle(cy0, cy1);
+  slot.look.draw(target_->pixels, static_cast<size_t>(target_->pitch), lx, ly, cx0, cy0, cx1, cy1);
+  return true;
+}
+
 void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle& style) {
   if (!text_ || !text_->ready() || text.empty() || !renderer_) return;
   float s = transform_scale();
@@ -1057,8 +1163,13 @@ void Painter::draw_text(std::string_view text, const Rect& box, const TextStyle&
   sig_.add(px);
   sig_.add(wrap);
   sig_.add(static_cast<int>(style.halign));
-  const TextPixels t{img->texture, img->width, img->height,
-                     img->mask.empty() ? nullptr : img->mask.data()};
+  const bool has_mask = !img->mask.empty();
+  const TextPixels t{img->texture,
+                     img->width,
+                     img->height,
+                     has_mask ? img->mask.data() : nullptr,
+                     has_mask ? img->runs.data() : nullptr,
+                     has_mask ? img->run_rows.data() : nullptr};
   const Rect placed = place_text(box, style, img->width / s, img->height / s);
   if (std::fabs(xf_.b) < 1e-6f && std::fabs(xf_.c) < 1e-6f)
     draw_text_on_grid(t, placed, style.color);
@@ -1078,11 +1189,17 @@ Rect Painter::place_text(const Rect& box, const TextStyle& style, float w, float
   return Rect{x, y, w, h};
 }
 
+// A text placed at `at` on the pixel grid: its device top-left corner, snapped to whole
+// pixels so glyphs stay crisp.
+Vec2 Painter::grid_corner(const Rect& at) const {
+  const Vec2 d = xf_.apply({at.x, at.y + at.h});
+  return {std::round(std::min(d.x, d.x + xf_.a * at.w)),
+          std::round(std::min(d.y, d.y - xf_.d * at.h))};
+}
+
 void Painter::draw_text_on_grid(const TextPixels& t, const Rect& at, Color c) {
-  // Snap to whole pixels so glyphs stay crisp.
-  Vec2 d = xf_.apply({at.x, at.y + at.h});  // device top-left corner
-  float dx = std::round(std::min(d.x, d.x + xf_.a * at.w)),
-        dy = std::round(std::min(d.y, d.y - xf_.d * at.h));
+  const Vec2 corner = grid_corner(at);
+  const float dx = corner.x, dy = corner.y;
   set_texture(nullptr);
   send_batch();
   sig_.add(dx);
@@ -1093,7 +1210,8 @@ void Painter::draw_text_on_grid(const TextPixels& t, const Rect& at, Color c) {
   if (target_ && t.mask) {
     flush_sdl();
     ClipBox b = current_clip();
-    blend_mask(t.mask, t.width, t.height, static_cast<int>(dx), static_cast<int>(dy), c, b);
+    blend_mask(t.mask, t.width, t.height, static_cast<int>(dx), static_cast<int>(dy), c, b, t.runs,
+               t.run_rows);
     ++stat_batches_;
     return;
   }

@@ -31,6 +31,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/image_cache.h"
+#include "engine/render/text_look.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -213,11 +214,14 @@ class Painter {
   // -- text, pictures and textures --------------------------------------------------------
   /// Draws UTF-8 text ("\n" breaks lines) aligned inside `box`. Text may overflow the box.
   void draw_text(std::string_view text, const Rect& box, const TextStyle& style);
-  /// The text over its shadow and its ring (eight copies around it). Still, each copy is
-  /// blended as draw_text would; turned, the whole look is composed once as one picture
-  /// (kept while it stays the same) and that is sampled, not ten turned masks.
+  /// The text over its shadow and its ring (eight copies around it). Still, the copies are
+  /// composed once into a look that gives the same bytes as blending each as draw_text
+  /// would, kept while it stays the same; turned, the whole look is composed once as one
+  /// picture and that is sampled, not ten turned masks.
   void draw_text_outlined(std::string_view text, const Rect& box, const TextStyle& style,
                           const TextOutline& outline);
+  /// Still outlined texts composed once (tests and benchmarks look at it).
+  detail::TextLooks& text_looks() { return looks_; }
   /// Size in painter units the text would take (before the current transform).
   Vec2 measure_text(std::string_view text, float size, float wrap_width = 0) const;
   /// Calls the picture with this painter and the box.
@@ -292,14 +296,20 @@ class Painter {
   struct TextPixels {
     SDL_Texture* texture;
     int width, height;
-    const uint8_t* mask;  // width × height coverage, or null
+    const uint8_t* mask;          // width × height coverage, or null
+    const detail::MaskRun* runs;  // its stretches by row (see TextSystem::Image), or null
+    const uint32_t* run_rows;
   };
   static Rect place_text(const Rect& box, const TextStyle& style, float w, float h);
   void flush_sdl();
   ClipBox current_clip() const;
+  Vec2 grid_corner(const Rect& at) const;
   void draw_text_on_grid(const TextPixels& t, const Rect& at, Color c);
+  bool draw_outlined_on_grid(std::string_view text, const Rect& box, const TextStyle& style,
+                             const TextOutline& ol);
   void draw_text_turned(const TextPixels& t, const Rect& at, Color c, float s);
-  void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip);
+  void blend_mask(const uint8_t* mask, int w, int h, int x, int y, Color c, const ClipBox& clip,
+                  const detail::MaskRun* runs = nullptr, const uint32_t* run_rows = nullptr);
   void blend_image_turned(const uint32_t* px, int w, int h, Vec2 o, Vec2 u, Vec2 v,
                           const ClipBox& clip);
   void blend_mask_turned(const uint8_t* mask, int w, int h, Vec2 o, Vec2 u, Vec2 v, Color c,
@@ -349,6 +359,9 @@ class Painter {
   // The last turned outlined text, composed (premultiplied), and what it was made from.
   std::string outlined_key_, outlined_probe_;
   std::vector<uint32_t> outlined_px_;
+  // Still outlined texts, composed (see draw_outlined_on_grid), and the key being looked up.
+  detail::TextLooks looks_;
+  std::string look_key_;
 
   int stat_triangles_ = 0;
   int stat_batches_ = 0;

@@ -176,6 +176,7 @@ const TextSystem::Image* TextSystem::get(std::string_view text, int size_px, int
     for (int x = 0; x < w; ++x)
       e.image.mask[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(row[x] >> 24);
   }
+  detail::mask_runs(e.image.mask.data(), w, h, e.image.runs, e.image.run_rows);
   e.image.texture = SDL_CreateTextureFromSurface(renderer_, sheet);
   SDL_FreeSurface(sheet);
   if (e.image.texture) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/painter.h"
+#include "engine/render/text_look.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -50,6 +51,10 @@ class TextSystem {
     /// The text's coverage, width × height bytes: the painter blends it into its own
     /// surface itself (much faster than a tinted texture copy in software).
     std::vector<uint8_t> mask;
+    /// The mask's stretches of coverage by row (detail::mask_runs): blending skips what is
+    /// uncovered and sets what is fully covered.
+    std::vector<detail::MaskRun> runs;
+    std::vector<uint32_t> run_rows;
   };
   /// The text laid out in lines ("\n" breaks; with wrap_width > 0 lines also break at spaces
   /// to fit), each line aligned by `align`. Rasterised only when not cached.

@@ -987,6 +987,219 @@ TEST_F(RenderPainter, AnOutlinedTextTurnedIsComposedOnceStillItIsTenBlends) {
   SDL_FreeSurface(b);
 }
 
+TEST_F(RenderPainter, AStillOutlinedTextComposedOnceGivesTheBytesOfItsTenBlends) {
+  // Still, an outlined text is composed once and written each frame after; it must give the
+  // bytes of its shadow, eight ring copies and fill blended one by one over any background
+  // (alpha included), at any size, ring, colour, place between pixels, opacity and clip.
+  struct Case {
+    const char* text;
+    float size, ring, ring_alpha, shadow_alpha, opacity, x, scale;
+    HAlign halign;
+    bool clipped;
+  };
+  const Case cases[] = {
+      {"128", 150, 7, 1, 0, 1, 0.3f, 1, HAlign::Center, false},  // the run's score
+      {"Отлично!", 30, 3, 1, 0.45f, 1, 0.5f, 1.37f, HAlign::Center, false},
+      {"РЕКОРД: 45", 22, 1.5f, 1, 0.45f, 0.6f, 0.77f, 1, HAlign::Left, false},
+      {"Play\nagain", 44, 4, 0.3f, 0, 1, 0.25f, 0.83f, HAlign::Right, false},
+      {"×2 монеты", 60, 6.5f, 1, 0.7f, 1, 0.6f, 1.1f, HAlign::Center, true},
+      {"x", 14, 1, 1, 0, 0.35f, 0.1f, 1, HAlign::Center, false},
+      {"Shadow only", 26, 0, 0, 0.5f, 1, 0.45f, 1, HAlign::Center, false},
+  };
+  constexpr int kW = 420, kH = 260;
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* ra = SDL_CreateSoftwareRenderer(a);
+  SDL_Renderer* rb = SDL_CreateSoftwareRenderer(b);
+  // A new noisy background every frame: what is replayed over it must follow it.
+  auto noise = [](SDL_Surface* s, uint32_t seed) {
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^
+                     (static_cast<uint32_t>(y) * 19349663u) ^ (seed * 83492791u);
+        h ^= h >> 13;
+        h *= 0x5BD1E995u;
+        h ^= h >> 15;
+        static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = h | (y % 3 ? 0xFF000000u : 0);
+      }
+  };
+  const Color fill{1, 0.86f, 0.3f, 1}, ring{0.16f, 0.1f, 0.32f, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextOutline ol;
+    ol.color = ring;
+    ol.color.a = c.ring_alpha;
+    ol.width = c.ring;
+    ol.shadow = Color{0.1f, 0.05f, 0.2f, c.shadow_alpha};
+    ol.shadow_offset = {2.5f, -3.25f};
+    TextStyle st{c.size, fill, c.halign};
+    const Rect box{20 + c.x, 30.5f, 360, 180};
+    const Rect clip{130, 0, 120, 150};
+    Painter composed;  // kept from frame to frame, as the presentation keeps its painter
+    for (uint32_t frame = 0; frame < 4; ++frame) {
+      SCOPED_TRACE(frame);
+      auto draw = [&](Painter& p, SDL_Surface* s, SDL_Renderer* r, bool layers) {
+        noise(s, frame);
+        p.begin(r, kW, kH, &presentation().text(), s);
+        p.push_opacity(c.opacity);
+        p.push_transform();
+        p.scale({c.scale, c.scale});
+        if (c.clipped) p.push_clip(clip);
+        if (!layers) {
+          p.draw_text_outlined(c.text, box, st, ol);
+        } else {
+          TextStyle layer = st;
+          if (ol.shadow.a > 0) {
+            layer.color = ol.shadow;
+            p.draw_text(c.text, {box.x + 2.5f, box.y - 3.25f, box.w, box.h}, layer);
+          }
+          layer.color = ol.color;
+          const float w = c.ring, d = c.ring * 0.7071f;
+          if (w > 0)
+            for (Vec2 o :
+                 {Vec2{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}})
+              p.draw_text(c.text, {box.x + o.x, box.y + o.y, box.w, box.h}, layer);
+          p.draw_text(c.text, box, st);
+        }
+        if (c.clipped) p.pop_clip();
+        p.pop_transform();
+        p.pop_opacity();
+        p.end();
+      };
+      Painter reference;
+      draw(composed, a, ra, false);
+      draw(reference, b, rb, true);
+      int differing = 0;
+      for (int y = 0; y < kH; ++y)
+        differing += std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch,
+                                 static_cast<uint8_t*>(b->pixels) + y * b->pitch, kW * 4) != 0;
+      EXPECT_EQ(differing, 0) << "rows that differ";
+    }
+    EXPECT_GT(composed.text_looks().bytes(), 0u) << "composed after its first frame";
+  }
+  SDL_DestroyRenderer(ra);
+  SDL_DestroyRenderer(rb);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
+TEST_F(RenderPainter, AStillTextBlendsOnlyItsStretchesWithTheBytesOfItsWholeRows) {
+  // A still text blends only its mask's stretches of coverage and sets the fully covered
+  // ones: the same bytes as blending each whole row of its mask, over any background, at
+  // any alpha and opacity, cut by the clip and the target's edges.
+  struct Case {
+    const char* text;
+    float size, alpha, opacity;
+    Vec2 at;    // device top-left corner
+    Rect clip;  // painter units; empty for none
+  };
+  constexpr int kW = 300, kH = 200;
+  const Case cases[] = {
+      {"Play", 40, 1, 1, {17, 23}, {}},
+      {"Магазин", 56, 1, 1, {-13, 150}, {}},  // off the left and bottom edges
+      {"Рекорд: 128", 36, 0.7f, 1, {5, 60}, {}},
+      {"×2 coins", 76, 1, 0.55f, {40, 40}, {}},
+      {"WWW ййй", 64, 1, 1, {8, 30}, {50, 20, 90, 120}},
+      {"i", 12, 1, 1, {150, 100}, {}},
+  };
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* ra = SDL_CreateSoftwareRenderer(a);
+  auto noise = [](SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        uint32_t h = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u;
+        h ^= h >> 15;
+        static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = h | (x % 5 ? 0xFF000000u : 0);
+      }
+  };
+  const Color colour{0.95f, 0.35f, 0.6f, 1};
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Color col = colour;
+    col.a = c.alpha;
+    noise(a);
+    noise(b);
+    Painter p;
+    p.begin(ra, kW, kH, &presentation().text(), a);
+    p.push_opacity(c.opacity);
+    const bool clipped = c.clip.w > 0;
+    if (clipped) p.push_clip(c.clip);
+    p.draw_text(c.text, {c.at.x, 0, 280, kH - c.at.y},
+                TextStyle{c.size, col, HAlign::Left, VAlign::Top});
+    if (clipped) p.pop_clip();
+    p.pop_opacity();
+    p.end();
+    // Each whole row of the mask through the row blend.
+    const TextSystem::Image* img =
+        presentation().text().get(c.text, static_cast<int>(c.size), 0, HAlign::Left);
+    ASSERT_TRUE(img && !img->mask.empty());
+    const float alpha = std::clamp(col.a * c.opacity, 0.0f, 1.0f);
+    uint32_t weight[256];
+    for (int m = 0; m < 256; ++m) {
+      const uint32_t w = static_cast<uint32_t>(static_cast<float>(m) * alpha + 0.5f);
+      weight[m] = w + (w >> 7);
+    }
+    const int cx0 = clipped ? static_cast<int>(c.clip.x) : 0;
+    const int cx1 = clipped ? static_cast<int>(c.clip.right()) : kW;
+    const int cy0 = clipped ? kH - static_cast<int>(c.clip.top()) : 0;
+    const int cy1 = clipped ? kH - static_cast<int>(c.clip.y) : kH;
+    const int x = static_cast<int>(c.at.x), y = static_cast<int>(c.at.y);
+    const int x0 = std::max(x, cx0), x1 = std::min(x + img->width, cx1);
+    for (int yy = std::max(y, cy0); yy < std::min(y + img->height, cy1); ++yy)
+      detail::blend_row_masked(static_cast<uint32_t*>(b->pixels) + yy * b->pitch / 4 + x0,
+                               img->mask.data() + (yy - y) * img->width + (x0 - x), weight, x1 - x0,
+                               byte(col.r), byte(col.g), byte(col.b));
+    int differing = 0;
+    for (int yy = 0; yy < kH; ++yy)
+      differing += std::memcmp(static_cast<uint8_t*>(a->pixels) + yy * a->pitch,
+                               static_cast<uint8_t*>(b->pixels) + yy * b->pitch, kW * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+    int full = 0;
+    for (const detail::MaskRun& r : img->runs) full += r.full;
+    if (c.size >= 36) {
+      EXPECT_GT(full, 0) << "fully covered stretches found";
+    }
+  }
+  SDL_DestroyRenderer(ra);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
+TEST_F(RenderPainter, StillOutlinedLooksAreLetGoAndStayWithinTheirBudget) {
+  // A score that changes every third frame and a title that stays, then goes: each look is
+  // composed on its second frame, the score's old looks never pile up past the budget, and
+  // long after the title went only the score's latest looks are kept.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  Painter p;
+  p.text_looks().budget = 512 << 10;
+  TextOutline ol;
+  ol.color = Color{0, 0, 0, 1};
+  ol.width = 4;
+  const TextStyle st{90, Color{1, 1, 1, 1}};
+  size_t most_bytes = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    p.begin(r, 300, 200, &presentation().text(), s);
+    p.draw_text_outlined(std::to_string(100 + frame / 3), {0, 0, 300, 100}, st, ol);
+    if (frame < 200) p.draw_text_outlined("Рекорд", {0, 100, 300, 100}, st, ol);
+    p.end();
+    presentation().text().end_frame();
+    if (frame == 1) {
+      EXPECT_GT(p.text_looks().bytes(), 0u);
+    }
+    most_bytes = std::max(most_bytes, p.text_looks().bytes());
+  }
+  EXPECT_GT(most_bytes, 0u);
+  EXPECT_LE(most_bytes, p.text_looks().budget);
+  EXPECT_LE(p.text_looks().size(), detail::TextLooks::kIdleFrames / 3 + 2);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
 class RenderPrepared : public RenderFrame {
  protected:
   // A still scene of the kinds of parts the game uses, through a perspective camera.
