@@ -181,8 +181,9 @@ void Presentation::draw_particles(const Camera& cam) {
     if (!o->active_in_hierarchy()) return;
     for (const auto& comp : o->components()) {
       // The emitter class is final: a type test, cheaper than a cast that walks the classes.
-      if (typeid(*comp) != typeid(ParticleEmitter)) continue;
-      auto* em = static_cast<const ParticleEmitter*>(comp.get());
+      const Component& any = *comp;
+      if (typeid(any) != typeid(ParticleEmitter)) continue;
+      const auto* em = static_cast<const ParticleEmitter*>(&any);
       if (!em->enabled()) continue;
       for (const Particle& pt : em->particles()) {
         Vec3 s = c->world_to_screen_point(pt.position);
