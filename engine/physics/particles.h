@@ -38,7 +38,7 @@ struct Burst {
   int count = 0;
 };
 
-class ParticleEmitter : public Behaviour<ParticleEmitter> {
+class ParticleEmitter final : public Behaviour<ParticleEmitter> {
  public:
   /// Which way new particles fly, spread by +/- `angle` degrees in the plane:
   /// Forward along the object's forward (+z) axis as seen in x-y (a cloud's lightning aimed

@@ -639,6 +639,66 @@ void Painter::fill_circle(Vec2 c, float radius, const Paint& p) {
   fill_ellipse(c, {radius, radius}, p);
 }
 
+void Painter::fill_dot(Vec2 c, float radius, Color color) {
+  const Affine& m = xf_;
+  const float s2 = std::fabs(m.a * m.d - m.b * m.c);
+  // Circles stay round under the transform: its columns are as long as each other, at
+  // right angles.
+  const float tol = 1e-4f * s2;
+  const bool round = std::fabs(m.a * m.a + m.b * m.b - s2) <= tol &&
+                     std::fabs(m.c * m.c + m.d * m.d - s2) <= tol &&
+                     std::fabs(m.a * m.c + m.b * m.d) <= tol;
+  const Vec2 d = m.apply(c);
+  const float r = std::fabs(radius) * std::sqrt(s2);
+  if (!target_ || recording_ || !round || !(r <= kDotLargest) || !std::isfinite(d.x) ||
+      !std::isfinite(d.y)) {
+    fill_circle(c, radius, color);
+    return;
+  }
+  sig_.add_u64(0xD07);
+  sig_.add(d);
+  sig_.add(r);
+  sig_.add(color);
+  sig_.add(opacity_);
+  sign_clip();
+  // The bytes the rasteriser blends with: the colour's, its alpha times coverage rounded.
+  const uint32_t cr = to_byte(color.r), cg = to_byte(color.g), cb = to_byte(color.b);
+  const float ua = static_cast<float>(to_byte(color.a)), alpha = opacity_;
+  if (!renderer_ || ua * alpha < 0.5f) return;
+  ClipBox clip = current_clip();
+  clip.x0 = std::max(clip.x0, 0);
+  clip.y0 = std::max(clip.y0, 0);
+  clip.x1 = std::min(clip.x1, target_->w);
+  clip.y1 = std::min(clip.y1, target_->h);
+  if (!dot_.set(d.x, d.y, r, clip.x0, clip.y0, clip.x1, clip.y1)) return;
+  set_texture(nullptr);
+  send_batch();
+  flush_sdl();
+  settle(dot_.row_begin(), dot_.row_end());
+  const uint32_t solid = 0xFF000000u | (cr << 16) | (cg << 8) | cb;
+  const uint32_t full = static_cast<uint32_t>(ua * alpha + 0.5f);
+  for (int y = dot_.row_begin(); y < dot_.row_end(); ++y) {
+    const detail::DiscRow row = dot_.row(y);
+    if (row.x1 <= row.x0) continue;
+    uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                               static_cast<size_t>(y) * target_->pitch);
+    auto edge = [&](int from, int to) {
+      for (int x = from; x < to; ++x) {
+        const uint32_t a = static_cast<uint32_t>(ua * (row.cov[x - row.x0] * alpha) + 0.5f);
+        if (a) px[x] = a >= 255 ? solid : detail::blend_one(px[x], cr, cg, cb, a);
+      }
+    };
+    edge(row.x0, row.full0);
+    if (row.full1 > row.full0) {
+      if (full >= 255)
+        detail::fill_row(px + row.full0, row.full1 - row.full0, solid);
+      else
+        detail::blend_row(px + row.full0, row.full1 - row.full0, cr, cg, cb, full);
+    }
+    edge(row.full1, row.x1);
+  }
+}
+
 void Painter::fill_pie(Vec2 c, float radius, float start_deg, float end_deg, const Paint& p) {
   float sweep = end_deg - start_deg;
   if (std::fabs(sweep) >= 360.0f) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/disc.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/text_look.h"
 
@@ -171,6 +172,13 @@ class Painter {
   /// Rounded box; radius is clamped to half the shorter side. Rotation is about its centre.
   void fill_rounded_rect(const Rect& r, float radius, const Paint& p, float rotation_deg = 0);
   void fill_circle(Vec2 c, float radius, const Paint& p);
+  /// A disc of one colour, its pixels' exact area coverage worked out directly: far cheaper
+  /// than fill_circle for the many small discs of particles (edges may differ from it by a
+  /// few steps of 255, fill_circle's disc being a polygon). Where it cannot be used (a
+  /// radius over kDotLargest pixels, a transform that is not a similarity, a prepared image
+  /// being recorded, a renderer other than our own surface) it is fill_circle.
+  void fill_dot(Vec2 c, float radius, Color color);
+  static constexpr float kDotLargest = 64;
   void fill_ellipse(Vec2 c, Vec2 radii, const Paint& p, float rotation_deg = 0);
   /// Convex polygon, either winding.
   void fill_polygon(const Vec2* pts, int n, const Paint& p);
@@ -349,6 +357,7 @@ class Painter {
   SDL_Texture* texture_ = nullptr;
 
   std::unique_ptr<detail::Raster> raster_;
+  detail::DiscCoverage dot_;   // fill_dot's coverage, its buffers reused
   std::vector<Vertex> verts_;  // textured quads, batched per texture
   std::vector<int> indices_;
   // Scratch, reused every call: shape points (painter), device points, stroke pieces.

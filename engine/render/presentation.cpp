@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/core/screen.h"
 #include "engine/physics/particles.h"
@@ -179,8 +180,11 @@ void Presentation::draw_particles(const Camera& cam) {
   engine().for_each_object([this, c](Object* o) {
     if (!o->active_in_hierarchy()) return;
     for (const auto& comp : o->components()) {
-      auto* em = dynamic_cast<const ParticleEmitter*>(comp.get());
-      if (!em || !em->enabled()) continue;
+      // The emitter class is final: a type test, cheaper than a cast that walks the classes.
+      const Component& any = *comp;
+      if (typeid(any) != typeid(ParticleEmitter)) continue;
+      const auto* em = static_cast<const ParticleEmitter*>(&any);
+      if (!em->enabled()) continue;
       for (const Particle& pt : em->particles()) {
         Vec3 s = c->world_to_screen_point(pt.position);
         if (!c->orthographic && s.z < c->near_clip) continue;
@@ -188,7 +192,7 @@ void Presentation::draw_particles(const Camera& cam) {
         if (r <= 0.05f || pt.color.a <= 0) continue;
         if (s.x + r < 0 || s.x - r > screen().width || s.y + r < 0 || s.y - r > screen().height)
           continue;
-        painter_.fill_circle({s.x, s.y}, r, pt.color);
+        painter_.fill_dot({s.x, s.y}, r, pt.color);
       }
     }
   });

@@ -777,6 +777,15 @@ TEST_F(RenderPainter, AClearPutOffGivesTheBytesOfAClearMadeFirst) {
            }
          }
        }},
+      {"particles' dots, translucent and opaque, one under a clip and one past the top",
+       [&](Painter& p) {
+         p.fill_dot({60.3f, 200.7f}, 6.2f, half);
+         p.fill_dot({150, 80.5f}, 11, kRed);
+         p.push_clip({0, 100, 120, 40});
+         p.fill_dot({110.6f, 120}, 20, half);
+         p.pop_clip();
+         p.fill_dot({100, 298.2f}, 3.7f, white);
+       }},
       {"a sky, then shapes and texts over it",
        [&](Painter& p) {
          p.fill_rect({0, 100, 200, 200}, Paint::vertical(all, kRed, kBlue));
