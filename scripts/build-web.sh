@@ -137,7 +137,9 @@ build_freetype() {
 }
 
 build_box2d() {
-  cmake_lib box2d "$(src_dir box2d)" -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF
+  # Physics steps every frame: built for speed, not size.
+  cmake_lib box2d "$(src_dir box2d)" -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF \
+    -DCMAKE_BUILD_TYPE=Release
 }
 
 # SQLite: its generator makes the single-file source with the host compiler, emcc compiles
