@@ -7,6 +7,8 @@
 #
 #   scripts/build-web.sh            build (libraries only when missing or their options changed)
 #   scripts/build-web.sh --clean    forget the built libraries and the game build first
+#   scripts/build-web.sh --profiling  the game with its function names, for a profiler
+#                                     (bench/web_fps.mjs --profile), into build/web-profiling/
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -17,11 +19,18 @@ STAMPS="$DEPS/stamps"
 GAME_BUILD="$ROOT/build/web-cmake"
 OUT="$ROOT/build/web"
 JOBS=$(nproc)
+PROFILING=0
+GAME_FLAGS=""
 
 if [ "${1:-}" = "--clean" ]; then
   rm -rf "$DEPS" "$GAME_BUILD" "$OUT"
+elif [ "${1:-}" = "--profiling" ]; then
+  PROFILING=1
+  GAME_BUILD="$ROOT/build/web-cmake-profiling"
+  OUT="$ROOT/build/web-profiling"
+  GAME_FLAGS="-DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs"
 elif [ $# -gt 0 ]; then
-  echo "usage: scripts/build-web.sh [--clean]" >&2
+  echo "usage: scripts/build-web.sh [--clean | --profiling]" >&2
   exit 2
 fi
 
@@ -137,7 +146,9 @@ build_freetype() {
 }
 
 build_box2d() {
-  cmake_lib box2d "$(src_dir box2d)" -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF
+  # Physics steps every frame: built for speed, not size.
+  cmake_lib box2d "$(src_dir box2d)" -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF \
+    -DCMAKE_BUILD_TYPE=Release
 }
 
 # SQLite: its generator makes the single-file source with the host compiler, emcc compiles
@@ -215,11 +226,17 @@ FONT="$GAME_BUILD/font/DejaVuSans-Bold.ttf"
 log "game: configuring and building"
 emcmake cmake -S "$ROOT" -B "$GAME_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DUPDRAFT_FONT_FILE="$FONT" \
-  -DUPDRAFT_BUILD_TESTS=OFF -DUPDRAFT_BUILD_BENCH=OFF -DUPDRAFT_WEB_OUT="$OUT" >"$DEPS/game-configure.log" 2>&1 || {
+  -DUPDRAFT_BUILD_TESTS=OFF -DUPDRAFT_BUILD_BENCH=OFF -DUPDRAFT_WEB_OUT="$OUT" $GAME_FLAGS \
+  >"$DEPS/game-configure.log" 2>&1 || {
   tail -40 "$DEPS/game-configure.log" >&2
   exit 1
 }
 cmake --build "$GAME_BUILD" -j "$JOBS"
+if [ "$PROFILING" -eq 1 ]; then
+  # The page plays without the home-screen app's files (its worker is only asked for).
+  log "done: $OUT (function names kept: not for serving)"
+  exit 0
+fi
 
 # ---- The home-screen app ----------------------------------------------------------------
 # Its icons are drawn by the desktop runner from the game's own art (built here if missing),
