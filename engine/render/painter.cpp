@@ -998,8 +998,6 @@ void Painter::blend_image_turned(const uint32_t* img, int w, int h, Vec2 o, Vec2
           const float si = si0 + static_cast<float>(k) * di, sj = sj0 + static_cast<float>(k) * dj;
           if (si <= -1 || sj <= -1 || si >= fw || sj >= fh) continue;
           const int i = static_cast<int>(si + 1) - 1, j = static_cast<int>(sj + 1) - 1;
-          const uint32_t ax = static_cast<uint32_t>((si - static_cast<float>(i)) * 256 + 0.5f),
-                         ay = static_cast<uint32_t>((sj - static_cast<float>(j)) * 256 + 0.5f);
           uint32_t a, b, c, d;
           if (i >= 0 && j >= 0 && i + 1 < w && j + 1 < h) {
             const uint32_t* m = img + static_cast<size_t>(j) * w + i;
@@ -1007,7 +1005,9 @@ void Painter::blend_image_turned(const uint32_t* img, int w, int h, Vec2 o, Vec2
           } else {
             a = tap(i, j), b = tap(i + 1, j), c = tap(i, j + 1), d = tap(i + 1, j + 1);
           }
-          if (!(a | b | c | d)) continue;
+          if (!(a | b | c | d)) continue;  // most of a turned text's box
+          const uint32_t ax = static_cast<uint32_t>((si - static_cast<float>(i)) * 256 + 0.5f),
+                         ay = static_cast<uint32_t>((sj - static_cast<float>(j)) * 256 + 0.5f);
           uint32_t s = 0;
           for (int sh = 0; sh < 32; sh += 8) {
             uint32_t ch = (mix(a, b, c, d, sh, ax, ay) + 32768) >> 16;
@@ -1085,18 +1085,20 @@ void Painter::draw_text_outlined(std::string_view text, const Rect& box, const T
       const Color c = layers[l].c;
       const float ca = clampf(c.a, 0.0f, 1.0f);
       const uint32_t r = to_byte(c.r), g = to_byte(c.g), b = to_byte(c.b);
+      // The layer's premultiplied colour for each coverage value, once.
+      uint32_t src[256];
+      for (uint32_t m = 0; m < 256; ++m) {
+        const uint32_t a = static_cast<uint32_t>(static_cast<float>(m) * ca + 0.5f);
+        src[m] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
+                 ((b * a + 127) / 255);
+      }
       for (int y = 0; y < img->height; ++y) {
         const uint8_t* m = img->mask.data() + static_cast<size_t>(y) * img->width;
         uint32_t* row = outlined_px_.data() + static_cast<size_t>(y + pad + layers[l].dy) * iw +
                         pad + layers[l].dx;
-        for (int x = 0; x < img->width; ++x) {
-          if (!m[x]) continue;
-          const uint32_t a = static_cast<uint32_t>(static_cast<float>(m[x]) * ca + 0.5f);
-          if (!a) continue;
-          const uint32_t src = (a << 24) | (((r * a + 127) / 255) << 16) |
-                               (((g * a + 127) / 255) << 8) | ((b * a + 127) / 255);
-          row[x] = detail::over_one(src, row[x]);
-        }
+        for (uint32_t k = img->run_rows[y]; k < img->run_rows[y + 1]; ++k)
+          for (int x = img->runs[k].x, e = x + img->runs[k].n; x < e; ++x)
+            if (src[m[x]] >> 24) row[x] = detail::over_one(src[m[x]], row[x]);
       }
     }
   }
