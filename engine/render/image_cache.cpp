@@ -63,6 +63,42 @@ int opaque_end(const uint32_t* row, int x, int end) {
   return x;
 }
 
+// The runs of one row into `line`, the image's left edge at pixel `left` of it; clipped to
+// [c0, c1) only where the image reaches past a side.
+template <bool kClip>
+void put_runs(const PreparedImage::Run* r, const PreparedImage::Run* end, uint32_t* line, int left,
+              int c0, int c1, const uint32_t* cols) {
+  for (; r != end; ++r) {
+    int a = left + r->x, n = r->n, skip = 0;
+    if (kClip) {
+      skip = std::max(0, c0 - a);
+      n = std::min(a + n, c1) - (a + skip);
+      a += skip;
+      if (n <= 0) continue;
+    }
+    uint32_t* d = line + a;
+    const uint32_t* s = cols + r->pixels + skip;
+    switch (r->kind) {
+      case PreparedImage::kFill:
+        fill_row(d, n, r->color);
+        break;
+      case PreparedImage::kPlain:
+        over_row_plain(d, n, r->color);
+        break;
+      case PreparedImage::kCopy:
+        std::memcpy(d, s, static_cast<size_t>(n) * 4);
+        break;
+      case PreparedImage::kOver:
+        if (n < 4) {  // a soft edge's few pixels, none of them transparent
+          for (int i = 0; i < n; ++i) d[i] = over_one(s[i], d[i]);
+        } else {
+          over_row(d, s, n);
+        }
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 void PreparedImage::build(const uint32_t* px, int cw, int ch, int pitch, float rx, float ry) {
@@ -187,30 +223,10 @@ int PreparedImage::composite(uint32_t* dst, int pitch, int ox, int oy, int dw, i
       ++taken;
       if (!whole_width || !covers_row(ry, x, cx0, cx1)) fill_row(line, dw, clear);
     }
-    for (; r != end; ++r) {
-      int a = x + r->x, n = r->n, skip = 0;
-      if (!inside) {
-        skip = std::max(0, cx0 - a);
-        n = std::min(a + n, cx1) - (a + skip);
-        a += skip;
-        if (n <= 0) continue;
-      }
-      uint32_t* d = line + (a - ox);
-      switch (r->kind) {
-        case kFill:
-          fill_row(d, n, r->color);
-          break;
-        case kPlain:
-          over_row_plain(d, n, r->color);
-          break;
-        case kCopy:
-          std::memcpy(d, cols + r->pixels + skip, static_cast<size_t>(n) * 4);
-          break;
-        case kOver:
-          over_row(d, cols + r->pixels + skip, n);
-          break;
-      }
-    }
+    if (inside)
+      put_runs<false>(r, end, line, x - ox, 0, 0, cols);
+    else
+      put_runs<true>(r, end, line, x - ox, cx0 - ox, cx1 - ox, cols);
   }
   return taken;
 }

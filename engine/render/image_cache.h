@@ -143,9 +143,11 @@ class ImageCache {
   size_t bytes_ = 0;
 };
 
-/// Per drawn thing: whether what it draws holds still. Things that change every frame (a
-/// spinning saw, a flickering flame) are drawn directly and never fill the cache; things
-/// that held still for a few frames are kept as prepared images.
+/// Per drawn thing: whether what it draws holds still, judged on the key the painter keeps
+/// its image by (what is drawn, with the scale, rotation and opacity it is drawn at: a
+/// picture that keeps its own look while it pulses or turns changes every frame). Things
+/// that change every frame (a spinning saw, a flickering flame) are drawn directly and never
+/// fill the cache; things that held still for a few frames are kept as prepared images.
 struct PrepareState {
   static constexpr int kSteadyFrames = 3;
   uint64_t last_key = 0;

@@ -1324,6 +1324,16 @@ void Painter::draw_picture(const Picture& pic, const Rect& box) {
 // Prepared images
 
 bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool record) {
+  return start_prepared(key, anchor, bounds, record, nullptr);
+}
+
+bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds,
+                             detail::PrepareState& state) {
+  return start_prepared(key, anchor, bounds, false, &state);
+}
+
+bool Painter::start_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool record,
+                             detail::PrepareState* state) {
   if (prepare_depth_++ > 0 || !prepared_on_ || !renderer_) return false;  // nested: direct
   detail::Hasher h;
   h.add_u64(key);
@@ -1333,6 +1343,9 @@ bool Painter::begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool
   h.add_rounded(xf_.d);
   h.add(opacity_);
   uint64_t k = h.value();
+  // Still is judged on the whole key: a picture that keeps its own look while it pulses,
+  // turns or fades changes every frame.
+  if (state) record = state->steady(k);
   Vec2 a = xf_.apply(anchor);
   if (detail::PreparedImage* img = cache_.find(k, frame_)) {
     show_image(*img, k, a, true);

@@ -246,6 +246,10 @@ class Painter {
   /// as an image (if it could be recorded) and shows it. Shapes only: texts and textures are
   /// drawn directly.
   bool begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool record = true);
+  /// The same for a thing drawn every frame: `state` judges from the whole key whether it
+  /// holds still (then the image is made) or changes (then it is drawn directly, unless its
+  /// look came back lately).
+  bool begin_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, detail::PrepareState& state);
   void end_prepared();
   /// Off: begin_prepared always asks the caller to draw directly (comparisons, tools).
   void set_prepared_images(bool on) { prepared_on_ = on; }
@@ -298,6 +302,8 @@ class Painter {
     if (stale_rows_) settle(0, height_);
   }
   void show_image(detail::PreparedImage& img, uint64_t key, Vec2 anchor_device, bool cached);
+  bool start_prepared(uint64_t key, Vec2 anchor, const Rect& bounds, bool record,
+                      detail::PrepareState* state);
   void contour(const Vec2* dev, int n, bool solid);
   void sign_clip();
   // A laid-out text's pixels, as the painter draws them.

@@ -459,8 +459,9 @@ void draw_shape_renderer(Painter& painter, const Camera& cam, const ShapeRendere
   }
   uint64_t key = centre_seen && painter.prepared_images() ? look_key(r, pj) : 0;
   if (key) {
-    bool steady = r.prepare_state().steady(key);
-    if (painter.begin_prepared(key, c, Rect::centered(c, {rad_px * 2, rad_px * 2}), steady)) return;
+    if (painter.begin_prepared(key, c, Rect::centered(c, {rad_px * 2, rad_px * 2}),
+                               r.prepare_state()))
+      return;
     for (const ShapePart& p : r.parts) draw_part(painter, pj, p, r.material.get(), r.tint, ppl);
     painter.end_prepared();
     return;

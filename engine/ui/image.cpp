@@ -92,7 +92,7 @@ void Image::draw_graphic(Painter& p, const Rect& box, float alpha) {
   // Pictures may reach a little outside their box (glows, shadows); outlines straddle it.
   float margin = sprite ? 0.25f * std::max(box.w, box.h) : outline_width;
   Rect bounds{box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin};
-  if (p.begin_prepared(key, {box.x, box.y}, bounds, prepared_.steady(key))) return;
+  if (p.begin_prepared(key, {box.x, box.y}, bounds, prepared_)) return;
   draw_look(p, box, alpha);
   p.end_prepared();
 }

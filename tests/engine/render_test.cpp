@@ -1765,4 +1765,91 @@ TEST(RowBlends, EveryRowLengthGivesTheBytesOfThePixelByPixelBlend) {
   }
 }
 
+// A prepared image shown anywhere, clipped anyhow, over rows still waiting for their clear,
+// gives the bytes of its canvas blended pixel by pixel: transparent margins and holes, plain
+// stretches opaque and translucent, shaded opaque stretches (copied) and soft edges.
+TEST(PreparedImages, ShownImageGivesTheBytesOfItsCanvasBlendedPixelByPixel) {
+  uint32_t seed = 777;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  constexpr int kW = 41, kH = 23;
+  std::vector<uint32_t> canvas(kW * kH, 0);
+  for (int y = 3; y < kH - 2; ++y) {
+    for (int x = 2 + y % 3; x < kW - 1 - y % 4;) {
+      const int n = 1 + static_cast<int>(next() % 9);
+      const uint32_t kind = next() % 5, a = kind == 1 ? 1 + next() % 254 : 255;
+      const uint32_t plain = (a << 24) | ((next() % (a + 1)) << 8);
+      for (int i = 0; i < n && x < kW; ++i, ++x) {
+        if (kind == 0) continue;  // a hole
+        if (kind <= 2) {
+          canvas[y * kW + x] = plain;  // one colour
+        } else {
+          const uint32_t pa = kind == 3 ? 255 : 1 + next() % 255;  // shaded, or a soft edge
+          canvas[y * kW + x] = (pa << 24) | ((next() % (pa + 1)) << 16) | (next() % (pa + 1));
+        }
+      }
+    }
+  }
+  canvas[kW * kH - 1] = 0xFF102030;  // a lone corner pixel stretches the crop
+  detail::PreparedImage img;
+  img.build(canvas.data(), kW, kH, kW, 0, 0);
+  ASSERT_EQ(img.w, kW - 2);
+  ASSERT_EQ(img.h, kH - 3);
+  const int x0 = 2, y0 = 3;  // the crop's corner in the canvas
+  constexpr int kDw = 60, kDh = 40;
+  constexpr uint32_t kClear = 0xFF405060;
+  struct Case {
+    const char* what;
+    int x, y, cx0, cy0, cx1, cy1;
+    bool stale;
+  };
+  const Case cases[] = {
+      {"inside", 9, 7, 0, 0, kDw, kDh, false},
+      {"over the left and top edges", -12, -5, 0, 0, kDw, kDh, false},
+      {"past the right and bottom edges", 40, 30, 0, 0, kDw, kDh, false},
+      {"in a small clip", 5, 4, 13, 9, 31, 20, false},
+      {"over rows waiting for their clear", 9, 7, 0, 0, kDw, kDh, true},
+      {"wider than the target, rows waiting", -3, 2, 0, 0, 30, kDh, true},
+      {"clipped, rows waiting", 5, 4, 13, 9, 31, 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint32_t> dst(kDw * kDh), want;
+    for (uint32_t& d : dst) d = 0xFF000000u | (next() & 0xFFFFFF);
+    std::vector<uint8_t> stale(kDh, c.stale ? 1 : 0);
+    want = dst;
+    for (int ty = 0; ty < kDh; ++ty) {
+      const int iy = ty - c.y;
+      bool row_has_runs = false;
+      for (int ix = 0; iy >= 0 && iy < img.h && ix < img.w; ++ix)
+        row_has_runs |= canvas[(iy + y0) * kW + ix + x0] != 0;
+      bool covered = c.cx0 == 0 && c.cx1 == kDw;
+      for (int tx = c.cx0; tx < c.cx1 && covered; ++tx) {
+        const int ix = tx - c.x;
+        covered = iy >= 0 && iy < img.h && ix >= 0 && ix < img.w &&
+                  canvas[(iy + y0) * kW + ix + x0] >> 24 == 255;
+      }
+      const bool in_clip = ty >= c.cy0 && ty < c.cy1;
+      if (c.stale && row_has_runs && in_clip && !covered)
+        std::fill(want.begin() + ty * kDw, want.begin() + (ty + 1) * kDw, kClear);
+      for (int tx = c.cx0; in_clip && tx < c.cx1; ++tx) {
+        const int ix = tx - c.x;
+        if (iy < 0 || iy >= img.h || ix < 0 || ix >= img.w) continue;
+        const uint32_t s = canvas[(iy + y0) * kW + ix + x0];
+        if (s) want[ty * kDw + tx] = detail::over_one(s, want[ty * kDw + tx]);
+      }
+    }
+    const int taken = img.composite(dst.data(), kDw, 0, 0, kDw, kDh, c.x, c.y, c.cx0, c.cy0, c.cx1,
+                                    c.cy1, c.stale ? stale.data() : nullptr, kClear);
+    int marks_left = 0;
+    for (uint8_t m : stale) marks_left += m;
+    EXPECT_EQ(taken + marks_left, c.stale ? kDh : 0);
+    int wrong = 0;
+    for (int i = 0; i < kDw * kDh; ++i) wrong += dst[i] != want[i];
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace

@@ -585,6 +585,33 @@ TEST_F(UITest, DrawsFillsAndFadesHeadless) {
   view.shutdown();
 }
 
+// Pictures kept as prepared images: one that holds still is made once and then drawn from
+// its image; one whose own look stays while it grows or turns on screen changes every frame,
+// so it is drawn directly and never made (it once was, every frame, and never found again).
+TEST_F(UITest, StillPicturesAreMadeOnceAndGrowingOrTurningOnesNever) {
+  Presentation& view = presentation();
+  ASSERT_TRUE(view.init_headless(1080, 1920));  // drawn by each frame
+  make_image(canvas, "Still", box(-300, 0, 200, 200), {1, 0, 0}, ImageShape::Circle);
+  Image* growing = make_image(canvas, "Growing", box(0, 0, 200, 200), {0, 1, 0});
+  Image* turning =
+      make_image(canvas, "Turning", box(300, 0, 200, 120), {0, 0, 1}, ImageShape::RoundedRect);
+  Painter& p = view.painter();
+  std::vector<int> made, drawn;
+  for (int i = 0; i < 12; ++i) {
+    const float s = 1 + 0.02f * static_cast<float>(i);
+    growing->object()->set_local_scale({s, s, 1});
+    turning->object()->set_local_euler_angles({0, 0, 3.0f * static_cast<float>(i)});
+    frame();
+    made.push_back(p.prepared_made());
+    drawn.push_back(p.prepared_drawn());
+  }
+  // The still one is kept when its look shows the second time.
+  EXPECT_EQ(made, (std::vector<int>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(drawn, (std::vector<int>{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_GT(view.pixel(at(0, 0)).g, 0.9f);
+  view.shutdown();
+}
+
 // A centred text is centred on its letters: spaces padding a line to one side ("Level      \n
 // Passed!") do not push it off the middle. Its ink lies as far left of the box's middle as
 // right of it, and it is laid out as wide as the same lines without the padding.
