@@ -228,47 +228,59 @@ struct Raster::Maker {
     int* const cnt = count;
     const int r0 = row0;
     bool joins = o != first;  // the first cell may go on in the last one
-    auto push = [&](int cx, int row, float cover, float area) {
+    // One piece of the edge inside a pixel row, from column ca to cb; fy are heights inside
+    // the row (0..1). Each boundary's height is taken from the piece's start, as it always
+    // was: the bytes of the pictures depend on it.
+    auto row_cells = [&](int row, float xa, int ca, float fya, float xb, int cb,
+                         float fyb) __attribute__((always_inline)) {
+      const float dy = fyb - fya;
+      if (dy <= 0) return;
+      Cell* const s = o;
+      if (ca == cb) {
+        *o++ = {row, ca, sign * dy, sign * dy * ((xa - ca) + (xb - ca)) * 0.5f};
+      } else {
+        const float dydx = dy / (xb - xa);
+        float x = xa, fy = fya;
+        int c = ca;
+        if (xb > xa) {
+          for (float boundary = static_cast<float>(c + 1); xb > boundary;
+               boundary = static_cast<float>(c + 1)) {
+            const float nfy = fya + (boundary - xa) * dydx, d = nfy - fy;
+            *o++ = {row, c, sign * d, sign * d * ((x - c) + (boundary - c)) * 0.5f};
+            x = boundary;
+            fy = nfy;
+            ++c;
+          }
+        } else {
+          for (float boundary = static_cast<float>(c); xb < boundary;
+               boundary = static_cast<float>(c)) {
+            const float nfy = fya + (boundary - xa) * dydx, d = nfy - fy;
+            *o++ = {row, c, sign * d, sign * d * ((x - c) + (boundary - c)) * 0.5f};
+            x = boundary;
+            fy = nfy;
+            --c;
+          }
+        }
+        const float d = fyb - fy;
+        *o++ = {row, c, sign * d, sign * d * ((x - c) + (xb - c)) * 0.5f};
+      }
       if (joins) {
         // An edge going on into the cell the last one left off in (the next edge of a
         // contour, a piece of the clip): the sums are those the sweep would make, in the
         // same order. The later cells of an edge all differ from the one before them.
         joins = false;
-        if (o[-1].x == cx && o[-1].row == row) {
-          o[-1].cover += cover;
-          o[-1].area += area;
-          return;
+        if (s[-1].x == s->x && s[-1].row == row) {
+          s[-1].cover += s->cover;
+          s[-1].area += s->area;
+          for (Cell* p = s + 1; p < o; ++p) p[-1] = *p;
+          --o;
         }
       }
-      *o++ = {row, cx, cover, area};
-      ++cnt[row - r0];
-    };
-    // One piece of the edge inside a pixel row, from column ca to cb; fy are heights inside
-    // the row (0..1).
-    auto row_cells = [&](int row, float xa, int ca, float fya, float xb, int cb, float fyb) {
-      float dy = fyb - fya;
-      if (dy <= 0) return;
-      if (ca == cb) {
-        push(ca, row, sign * dy, sign * dy * ((xa - ca) + (xb - ca)) * 0.5f);
-        return;
-      }
-      float dydx = dy / (xb - xa);
-      int step = xb > xa ? 1 : -1;
-      float x = xa, fy = fya;
-      int c = ca;
-      for (;;) {
-        float boundary = static_cast<float>(step > 0 ? c + 1 : c);
-        bool last = step > 0 ? xb <= boundary : xb >= boundary;
-        float nx = last ? xb : boundary;
-        float nfy = last ? fyb : fya + (boundary - xa) * dydx;
-        float d = nfy - fy;
-        push(c, row, sign * d, sign * d * ((x - c) + (nx - c)) * 0.5f);
-        if (last) break;
-        x = nx;
-        fy = nfy;
-        c += step;
-        if (step < 0 && c < ca - 100000) break;  // guards against runaway on bad input
-      }
+      // Cells of an edge going left, made from right to left, are stored left to right:
+      // the rows' sort then has less to move (equal columns never meet within one piece).
+      if (xb < xa)
+        for (Cell *l = s, *r = o - 1; l < r; ++l, --r) std::swap(*l, *r);
+      cnt[row - r0] += static_cast<int>(o - s);
     };
     float dxdy = (x1 - x0) / (y1 - y0);
     int row = floor_int(y0);
