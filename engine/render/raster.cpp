@@ -28,6 +28,37 @@ inline uint32_t pack(Color c) {
          (uint32_t{byte_of(c.b)} << 8) | uint32_t{byte_of(c.a)};
 }
 
+// A colour as the blends of soft edges take it.
+struct Rgb {
+  uint32_t r, g, b;
+#ifdef UPDRAFT_BLEND_VECTORS
+  vec::u16x8 lanes;
+#endif
+  Rgb(uint32_t r_, uint32_t g_, uint32_t b_) : r(r_), g(g_), b(b_) {
+#ifdef UPDRAFT_BLEND_VECTORS
+    lanes = vec::u16x8{static_cast<uint16_t>(b), static_cast<uint16_t>(g),
+                       static_cast<uint16_t>(r), 0, 0, 0, 0, 0};
+#endif
+  }
+};
+
+// Rows of soft edges: a pixel or a few, each of its own alpha (1..254).
+inline uint32_t edge_pixel(uint32_t d, const Rgb& c, uint32_t a) {
+#ifdef UPDRAFT_BLEND_VECTORS
+  return blend_one_lanes(d, c.lanes, a);
+#else
+  return blend_one(d, c.r, c.g, c.b, a);
+#endif
+}
+
+inline void blend_run(uint32_t* px, int n, const Rgb& c, uint32_t a) {
+  if (n < 4) {
+    for (int i = 0; i < n; ++i) px[i] = edge_pixel(px[i], c, a);
+    return;
+  }
+  blend_row(px, n, c.r, c.g, c.b, a);
+}
+
 // Blends `n` pixels of colour 0xRRGGBBAA, its alpha times `cov`, into ARGB pixels. True
 // when the pixels were simply set (opaque: what lay under them does not matter).
 inline bool blend_span(uint32_t* px, int n, uint32_t rgba, float cov) {
@@ -38,7 +69,7 @@ inline bool blend_span(uint32_t* px, int n, uint32_t rgba, float cov) {
     fill_row(px, n, 0xFF000000u | (r << 16) | (g << 8) | b);
     return true;
   }
-  blend_row(px, n, r, g, b, a);
+  blend_run(px, n, Rgb(r, g, b), a);
   return false;
 }
 
@@ -468,6 +499,7 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
   const float ua = static_cast<float>(ucol & 0xFF);  // as blend_span takes it
   const uint32_t ur = ucol >> 24, ug = (ucol >> 16) & 0xFF, ub = (ucol >> 8) & 0xFF;
   const uint32_t usolid = 0xFF000000u | (ur << 16) | (ug << 8) | ub;
+  const Rgb urgb(ur, ug, ub);
   const float rate = f.x_rate();
   // The ramp's colours by parameter, made when a row first needs them (most rows of a
   // vertical blend are one colour each and never do).
@@ -545,11 +577,11 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
             const uint32_t a = static_cast<uint32_t>(ua * (cov * alpha) + 0.5f);
             if (a == 0) return;
             if (x1 == x0)
-              *px = a >= 255 ? usolid : blend_one(*px, ur, ug, ub, a);
+              *px = a >= 255 ? usolid : edge_pixel(*px, urgb, a);
             else if (a >= 255)
               fill_row(px, x1 - x0 + 1, usolid);
             else
-              blend_row(px, x1 - x0 + 1, ur, ug, ub, a);
+              blend_run(px, x1 - x0 + 1, urgb, a);
           });
     };
     if (cx0_ >= t.x0 && cx1_ <= t.x0 + t.w)
