@@ -36,8 +36,14 @@ struct Rgb {
 #endif
   Rgb(uint32_t r_, uint32_t g_, uint32_t b_) : r(r_), g(g_), b(b_) {
 #ifdef UPDRAFT_BLEND_VECTORS
-    lanes = vec::u16x8{static_cast<uint16_t>(b), static_cast<uint16_t>(g),
-                       static_cast<uint16_t>(r), 0, 0, 0, 0, 0};
+    lanes = vec::u16x8{static_cast<uint16_t>(b),
+                       static_cast<uint16_t>(g),
+                       static_cast<uint16_t>(r),
+                       0,
+                       0,
+                       0,
+                       0,
+                       0};
 #endif
   }
 };
@@ -262,8 +268,8 @@ struct Raster::Maker {
     // One piece of the edge inside a pixel row, from column ca to cb; fy are heights inside
     // the row (0..1). Each boundary's height is taken from the piece's start, as it always
     // was: the bytes of the pictures depend on it.
-    auto row_cells = [&](int row, float xa, int ca, float fya, float xb, int cb,
-                         float fyb) __attribute__((always_inline)) {
+    auto row_cells = [&](int row, float xa, int ca, float fya, float xb, int cb, float fyb)
+        __attribute__((always_inline)) {
       const float dy = fyb - fya;
       if (dy <= 0) return;
       Cell* const s = o;

@@ -193,8 +193,14 @@ TEST(RasterBlend, OnePixelInLanesMatchesScalar) {
                            0x01FE7F80u, 0xFF123456u, 0x7FFFFFFFu, 0xC0A0B0C0u};
   const uint32_t cols[][3] = {{0, 0, 0}, {255, 255, 255}, {12, 200, 77}, {255, 0, 128}};
   for (const auto& c : cols) {
-    const eng::detail::vec::u16x8 lanes = {static_cast<uint16_t>(c[2]), static_cast<uint16_t>(c[1]),
-                                           static_cast<uint16_t>(c[0]), 0, 0, 0, 0, 0};
+    const eng::detail::vec::u16x8 lanes = {static_cast<uint16_t>(c[2]),
+                                           static_cast<uint16_t>(c[1]),
+                                           static_cast<uint16_t>(c[0]),
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0};
     for (uint32_t d : dsts)
       for (uint32_t a = 1; a < 255; ++a)
         ASSERT_EQ(eng::detail::blend_one_lanes(d, lanes, a),
