@@ -286,10 +286,22 @@ struct Raster::Maker {
         __attribute__((always_inline)) {
       const float dy = fyb - fya;
       if (dy <= 0) return;
+      if (ca == cb) {  // a steep edge: one cell a row
+        const float cover = sign * dy, area = cover * ((xa - ca) + (xb - ca)) * 0.5f;
+        if (joins) {
+          joins = false;
+          if (o[-1].x == ca && o[-1].row == row) {
+            o[-1].cover += cover;
+            o[-1].area += area;
+            return;
+          }
+        }
+        *o++ = {row, ca, cover, area};
+        ++cnt[row - r0];
+        return;
+      }
       Cell* const s = o;
-      if (ca == cb) {
-        *o++ = {row, ca, sign * dy, sign * dy * ((xa - ca) + (xb - ca)) * 0.5f};
-      } else {
+      {
         const float dydx = dy / (xb - xa);
         float x = xa, fy = fya;
         int c = ca;
