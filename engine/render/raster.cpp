@@ -224,25 +224,22 @@ void Raster::add_contour(const Vec2* p, int n, bool solid) {
   starts_.push_back(static_cast<int>(pts_.size()));
   counts_.resize(starts_.size());
   counts_.back() = n;
-  const size_t first = pts_.size();
-  if (reverse) {
-    for (int i = n - 1; i >= 0; --i) pts_.push_back(p[i]);
-  } else {
-    pts_.insert(pts_.end(), p, p + n);
-  }
   // Started at its lowest point (a hole at its highest), a contour goes up its left side
   // before it comes down its right one, so most rows get their cells in column order and
-  // their sort has little to move.
-  Vec2* const q = pts_.data() + first;
+  // their sort has little to move. Ties go to the point met first in the order stored.
+  const float sy = solid ? 1.0f : -1.0f;
   int k = 0;
-  if (solid) {
+  if (reverse) {
     for (int i = 1; i < n; ++i)
-      if (q[i].y > q[k].y) k = i;
+      if (sy * p[i].y >= sy * p[k].y) k = i;
+    for (int i = k; i >= 0; --i) pts_.push_back(p[i]);
+    for (int i = n - 1; i > k; --i) pts_.push_back(p[i]);
   } else {
     for (int i = 1; i < n; ++i)
-      if (q[i].y < q[k].y) k = i;
+      if (sy * p[i].y > sy * p[k].y) k = i;
+    pts_.insert(pts_.end(), p + k, p + n);
+    pts_.insert(pts_.end(), p, p + k);
   }
-  std::rotate(q, q + k, q + n);
 }
 
 // Makes the cells of a path's edges. Everything it works with lives in locals (registers),
