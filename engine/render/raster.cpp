@@ -492,12 +492,11 @@ void Raster::sweep(int y0, int y1, Row&& row, Draw&& draw) {
     float acc = 0;
     while (c < e) {
       const int x = c->x;
-      float cover = 0, area = 0;
-      do {
+      float cover = c->cover, area = c->area;  // 0 + v is v: the sums are unchanged
+      for (++c; c < e && c->x == x; ++c) {
         cover += c->cover;
         area += c->area;
-        ++c;
-      } while (c < e && c->x == x);
+      }
       if (x >= cx1_) break;  // pinned to the right side: nothing visible further on
       float cv = std::min(std::fabs(acc + cover - area), 1.0f);
       if (cv > kEps && x >= cx0_) emit(x, x, cv);
