@@ -79,6 +79,29 @@ inline void fill_row(uint32_t* px, int n, uint32_t c) {
   for (; i < n; ++i) px[i] = c;
 }
 
+#ifdef UPDRAFT_BLEND_VECTORS
+/// blend_one in vector lanes, for one pixel whose alpha differs from its neighbours' (a soft
+/// edge): the lanes take the weights in fewer steps than the scalar form. `bgr` holds
+/// (b, g, r, 0) in its first four lanes; the same bytes as blend_one.
+inline uint32_t blend_one_lanes(uint32_t d, vec::u16x8 bgr, uint32_t a) {
+  using vec::u16x8;
+  typedef uint32_t u32x4 __attribute__((vector_size(16)));
+  typedef uint32_t u32x2 __attribute__((vector_size(8)));
+  const uint16_t a256 = static_cast<uint16_t>(a + (a >> 7));
+  u16x8 w = {a256, a256, a256, a256, a256, a256, a256, a256};
+  w[3] = static_cast<uint16_t>(a);  // the alpha lane keeps 255 − a of what lay under
+  const u16x8 flip = {0, 0, 0, 255, 0, 0, 0, 255};
+  const u16x8 k = {256, 256, 256, 255, 256, 256, 256, 255};
+  const u32x4 dv = {d, 0, 0, 0};
+  const vec::u8x16 d8 = reinterpret_cast<vec::u8x16>(dv), z = {};
+  u16x8 p = reinterpret_cast<u16x8>(
+      __builtin_shufflevector(d8, z, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+  p = (((p ^ flip) * (k - w) + (bgr * w + flip)) >> 8) ^ flip;
+  const vec::u8x8 out8 = __builtin_convertvector(p, vec::u8x8);
+  return reinterpret_cast<u32x2>(out8)[0];
+}
+#endif
+
 /// blend_one over a row.
 inline void blend_row(uint32_t* px, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   int i = 0;

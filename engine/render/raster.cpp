@@ -28,6 +28,43 @@ inline uint32_t pack(Color c) {
          (uint32_t{byte_of(c.b)} << 8) | uint32_t{byte_of(c.a)};
 }
 
+// A colour as the blends of soft edges take it.
+struct Rgb {
+  uint32_t r, g, b;
+#ifdef UPDRAFT_BLEND_VECTORS
+  vec::u16x8 lanes;
+#endif
+  Rgb(uint32_t r_, uint32_t g_, uint32_t b_) : r(r_), g(g_), b(b_) {
+#ifdef UPDRAFT_BLEND_VECTORS
+    lanes = vec::u16x8{static_cast<uint16_t>(b),
+                       static_cast<uint16_t>(g),
+                       static_cast<uint16_t>(r),
+                       0,
+                       0,
+                       0,
+                       0,
+                       0};
+#endif
+  }
+};
+
+// Rows of soft edges: a pixel or a few, each of its own alpha (1..254).
+inline uint32_t edge_pixel(uint32_t d, const Rgb& c, uint32_t a) {
+#ifdef UPDRAFT_BLEND_VECTORS
+  return blend_one_lanes(d, c.lanes, a);
+#else
+  return blend_one(d, c.r, c.g, c.b, a);
+#endif
+}
+
+inline void blend_run(uint32_t* px, int n, const Rgb& c, uint32_t a) {
+  if (n < 4) {
+    for (int i = 0; i < n; ++i) px[i] = edge_pixel(px[i], c, a);
+    return;
+  }
+  blend_row(px, n, c.r, c.g, c.b, a);
+}
+
 // Blends `n` pixels of colour 0xRRGGBBAA, its alpha times `cov`, into ARGB pixels. True
 // when the pixels were simply set (opaque: what lay under them does not matter).
 inline bool blend_span(uint32_t* px, int n, uint32_t rgba, float cov) {
@@ -38,7 +75,7 @@ inline bool blend_span(uint32_t* px, int n, uint32_t rgba, float cov) {
     fill_row(px, n, 0xFF000000u | (r << 16) | (g << 8) | b);
     return true;
   }
-  blend_row(px, n, r, g, b, a);
+  blend_run(px, n, Rgb(r, g, b), a);
   return false;
 }
 
@@ -187,10 +224,21 @@ void Raster::add_contour(const Vec2* p, int n, bool solid) {
   starts_.push_back(static_cast<int>(pts_.size()));
   counts_.resize(starts_.size());
   counts_.back() = n;
+  // Started at its lowest point (a hole at its highest), a contour goes up its left side
+  // before it comes down its right one, so most rows get their cells in column order and
+  // their sort has little to move. Ties go to the point met first in the order stored.
+  const float sy = solid ? 1.0f : -1.0f;
+  int k = 0;
   if (reverse) {
-    for (int i = n - 1; i >= 0; --i) pts_.push_back(p[i]);
+    for (int i = 1; i < n; ++i)
+      if (sy * p[i].y >= sy * p[k].y) k = i;
+    for (int i = k; i >= 0; --i) pts_.push_back(p[i]);
+    for (int i = n - 1; i > k; --i) pts_.push_back(p[i]);
   } else {
-    pts_.insert(pts_.end(), p, p + n);
+    for (int i = 1; i < n; ++i)
+      if (sy * p[i].y > sy * p[k].y) k = i;
+    pts_.insert(pts_.end(), p + k, p + n);
+    pts_.insert(pts_.end(), p, p + k);
   }
 }
 
@@ -228,47 +276,71 @@ struct Raster::Maker {
     int* const cnt = count;
     const int r0 = row0;
     bool joins = o != first;  // the first cell may go on in the last one
-    auto push = [&](int cx, int row, float cover, float area) {
+    // One piece of the edge inside a pixel row, from column ca to cb; fy are heights inside
+    // the row (0..1). Each boundary's height is taken from the piece's start, as it always
+    // was: the bytes of the pictures depend on it.
+    auto row_cells = [&](int row, float xa, int ca, float fya, float xb, int cb, float fyb)
+        __attribute__((always_inline)) {
+      const float dy = fyb - fya;
+      if (dy <= 0) return;
+      if (ca == cb) {  // a steep edge: one cell a row
+        const float cover = sign * dy, area = cover * ((xa - ca) + (xb - ca)) * 0.5f;
+        if (joins) {
+          joins = false;
+          if (o[-1].x == ca && o[-1].row == row) {
+            o[-1].cover += cover;
+            o[-1].area += area;
+            return;
+          }
+        }
+        *o++ = {row, ca, cover, area};
+        ++cnt[row - r0];
+        return;
+      }
+      Cell* const s = o;
+      {
+        const float dydx = dy / (xb - xa);
+        float x = xa, fy = fya;
+        int c = ca;
+        if (xb > xa) {
+          for (float boundary = static_cast<float>(c + 1); xb > boundary;
+               boundary = static_cast<float>(c + 1)) {
+            const float nfy = fya + (boundary - xa) * dydx, d = nfy - fy;
+            *o++ = {row, c, sign * d, sign * d * ((x - c) + (boundary - c)) * 0.5f};
+            x = boundary;
+            fy = nfy;
+            ++c;
+          }
+        } else {
+          for (float boundary = static_cast<float>(c); xb < boundary;
+               boundary = static_cast<float>(c)) {
+            const float nfy = fya + (boundary - xa) * dydx, d = nfy - fy;
+            *o++ = {row, c, sign * d, sign * d * ((x - c) + (boundary - c)) * 0.5f};
+            x = boundary;
+            fy = nfy;
+            --c;
+          }
+        }
+        const float d = fyb - fy;
+        *o++ = {row, c, sign * d, sign * d * ((x - c) + (xb - c)) * 0.5f};
+      }
       if (joins) {
         // An edge going on into the cell the last one left off in (the next edge of a
         // contour, a piece of the clip): the sums are those the sweep would make, in the
         // same order. The later cells of an edge all differ from the one before them.
         joins = false;
-        if (o[-1].x == cx && o[-1].row == row) {
-          o[-1].cover += cover;
-          o[-1].area += area;
-          return;
+        if (s[-1].x == s->x && s[-1].row == row) {
+          s[-1].cover += s->cover;
+          s[-1].area += s->area;
+          for (Cell* p = s + 1; p < o; ++p) p[-1] = *p;
+          --o;
         }
       }
-      *o++ = {row, cx, cover, area};
-      ++cnt[row - r0];
-    };
-    // One piece of the edge inside a pixel row, from column ca to cb; fy are heights inside
-    // the row (0..1).
-    auto row_cells = [&](int row, float xa, int ca, float fya, float xb, int cb, float fyb) {
-      float dy = fyb - fya;
-      if (dy <= 0) return;
-      if (ca == cb) {
-        push(ca, row, sign * dy, sign * dy * ((xa - ca) + (xb - ca)) * 0.5f);
-        return;
-      }
-      float dydx = dy / (xb - xa);
-      int step = xb > xa ? 1 : -1;
-      float x = xa, fy = fya;
-      int c = ca;
-      for (;;) {
-        float boundary = static_cast<float>(step > 0 ? c + 1 : c);
-        bool last = step > 0 ? xb <= boundary : xb >= boundary;
-        float nx = last ? xb : boundary;
-        float nfy = last ? fyb : fya + (boundary - xa) * dydx;
-        float d = nfy - fy;
-        push(c, row, sign * d, sign * d * ((x - c) + (nx - c)) * 0.5f);
-        if (last) break;
-        x = nx;
-        fy = nfy;
-        c += step;
-        if (step < 0 && c < ca - 100000) break;  // guards against runaway on bad input
-      }
+      // Cells of an edge going left, made from right to left, are stored left to right:
+      // the rows' sort then has less to move (equal columns never meet within one piece).
+      if (xb < xa)
+        for (Cell *l = s, *r = o - 1; l < r; ++l, --r) std::swap(*l, *r);
+      cnt[row - r0] += static_cast<int>(o - s);
     };
     float dxdy = (x1 - x0) / (y1 - y0);
     int row = floor_int(y0);
@@ -420,12 +492,11 @@ void Raster::sweep(int y0, int y1, Row&& row, Draw&& draw) {
     float acc = 0;
     while (c < e) {
       const int x = c->x;
-      float cover = 0, area = 0;
-      do {
+      float cover = c->cover, area = c->area;  // 0 + v is v: the sums are unchanged
+      for (++c; c < e && c->x == x; ++c) {
         cover += c->cover;
         area += c->area;
-        ++c;
-      } while (c < e && c->x == x);
+      }
       if (x >= cx1_) break;  // pinned to the right side: nothing visible further on
       float cv = std::min(std::fabs(acc + cover - area), 1.0f);
       if (cv > kEps && x >= cx0_) emit(x, x, cv);
@@ -456,6 +527,7 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
   const float ua = static_cast<float>(ucol & 0xFF);  // as blend_span takes it
   const uint32_t ur = ucol >> 24, ug = (ucol >> 16) & 0xFF, ub = (ucol >> 8) & 0xFF;
   const uint32_t usolid = 0xFF000000u | (ur << 16) | (ug << 8) | ub;
+  const Rgb urgb(ur, ug, ub);
   const float rate = f.x_rate();
   // The ramp's colours by parameter, made when a row first needs them (most rows of a
   // vertical blend are one colour each and never do).
@@ -533,11 +605,11 @@ int Raster::fill(const PixelTarget& t, const ColorField& f, float alpha, uint8_t
             const uint32_t a = static_cast<uint32_t>(ua * (cov * alpha) + 0.5f);
             if (a == 0) return;
             if (x1 == x0)
-              *px = a >= 255 ? usolid : blend_one(*px, ur, ug, ub, a);
+              *px = a >= 255 ? usolid : edge_pixel(*px, urgb, a);
             else if (a >= 255)
               fill_row(px, x1 - x0 + 1, usolid);
             else
-              blend_row(px, x1 - x0 + 1, ur, ug, ub, a);
+              blend_run(px, x1 - x0 + 1, urgb, a);
           });
     };
     if (cx0_ >= t.x0 && cx1_ <= t.x0 + t.w)

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/blend.h"
+
 namespace {
 
 using eng::Vec2;
@@ -182,5 +184,30 @@ TEST(Raster, ATargetSmallerThanTheClipGetsOnlyItsOwnPixels) {
           << x << "," << y;
     }
 }
+
+#ifdef UPDRAFT_BLEND_VECTORS
+// The one-pixel blend in vector lanes (soft edges) against the scalar one, every alpha over
+// pixels of every kind (opaque, clear, half-covered, extremes).
+TEST(RasterBlend, OnePixelInLanesMatchesScalar) {
+  const uint32_t dsts[] = {0xFF000000u, 0xFFFFFFFFu, 0x00000000u, 0x80402010u,
+                           0x01FE7F80u, 0xFF123456u, 0x7FFFFFFFu, 0xC0A0B0C0u};
+  const uint32_t cols[][3] = {{0, 0, 0}, {255, 255, 255}, {12, 200, 77}, {255, 0, 128}};
+  for (const auto& c : cols) {
+    const eng::detail::vec::u16x8 lanes = {static_cast<uint16_t>(c[2]),
+                                           static_cast<uint16_t>(c[1]),
+                                           static_cast<uint16_t>(c[0]),
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0};
+    for (uint32_t d : dsts)
+      for (uint32_t a = 1; a < 255; ++a)
+        ASSERT_EQ(eng::detail::blend_one_lanes(d, lanes, a),
+                  eng::detail::blend_one(d, c[0], c[1], c[2], a))
+            << std::hex << d << " alpha " << std::dec << a;
+  }
+}
+#endif
 
 }  // namespace
