@@ -1104,12 +1104,8 @@ void Painter::draw_text_outlined(std::string_view text, const Rect& box, const T
   }
   // Placed as draw_text places the fill's mask, less the pad.
   const float tw = img->width / s, th = img->height / s;
-  const float x = style.halign == HAlign::Left    ? box.x
-                  : style.halign == HAlign::Right ? box.right() - tw
-                                                  : box.x + (box.w - tw) * 0.5f;
-  const float y = style.valign == VAlign::Bottom ? box.y
-                  : style.valign == VAlign::Top  ? box.top() - th
-                                                 : box.y + (box.h - th) * 0.5f;
+  const Rect at = place_text(box, style, tw, th);
+  const float x = at.x, y = at.y;
   const Vec2 u{xf_.a / s, xf_.b / s}, v{-xf_.c / s, -xf_.d / s};
   const Vec2 o = xf_.apply({x, y + th}) - u * static_cast<float>(pad) - v * static_cast<float>(pad);
   if (recording_) record_broken_ = true;
